@@ -1,0 +1,67 @@
+#include "data/lookup.hpp"
+
+#include "data/cp1252.hpp"
+
+namespace pendlix {
+
+std::string StationName(const Dataset& d, StationNo s) {
+  if (s.v == kNone16) return std::string(kNoPlaceName);
+  const std::uint16_t index = d.Station(s).nameIndex;
+  return d.stationNames[index];
+}
+
+namespace {
+
+// Characters of `row` from 1-based position `start`, at most `count`, never
+// beyond the row's own character count.
+void AppendRowPart(std::string& out, const TextRow& row, std::size_t start, std::size_t count) {
+  const std::size_t have = row[0];
+  if (have == 0) return;
+  if (start < 1) start = 1;
+  if (start > have) return;
+  const std::size_t n = std::min(count, have - start + 1);
+  out.append(reinterpret_cast<const char*>(row.data()) + start, n);
+}
+
+}  // namespace
+
+std::string CourseTextBytes(const Dataset& d, CourseNo c) {
+  const CourseSlot& slot = d.Course(c);
+  const std::size_t n = slot.textLength, r = slot.textRow, s = slot.textStart;
+  std::string bytes;
+  if (r < d.textPool.size()) AppendRowPart(bytes, d.textPool[r], s, n);
+  // Rows hold at most 255 characters, so the run-on threshold is fixed at 256.
+  if (s + n > kTextRowBytes && r + 1 < d.textPool.size()) {
+    AppendRowPart(bytes, d.textPool[r + 1], 1, s + n - kTextRowBytes);
+  }
+  return bytes;
+}
+
+std::string CourseText(const Dataset& d, CourseNo c) {
+  const std::string bytes = CourseTextBytes(d, c);
+  return Cp1252ToUtf8(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+bool IsListedStation(const Dataset& d, StationNo s) {
+  const std::uint16_t index = d.Station(s).nameIndex;
+  return index < d.stationNames.size() && d.stations[index].stationOfName == s;
+}
+
+StationNo StationOfListPosition(const Dataset& d, int position) {
+  if (position < 0 || static_cast<std::size_t>(position) >= d.stationNames.size()) return StationNo{0};
+  return d.stations[static_cast<std::size_t>(position)].stationOfName;
+}
+
+const std::string& HutNameOfNode(const Dataset& d, NodeNo n) { return d.hutNames[HutOfNode(n)]; }
+
+EdgeRange EdgesOfHut(const Dataset& d, std::uint16_t hut) {
+  if (hut >= d.hutEdges.size()) return {};
+  const std::uint16_t first = d.hutEdges[hut].firstEdgeOfHut.v;
+  if (first == kNone16 || (first == 0 && hut != 0)) return {};
+  const NodeNo node = NodeOfHut(hut);
+  std::uint16_t end = first;
+  while (end < d.hutEdges.size() && d.hutEdges[end].from == node) ++end;
+  return {first, end};
+}
+
+}  // namespace pendlix
