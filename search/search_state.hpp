@@ -1,0 +1,106 @@
+// The state of the connection search: six work words at the end of every stop
+// record, a handful of module variables, and the walks over a station's
+// departure chain inside the user's time window. One object lives for the
+// whole run; the struck marks and the last departure shown carry over from
+// one search to the next. Nothing here allocates after construction.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/dataset.hpp"
+#include "data/types.hpp"
+
+namespace pendlix {
+
+// Marker in the firstStop word of CourseTable slot 0 once InitSearchTables ran.
+inline constexpr std::uint16_t kTablesInitialisedMarker = 1952;
+
+// Which structure chooses the next record to settle. Both give the same record
+// every time; Reference walks the whole OpenList and is kept to check Fast.
+enum class PickMethod { Reference, Fast };
+
+// The module variables shared by the search, the reconstruction and the board.
+struct SearchVariables {
+  std::uint16_t recordCount = 0;  // records covered by ResetSearchState
+  StationNo startStation;
+  StationNo destinationStation;
+  StationNo currentStation;              // the station whose departures are being walked
+  CourseNo currentCourse;                // course of the record settled last; 0 in the first pass
+  std::uint16_t windowStart = 0;         // HHMM
+  std::uint16_t windowEnd = 0;           // HHMM
+  bool wrap = false;                     // the window runs past midnight and has not wrapped yet
+  std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
+};
+
+class SearchState {
+ public:
+  explicit SearchState(Dataset& data, PickMethod pick = PickMethod::Fast);
+
+  Dataset& Data() { return data_; }
+  const Dataset& Data() const { return data_; }
+  PickMethod Pick() const { return pick_; }
+  void SetPick(PickMethod pick) { pick_ = pick; }
+
+  SearchVariables vars;
+
+  // record count := all records, current station/course := 0, bestArrival :=
+  // 0xFFFF in records 1..count. Other work words (struck marks) stay.
+  void InitSearchTables();
+  void MarkTablesInitialised();
+  bool TablesInitialised() const;
+
+  // Per-search reset of records 1..record count. Every record at `start` begins
+  // with bestArrival 0, so no route passes through the start station again.
+  // Empties the OpenList.
+  void ResetSearchState(bool clearStruck, StationNo start);
+
+  // Sets window start and end; the wrap flag is end < start.
+  void SetWindow(std::uint16_t start, std::uint16_t end);
+
+  // The three departure walks; 0 = none. Struck records are passed over.
+  RecordNo FirstDepartureInWindow(RecordNo head) const;
+  RecordNo FirstDepartureInWrappedWindow(RecordNo head);
+  RecordNo NextDepartureInWindow(RecordNo r);
+
+  // The unsettled record with the smallest bestArrival at a station that has
+  // departures; of equal values the one reached first. 0 when there is none.
+  // Does not settle the record.
+  RecordNo PickNextToSettle();
+  RecordNo PickNextToSettleReference() const;  // the literal walk of the OpenList
+  void Settle(RecordNo r);                     // settled := 1
+
+  // Gives record r a new bestArrival and waitSum; a record leaving 0xFFFF is
+  // appended to the OpenList. The only way the search changes bestArrival, so
+  // the fast pick stays in step with the work words.
+  void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum);
+
+  // From `from` upwards: the first record of `course` at `station`; the first
+  // record of another course when the course does not call there; 0 past the
+  // end of the table.
+  RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
+
+  RecordNo OpenListHead() const { return data_.Stop(RecordNo{0}).openNext; }
+  RecordNo OpenListTail() const { return tail_; }
+
+ private:
+  void AppendToOpenList(RecordNo x);
+  RecordNo FirstUnstruckFrom(RecordNo r) const;
+  RecordNo WrapToDayStart();
+  // Indexed binary heap over (bestArrival, append order) of the reached records
+  // at stations with departures; each record stands in it at most once.
+  bool HeapLess(RecordNo a, RecordNo b) const;
+  void HeapSiftUp(std::size_t pos);
+  void HeapSiftDown(std::size_t pos);
+  void HeapRemoveTop();
+
+  Dataset& data_;
+  PickMethod pick_;
+  RecordNo tail_;
+  std::uint16_t appendCount_ = 0;
+  std::vector<std::uint16_t> appendOrder_;  // per record: position in the OpenList
+  std::vector<RecordNo> heap_;              // capacity fixed at construction
+  std::vector<std::uint32_t> heapPos_;      // per record: index in heap_, or kNotInHeap
+};
+
+}  // namespace pendlix
