@@ -1,0 +1,88 @@
+// The walk from a destination station up to the chosen hut, read from the
+// labels that the last nearest-station search left in the edges.
+#include <string>
+
+#include "data/lookup.hpp"
+#include "huts/hut_search.hpp"
+
+namespace pendlix {
+
+std::string FormatKilometres(std::uint32_t tenths, std::string_view decimalSeparator) {
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) {
+    text += decimalSeparator;
+    text += static_cast<char>('0' + tenths % 10);
+  }
+  return text;
+}
+
+namespace {
+
+// ", <metres> hm auf " and ", <metres> hm ab ": each piece ends with a blank.
+void AppendClimbs(std::string& text, std::uint32_t ascent, std::uint32_t descent) {
+  if (ascent > 0) text += ", " + std::to_string(ascent) + " hm auf ";
+  if (descent > 0) text += ", " + std::to_string(descent) + " hm ab ";
+}
+
+}  // namespace
+
+EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
+  std::uint16_t best = kNone16;
+  EdgeNo arrival = kNoEdge;
+  const std::uint16_t count = d_.EdgeCount();
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const HutEdge& e = d_.hutEdges[i];
+    // Only hut-to-station edges; strictly smaller keeps the lower edge number.
+    if (!IsHutNode(e.to) && StationOfNode(e.to) == station && e.bestDistance < best) {
+      best = e.bestDistance;
+      arrival = EdgeNo{i};
+    }
+  }
+  return arrival;
+}
+
+std::string HutSearch::FormatWalkLine(EdgeNo edge, WalkTotals& totals,
+                                      std::string_view decimalSeparator) const {
+  const HutEdge& e = d_.Edge(edge);
+  std::string text = HutNameOfNode(d_, e.from);
+  text += ", " + FormatKilometres(e.distance, decimalSeparator) + " km";
+  AppendClimbs(text, e.ascent, e.descent);
+  totals.distance += e.distance;
+  totals.descent += e.descent;
+  totals.ascent += e.ascent;
+  return text;
+}
+
+int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
+                                std::string_view decimalSeparator) const {
+  const std::uint16_t count = d_.EdgeCount();
+  // An edge the last search did not reach has no route: its prevEdge is the
+  // reset value 0, which would lead into unrelated edges.
+  if (edge.v >= count || d_.Edge(edge).bestDistance == kNone16) return 0;
+
+  WalkTotals totals;
+  int legs = 0;
+  // The back links form a tree rooted at the chosen hut's edges, so a route
+  // has fewer legs than there are edges; the bound only guards against work
+  // words that were changed behind the search's back.
+  for (EdgeNo e = edge; e != kNoEdge && e.v < count && legs < count; e = d_.Edge(e).prevEdge) {
+    sink(FormatWalkLine(e, totals, decimalSeparator));
+    ++legs;
+  }
+  if (legs > 1) {
+    std::string line =
+        "Gehstrecke: " + FormatKilometres(totals.distance, decimalSeparator) + " km ";
+    AppendClimbs(line, totals.ascent, totals.descent);
+    sink(line);
+  }
+  return legs;
+}
+
+int HutSearch::ListRouteToStation(StationNo destination, const LineSink& sink,
+                                  std::string_view decimalSeparator) const {
+  const EdgeNo arrival = FindArrivalEdge(destination);
+  if (arrival == kNoEdge) return 0;
+  return ListWalkingRoute(arrival, sink, decimalSeparator);
+}
+
+}  // namespace pendlix
