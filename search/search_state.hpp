@@ -16,6 +16,12 @@ namespace pendlix {
 // Marker in the firstStop word of CourseTable slot 0 once InitSearchTables ran.
 inline constexpr std::uint16_t kTablesInitialisedMarker = 1952;
 
+// A window start above 2400 (typed, or from "nächste Abfahrt") means 00:01;
+// 2400 itself stays and admits nothing.
+constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
+  return value > 2400 ? 1 : value;
+}
+
 // Which structure chooses the next record to settle. Both give the same record
 // every time; Reference walks the whole OpenList and is kept to check Fast.
 enum class PickMethod { Reference, Fast };

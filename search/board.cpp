@@ -1,0 +1,42 @@
+#include "search/board.hpp"
+
+#include <string>
+
+#include "data/clock.hpp"
+#include "data/lookup.hpp"
+#include "search/connection.hpp"
+
+namespace pendlix {
+
+Terminus TerminusOf(const Dataset& data, RecordNo r) {
+  // A course's records are consecutive and only its last stop has no
+  // departure; the table ends with a last stop.
+  std::size_t i = static_cast<std::size_t>(r.v) + 1;
+  while (i < data.stops.size() && data.stops[i].departure != 0) ++i;
+  if (i >= data.stops.size()) return {};
+  return {data.stops[i].station, data.stops[i].arrival};
+}
+
+void ShowDepartureBoard(SearchState& state, ConnectionFrontEnd& ui, std::uint16_t keyCode,
+                        StationNo station) {
+  const Dataset& d = state.Data();
+  // "nächste Abfahrt" plays no part here.
+  state.SetWindow(WindowStartOf(ui.FromValue()), ui.ToValue());
+  state.vars.currentStation = station;
+  if (station.v >= d.stations.size()) return;
+  const RecordNo head = d.Station(station).firstDeparture;
+  RecordNo r = state.vars.wrap ? state.FirstDepartureInWrappedWindow(head)
+                               : state.FirstDepartureInWindow(head);
+  if (keyCode != kDepartureBoardKey) return;
+  ui.AppendResultLine(StationName(d, station) + ", ab");
+  while (r.v != 0) {
+    const StopRecord& s = d.Stop(r);
+    const Terminus end = TerminusOf(d, r);
+    ui.AppendResultLine(FormatClock(s.departure) + " nach " + StationName(d, end.station) + " (" +
+                        FormatClock(end.arrival) + ") " + CourseText(d, s.course));
+    r = state.NextDepartureInWindow(r);
+  }
+  ui.AppendResultLine(kResultEndLine);
+}
+
+}  // namespace pendlix

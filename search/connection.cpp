@@ -1,0 +1,257 @@
+#include "search/connection.hpp"
+
+#include <string>
+
+#include "data/clock.hpp"
+#include "data/lookup.hpp"
+
+namespace pendlix {
+
+namespace {
+
+constexpr std::uint16_t kChangePenalty = 2;  // minutes added for every change of course
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::uint16_t Add16(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::uint16_t>(a + b);
+}
+std::uint16_t Sub16(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::uint16_t>(a - b);
+}
+
+struct SearchResult {
+  std::uint16_t bestArrival = kNone16;  // at the destination, 0xFFFF = none
+  CourseNo bestCourse;
+};
+
+// One earliest-arrival search over the work words. Minute values are unsigned
+// 16-bit and wrap; a day is 1440 minutes.
+class EarliestArrival {
+ public:
+  EarliestArrival(SearchState& state, bool fastest, bool overnight)
+      : st_(state), d_(state.Data()), fastest_(fastest), overnight_(overnight) {}
+
+  SearchResult Run() {
+    SearchVariables& v = st_.vars;
+    timeBase_ = v.windowStart;
+    referenceMinutes_ = MinutesOfDay(timeBase_);
+    v.currentStation = v.startStation;
+    v.currentCourse = CourseNo{0};
+    const RecordNo head = d_.Station(v.startStation).firstDeparture;
+    RecordNo dep =
+        v.wrap ? st_.FirstDepartureInWrappedWindow(head) : st_.FirstDepartureInWindow(head);
+    if (dep.v == 0) return result_;
+    for (;;) {
+      while (dep.v != 0) {
+        Relax(dep);
+        dep = firstPass_ ? st_.NextDepartureInWindow(dep) : NextUnstruck(dep);
+      }
+      firstPass_ = false;
+      const RecordNo p = st_.PickNextToSettle();
+      if (p.v == 0) break;
+      const StopRecord& s = d_.Stop(p);
+      v.currentStation = s.station;
+      currentArrival_ = s.bestArrival;
+      currentWaitSum_ = s.waitSum;
+      v.currentCourse = s.course;
+      timeBase_ = s.arrival;
+      referenceMinutes_ = MinutesOfDay(timeBase_);
+      st_.Settle(p);
+      if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
+      dep = FirstDepartureAfterArrival();
+    }
+    return result_;
+  }
+
+ private:
+  RecordNo NextUnstruck(RecordNo r) const {
+    r = d_.Stop(r).nextDeparture;
+    while (r.v != 0 && d_.Stop(r).struck != 0) r = d_.Stop(r).nextDeparture;
+    return r;
+  }
+
+  // After the first pass there is no upper bound; without "warten über
+  // Mitternacht" nothing before the arrival time counts.
+  RecordNo FirstDepartureAfterArrival() const {
+    for (RecordNo r = d_.Station(st_.vars.currentStation).firstDeparture; r.v != 0;
+         r = d_.Stop(r).nextDeparture) {
+      const StopRecord& s = d_.Stop(r);
+      if (s.struck == 0 && (overnight_ || s.departure >= timeBase_)) return r;
+    }
+    return RecordNo{0};
+  }
+
+  void Relax(RecordNo dep) {
+    const StopRecord& ds = d_.Stop(dep);
+    const std::uint16_t departureMinutes = MinutesOfDay(ds.departure);
+    // Each departure of the first pass starts its own clock: no wait before it.
+    if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
+    std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
+    const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
+    const RecordNo from =
+        st_.RecordOfCourseAt(d_.Course(ds.course).firstStop, ds.course, ds.station);
+    const RecordNo next{static_cast<std::uint16_t>(from.v + 1)};
+    const StopRecord& ns = d_.Stop(next);
+    const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
+    const std::uint16_t arrivalMinutes = MinutesOfDay(ns.arrival);
+    if (arrivalMinutes < departureMinutes) dayOffset = Add16(dayOffset, kMinutesPerDay);
+    std::uint16_t candidate =
+        Add16(Add16(Sub16(arrivalMinutes, referenceMinutes_), currentArrival_), dayOffset);
+    const CourseNo course = st_.vars.currentCourse;
+    if (ns.course != course && course.v != 0) candidate = Add16(candidate, kChangePenalty);
+    // Of two ways with the same value the one with more waiting wins: it
+    // leaves later or rides less.
+    if (candidate < ns.bestArrival ||
+        (candidate == ns.bestArrival && ns.waitSum < candidateWaitSum)) {
+      if (ns.station == st_.vars.destinationStation && candidate < result_.bestArrival) {
+        result_.bestArrival = candidate;
+        result_.bestCourse = ns.course;
+      }
+      st_.SetBestArrival(next, candidate, candidateWaitSum);
+      d_.Stop(from).prevCourse = course;
+    }
+  }
+
+  SearchState& st_;
+  Dataset& d_;
+  const bool fastest_;
+  const bool overnight_;
+  bool firstPass_ = true;
+  std::uint16_t timeBase_ = 0;          // HHMM at which the traveller stands at the station
+  std::uint16_t referenceMinutes_ = 0;  // minutes of the time base (fastest first pass: departure)
+  std::uint16_t currentArrival_ = 0;
+  std::uint16_t currentWaitSum_ = 0;
+  SearchResult result_;
+};
+
+void PrependLine(std::string& text, std::string_view line) {
+  std::string joined;
+  joined.reserve(line.size() + kLineEnd.size() + text.size());
+  joined.append(line).append(kLineEnd).append(text);
+  text.swap(joined);
+}
+
+// Rebuilds the journey backwards through the prevCourse links and returns its
+// text block; strikes the latest non-daily departure and remembers the first
+// departure for "nächste Abfahrt".
+std::string Reconstruct(SearchState& st, const SearchResult& found) {
+  Dataset& d = st.Data();
+  SearchVariables& v = st.vars;
+  std::string text;
+  v.currentStation = v.destinationStation;
+  CourseNo legCourse = found.bestCourse;
+  std::uint16_t followingDeparture = kNone16;
+  std::uint16_t followingArrival = 0;
+  std::uint16_t dayCount = 0;
+  std::uint16_t finalArrivalMinutes = 0;
+  bool allDaily = true;
+  bool marked = false;
+  for (;;) {
+    const RecordNo m =
+        st.RecordOfCourseAt(d.Course(legCourse).firstStop, legCourse, v.currentStation);
+    const StopRecord& ms = d.Stop(m);
+    PrependLine(text, StationName(d, ms.station) + " an " + FormatClock(ms.arrival));
+    if (ms.arrival > followingDeparture) ++dayCount;  // the wait for the next leg passes midnight
+    followingArrival = ms.arrival;
+    if (finalArrivalMinutes == 0) finalArrivalMinutes = MinutesOfDay(ms.arrival);
+    RecordNo u = m;
+    for (;;) {
+      u = RecordNo{static_cast<std::uint16_t>(u.v - 1)};
+      StopRecord& us = d.Stop(u);
+      v.currentStation = us.station;
+      legCourse = us.prevCourse;
+      if (us.departure > followingArrival) ++dayCount;  // the hop from u passes midnight
+      if (us.course == legCourse) {
+        followingArrival = us.arrival;
+        if (us.departure < us.arrival) ++dayCount;  // the stop at u spans midnight
+      }
+      followingDeparture = us.departure;
+      if (us.daily == 0) {
+        allDaily = false;
+        if (!marked) {
+          us.struck = 1;
+          marked = true;
+        }
+      }
+      if (us.course != legCourse || v.currentStation == v.startStation || u.v == 1) break;
+    }
+    const StopRecord& us = d.Stop(u);
+    PrependLine(text, StationName(d, v.currentStation) + " ab " + FormatClock(us.departure) + " " +
+                          CourseText(d, ms.course));
+    v.lastDepartureShown = us.departure;
+    if (v.currentStation == v.startStation) break;
+    // Only a journey that does not lead back to the start station could get
+    // here without a course to follow; stop rather than read slot 0.
+    if (legCourse.v == 0 || legCourse.v >= d.courses.size() || u.v == 1) break;
+  }
+  const std::uint16_t travel = Add16(Sub16(finalArrivalMinutes, MinutesOfDay(followingDeparture)),
+                                     static_cast<std::uint32_t>(dayCount) * kMinutesPerDay);
+  text.append("Fahrzeit: ")
+      .append(std::to_string(travel / 60))
+      .append(" Std ")
+      .append(std::to_string(travel % 60))
+      .append(" Min. ")
+      .append(allDaily ? "Alle Kurse täglich" : "Nicht alle Kurse täglich");
+  return text;
+}
+
+// The station chosen in the start box, 0 when the index names no list entry.
+StationNo StartStationOf(const Dataset& d, int selection) {
+  return StationOfListPosition(d, selection);
+}
+
+bool IsStation(const Dataset& d, StationNo s) {
+  return s.v != 0 && s.v < d.stations.size();
+}
+
+}  // namespace
+
+void FindConnection(SearchState& state, ConnectionFrontEnd& ui) {
+  Dataset& d = state.Data();
+  SearchVariables& v = state.vars;
+  const int selection = ui.StartSelection();
+  const StationNo start = StartStationOf(d, selection);
+  if (selection < 0 || !IsStation(d, start)) {
+    ui.ShowInformation(kNoStartMessage);
+    return;
+  }
+  if (!ui.HasDestination()) {
+    ui.ShowInformation(kNoDestinationMessage);
+    return;
+  }
+  const StationNo destination = ui.DestinationStation();
+  if (!IsStation(d, destination)) {
+    ui.ShowInformation(kNoDestinationMessage);
+    return;
+  }
+  if (start == destination) {
+    ui.ShowInformation(kSameStationMessage);
+    return;
+  }
+  v.startStation = start;
+  v.destinationStation = destination;
+  const bool fastest = ui.Fastest();
+  const bool overnight = ui.Overnight();
+  ui.BeginBusy();
+  if (!state.TablesInitialised()) {
+    state.InitSearchTables();
+    state.MarkTablesInitialised();
+  }
+  // "nächste Abfahrt" simply increments the clock value: 0759 gives 0760,
+  // which admits departures from 08:00 on.
+  const std::uint16_t typed = ui.NextDeparture() ? Add16(v.lastDepartureShown, 1) : ui.FromValue();
+  state.SetWindow(WindowStartOf(typed), ui.ToValue());
+  state.ResetSearchState(!ui.StrikeNonDaily(), start);
+
+  const SearchResult found = EarliestArrival(state, fastest, overnight).Run();
+  if (found.bestArrival == kNone16) {
+    ui.ShowInformation(kNoConnectionMessage);
+  } else {
+    ui.AppendResultBlock(Reconstruct(state, found));
+    if (ui.HutModeWithHut()) ui.AppendWalkingRoute(destination);
+    ui.AppendResultLine(kResultEndLine);
+  }
+  ui.EndBusy();
+}
+
+}  // namespace pendlix

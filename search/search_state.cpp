@@ -1,0 +1,221 @@
+#include "search/search_state.hpp"
+
+#include <limits>
+
+namespace pendlix {
+
+namespace {
+
+constexpr std::uint32_t kNotInHeap = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
+SearchState::SearchState(Dataset& data, PickMethod pick)
+    : data_(data),
+      pick_(pick),
+      appendOrder_(data.stops.size(), 0),
+      heapPos_(data.stops.size(), kNotInHeap) {
+  // A data set may already carry the marker (its work words came from an
+  // earlier state object); the reset must still cover every record then.
+  vars.recordCount = data_.RecordCount();
+  heap_.reserve(data_.stops.size());
+}
+
+void SearchState::InitSearchTables() {
+  vars.recordCount = data_.RecordCount();
+  vars.currentStation = StationNo{0};
+  vars.currentCourse = CourseNo{0};
+  for (std::size_t r = 1; r <= vars.recordCount; ++r) data_.stops[r].bestArrival = kNone16;
+  // Every value just became "unreached": nothing is left for the fast pick.
+  for (RecordNo r : heap_) heapPos_[r.v] = kNotInHeap;
+  heap_.clear();
+}
+
+void SearchState::MarkTablesInitialised() {
+  data_.Course(CourseNo{0}).firstStop = RecordNo{kTablesInitialisedMarker};
+}
+
+bool SearchState::TablesInitialised() const {
+  return data_.Course(CourseNo{0}).firstStop.v == kTablesInitialisedMarker;
+}
+
+void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
+  for (std::size_t r = 1; r <= vars.recordCount; ++r) {
+    StopRecord& s = data_.stops[r];
+    s.bestArrival = s.station == start ? 0 : kNone16;
+    s.prevCourse = CourseNo{0};
+    s.settled = 0;
+    s.waitSum = 0;
+    s.openNext = RecordNo{0};
+    if (clearStruck) s.struck = 0;
+    appendOrder_[r] = 0;
+    heapPos_[r] = kNotInHeap;
+  }
+  data_.stops[0].openNext = RecordNo{0};
+  tail_ = RecordNo{0};
+  appendCount_ = 0;
+  heap_.clear();
+}
+
+void SearchState::SetWindow(std::uint16_t start, std::uint16_t end) {
+  vars.windowStart = start;
+  vars.windowEnd = end;
+  vars.wrap = end < start;
+}
+
+RecordNo SearchState::FirstUnstruckFrom(RecordNo r) const {
+  while (r.v != 0 && data_.Stop(r).struck != 0) r = data_.Stop(r).nextDeparture;
+  return r;
+}
+
+RecordNo SearchState::FirstDepartureInWindow(RecordNo head) const {
+  for (RecordNo r = head; r.v != 0; r = data_.Stop(r).nextDeparture) {
+    const StopRecord& s = data_.Stop(r);
+    if (s.struck == 0 && vars.windowStart <= s.departure && s.departure <= vars.windowEnd) {
+      return r;
+    }
+  }
+  return RecordNo{0};
+}
+
+RecordNo SearchState::FirstDepartureInWrappedWindow(RecordNo head) {
+  for (RecordNo r = head; r.v != 0; r = data_.Stop(r).nextDeparture) {
+    const StopRecord& s = data_.Stop(r);
+    if (s.struck == 0 && s.departure >= vars.windowStart) return r;
+  }
+  // Nothing left today: go on with the first departures of the day.
+  vars.wrap = false;
+  const RecordNo r = FirstUnstruckFrom(head);
+  if (r.v == 0 || data_.Stop(r).departure > vars.windowEnd) return RecordNo{0};
+  return r;
+}
+
+RecordNo SearchState::WrapToDayStart() {
+  vars.wrap = false;
+  vars.windowStart = 0;
+  const RecordNo r = FirstUnstruckFrom(data_.Station(vars.currentStation).firstDeparture);
+  if (r.v == 0 || data_.Stop(r).departure > vars.windowEnd) return RecordNo{0};
+  return r;
+}
+
+RecordNo SearchState::NextDepartureInWindow(RecordNo r) {
+  const RecordNo n = FirstUnstruckFrom(data_.Stop(r).nextDeparture);
+  if (n.v != 0) {
+    if (!vars.wrap && data_.Stop(n).departure > vars.windowEnd) return RecordNo{0};
+    return n;
+  }
+  if (!vars.wrap) return RecordNo{0};
+  return WrapToDayStart();
+}
+
+RecordNo SearchState::PickNextToSettleReference() const {
+  RecordNo candidate{0};
+  std::uint16_t bound = kNone16;
+  for (RecordNo r = OpenListHead(); r.v != 0; r = data_.Stop(r).openNext) {
+    const StopRecord& s = data_.Stop(r);
+    if (s.settled == 0 && data_.Station(s.station).firstDeparture.v != 0 && s.bestArrival < bound) {
+      candidate = r;
+      bound = s.bestArrival;
+    }
+  }
+  return candidate;
+}
+
+RecordNo SearchState::PickNextToSettle() {
+  if (pick_ == PickMethod::Reference) return PickNextToSettleReference();
+  // Settled records leave the heap lazily, when they come to the top.
+  while (!heap_.empty() && data_.Stop(heap_.front()).settled != 0) HeapRemoveTop();
+  if (heap_.empty()) return RecordNo{0};
+  const RecordNo top = heap_.front();
+  // Only a wrapped sum can give 0xFFFF; the literal walk never picks such a
+  // value, and nothing smaller is left.
+  if (data_.Stop(top).bestArrival == kNone16) return RecordNo{0};
+  return top;
+}
+
+void SearchState::Settle(RecordNo r) {
+  data_.Stop(r).settled = 1;
+}
+
+void SearchState::AppendToOpenList(RecordNo x) {
+  // Appending a listed record again would close a loop in the list; that can
+  // only happen when a wrapped sum gave 0xFFFF, and the record stays where it is.
+  if (appendOrder_[x.v] != 0) return;
+  data_.Stop(tail_).openNext = x;
+  tail_ = x;
+  appendOrder_[x.v] = ++appendCount_;
+  if (data_.Station(data_.Stop(x).station).firstDeparture.v == 0) return;
+  heapPos_[x.v] = static_cast<std::uint32_t>(heap_.size());
+  heap_.push_back(x);
+}
+
+void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
+  StopRecord& s = data_.Stop(r);
+  const std::uint16_t old = s.bestArrival;
+  s.bestArrival = value;
+  s.waitSum = waitSum;
+  if (old == kNone16) AppendToOpenList(r);
+  const std::uint32_t pos = heapPos_[r.v];
+  if (pos == kNotInHeap || value == old) return;
+  if (value < old) {
+    HeapSiftUp(pos);
+  } else {
+    HeapSiftDown(pos);
+  }
+}
+
+RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const {
+  for (std::size_t r = from.v; r < data_.stops.size(); ++r) {
+    const StopRecord& s = data_.stops[r];
+    if (s.course == course && s.station == station) return RecordNo{static_cast<std::uint16_t>(r)};
+    if (s.course != course) return RecordNo{static_cast<std::uint16_t>(r)};
+  }
+  return RecordNo{0};
+}
+
+bool SearchState::HeapLess(RecordNo a, RecordNo b) const {
+  const std::uint16_t va = data_.Stop(a).bestArrival, vb = data_.Stop(b).bestArrival;
+  if (va != vb) return va < vb;
+  return appendOrder_[a.v] < appendOrder_[b.v];
+}
+
+void SearchState::HeapSiftUp(std::size_t pos) {
+  const RecordNo x = heap_[pos];
+  while (pos > 0) {
+    const std::size_t parent = (pos - 1) / 2;
+    if (!HeapLess(x, heap_[parent])) break;
+    heap_[pos] = heap_[parent];
+    heapPos_[heap_[pos].v] = static_cast<std::uint32_t>(pos);
+    pos = parent;
+  }
+  heap_[pos] = x;
+  heapPos_[x.v] = static_cast<std::uint32_t>(pos);
+}
+
+void SearchState::HeapSiftDown(std::size_t pos) {
+  const RecordNo x = heap_[pos];
+  const std::size_t n = heap_.size();
+  for (;;) {
+    std::size_t child = 2 * pos + 1;
+    if (child >= n) break;
+    if (child + 1 < n && HeapLess(heap_[child + 1], heap_[child])) ++child;
+    if (!HeapLess(heap_[child], x)) break;
+    heap_[pos] = heap_[child];
+    heapPos_[heap_[pos].v] = static_cast<std::uint32_t>(pos);
+    pos = child;
+  }
+  heap_[pos] = x;
+  heapPos_[x.v] = static_cast<std::uint32_t>(pos);
+}
+
+void SearchState::HeapRemoveTop() {
+  heapPos_[heap_.front().v] = kNotInHeap;
+  const RecordNo last = heap_.back();
+  heap_.pop_back();
+  if (heap_.empty()) return;
+  heap_.front() = last;
+  heapPos_[last.v] = 0;
+  HeapSiftDown(0);
+}
+
+}  // namespace pendlix
