@@ -73,6 +73,7 @@ inline constexpr std::size_t kMaxStationSlots = kHutNodeBase;  // station number
 inline constexpr std::size_t kMaxRecords = 65535;              // records 0..65534
 inline constexpr std::size_t kMaxCourseSlots = 65535;
 inline constexpr std::size_t kMaxEdges = 65535;                // 0xFFFF means "no edge"
+inline constexpr std::size_t kMaxTextRows = 65535;             // textRow is one 16-bit word
 inline constexpr std::size_t kMaxHuts = 65535 - kHutNodeBase;
 inline constexpr std::size_t kMaxStationNameLength = 35;       // characters
 inline constexpr std::size_t kMaxHutNameLength = 39;

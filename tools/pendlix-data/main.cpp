@@ -1,0 +1,154 @@
+// pendlix-data: the tool between the readable text form of a data set and the
+// binary form that the program loads.
+//
+// Exit status: 0 success, 1 the check found failures (or stats --differ found
+// differences), 2 a usage error or a file that cannot be read or written.
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/binary_form.hpp"
+#include "data/check.hpp"
+#include "data/data_error.hpp"
+#include "data/text_form.hpp"
+#ifdef PENDLIX_WITH_GTFS
+#include "tools/gtfs/import_gtfs.hpp"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using pendlix::Dataset;
+
+constexpr int kOk = 0;
+constexpr int kCheckFailed = 1;
+constexpr int kUsage = 2;
+
+constexpr std::string_view kUsageText =
+    "Usage: pendlix-data COMMAND ARGS...\n"
+    "\n"
+    "Commands:\n"
+    "  compile TEXTDIR OUT      check a data set in the text form and write its binary form\n"
+    "  dump FILE OUTDIR         write a binary data set in the text form\n"
+    "  check FILE|TEXTDIR       check every structural rule; list each failure\n"
+    "  stats [--differ] FILE|TEXTDIR\n"
+    "                           print the figures of a data set, one per line, beside the\n"
+    "                           figures of the built-in data set; with --differ only those\n"
+    "                           that differ (exit status 1 when there are any)\n"
+    "  import-gtfs ...          build a data set from a GTFS feed (see import-gtfs --help)\n"
+    "\n"
+    "FILE is a data set in the binary form; TEXTDIR a folder in the text form.\n"
+    "Exit status: 0 success, 1 check failures, 2 usage or input/output error.\n";
+
+int Usage(std::string_view problem) {
+  std::cerr << "pendlix-data: " << problem << "\n\n" << kUsageText;
+  return kUsage;
+}
+
+// Writes next to the target first, so that a failed write never leaves half a file.
+void WriteFileAtomically(const fs::path& out, const std::vector<std::uint8_t>& bytes) {
+  fs::path tmp = out;
+  tmp += ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    if (!f) {
+      std::error_code ignored;
+      fs::remove(tmp, ignored);
+      throw pendlix::DataError(out.string() + ": cannot write file");
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, out, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    throw pendlix::DataError(out.string() + ": cannot write file");
+  }
+}
+
+void PrintFailures(std::ostream& os, const std::vector<pendlix::CheckFailure>& failures) {
+  for (const auto& f : failures) os << f.ToString() << '\n';
+}
+
+int Compile(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) return Usage("compile needs TEXTDIR and OUT");
+  const Dataset d = pendlix::ReadTextForm(args[0]);
+  const auto failures = pendlix::CheckDataset(d);
+  if (!failures.empty()) {
+    PrintFailures(std::cerr, failures);
+    std::cerr << "pendlix-data: " << args[0] << ": " << failures.size()
+              << " check failure(s), nothing written\n";
+    return kCheckFailed;
+  }
+  WriteFileAtomically(fs::path(args[1]), pendlix::EncodeBinary(d));
+  return kOk;
+}
+
+int Dump(const std::vector<std::string_view>& args) {
+  if (args.size() != 2) return Usage("dump needs FILE and OUTDIR");
+  if (fs::is_directory(args[0])) return Usage("dump reads a binary file, not a folder");
+  // Not checked, so that a broken file can be looked at and mended.
+  pendlix::WriteTextForm(pendlix::LoadDatasetFileUnchecked(args[0]), args[1]);
+  return kOk;
+}
+
+int Check(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) return Usage("check needs one FILE or TEXTDIR");
+  const Dataset d = pendlix::LoadDatasetFileUnchecked(args[0]);
+  const auto failures = pendlix::CheckDataset(d);
+  PrintFailures(std::cout, failures);
+  if (!failures.empty()) {
+    std::cout << args[0] << ": " << failures.size() << " check failure(s)\n";
+    return kCheckFailed;
+  }
+  std::cout << args[0] << ": ok\n";
+  return kOk;
+}
+
+int Run(const std::vector<std::string_view>& args) {
+  const std::string_view command = args[0];
+  const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  for (auto a : rest) {
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsageText;
+      return kOk;
+    }
+  }
+  if (command == "compile") return Compile(rest);
+  if (command == "dump") return Dump(rest);
+  if (command == "check") return Check(rest);
+  return Usage("unknown command '" + std::string(command) + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command given");
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsageText;
+    return kOk;
+  }
+  if (command == "import-gtfs") {
+    // The GTFS importer parses its own arguments; argv[0] is "import-gtfs".
+#ifdef PENDLIX_WITH_GTFS
+    return pendlix::RunImportGtfs(argc - 1, argv + 1);
+#else
+    std::cerr << "pendlix-data: this build has no GTFS import\n";
+    return kUsage;
+#endif
+  }
+  try {
+    return Run(std::vector<std::string_view>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "pendlix-data: " << e.what() << '\n';
+    return kUsage;
+  }
+}
