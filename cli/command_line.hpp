@@ -1,0 +1,65 @@
+// The commands of pendlix-cli as words (argv after the global options, or one
+// batch line split like a shell does), checked for syntax only; names are
+// looked up later against the data set.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pendlix::cli {
+
+inline constexpr std::string_view kProgramName = "pendlix-cli";
+
+struct RouteArgs {
+  std::string from;                      // start station name
+  std::string to;                        // destination station name; empty with --hut
+  std::optional<std::string> hut;        // --hut: reach this hut on foot from the destination
+  std::optional<std::string> toStation;  // --to: one of the stations found for the hut
+  std::uint16_t windowStart = 0;         // HHMM, like a fresh window's "Abfahrt zwischen"
+  std::uint16_t windowEnd = 2400;        // HHMM, "und"
+  bool fastest = false;                  // "den schnellsten suchen"
+  bool overnight = false;                // "warten über Mitternacht"
+  bool next = false;                     // "nächste Abfahrt"
+  bool strike = false;                   // "nicht tgl"-Kurs streichen
+};
+
+struct BoardArgs {
+  std::string station;
+  std::uint16_t windowStart = 0;
+  std::uint16_t windowEnd = 2400;
+};
+
+struct HutArgs {
+  std::string hut;
+};
+
+struct ListStations {};
+struct ListHuts {};
+struct RunBatch {};
+
+// --help of a command: the text to print.
+struct ShowHelp {
+  std::string text;
+};
+
+using Command =
+    std::variant<RouteArgs, BoardArgs, HutArgs, ListStations, ListHuts, RunBatch, ShowHelp>;
+
+struct UsageError {
+  std::string message;
+  std::string command;  // the command whose usage applies; empty for the program as a whole
+};
+
+// words[0] is the command name.
+std::variant<Command, UsageError> ParseCommand(const std::vector<std::string>& words);
+
+// Full help of the program (no command) or of one command.
+std::string HelpText(std::string_view command);
+// The one-line "Usage: ..." of a command, or of the program for "".
+std::string UsageLine(std::string_view command);
+
+}  // namespace pendlix::cli

@@ -1,0 +1,27 @@
+// Finding a station or hut by the name the user typed: the list name exactly,
+// letter case disregarded. When that fails the closest list names are offered.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pendlix::cli {
+
+struct NameMatch {
+  int position = -1;                     // list position; -1 when unknown or ambiguous
+  bool ambiguous = false;                // several names equal the text when case is disregarded
+  std::vector<std::string> suggestions;  // closest names (or the clashing ones), list order kept
+};
+
+NameMatch MatchName(const std::vector<std::string>& names, std::string_view text);
+
+// "unknown station "X"; closest: A, B" / "ambiguous hut "x": a, A". `what` is
+// "station" or "hut".
+std::string DescribeFailedMatch(const NameMatch& m, std::string_view what, std::string_view text);
+
+// The text with malformed UTF-8 bytes replaced by U+FFFD, so that echoing
+// user input keeps the output valid UTF-8.
+std::string SafeUtf8(std::string_view text);
+
+}  // namespace pendlix::cli
