@@ -1,0 +1,344 @@
+#include "huts/hut_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "walk_net.hpp"
+
+namespace pendlix {
+namespace {
+
+using testing::WalkNet;
+using Names = std::vector<std::string>;
+
+// Records how the search talks to the destination box.
+class RecordingBox final : public DestinationCollector {
+ public:
+  void ClearAndSort() override { calls.push_back("clear"); }
+  void AddUnlessPresent(std::string_view name) override { calls.push_back(std::string(name)); }
+  Names calls;
+};
+
+HutEdge Labelled(std::uint16_t from, std::uint16_t best, std::uint16_t done) {
+  HutEdge e{};
+  e.from = NodeNo{from};
+  e.to = NodeNo{1};
+  e.bestDistance = best;
+  e.done = done;
+  return e;
+}
+
+TEST(HutSearchSteps, SelectNextEdgeTakesSmallestOpenLabelThenLowestNumber) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> labels;  // bestDistance, done
+    std::uint16_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"tie goes to the lower edge", {{7, 0}, {5, 1}, {5, 0}, {5, 0}, {6, 0}}, 2},
+      {"zero is a label", {{3, 0}, {0, 0}, {0xFFFF, 0}}, 1},
+      {"unreached and done never", {{0xFFFF, 0}, {2, 1}, {0xFFFF, 0}}, 0xFFFF},
+      {"last edge of the table", {{9, 1}, {0xFFFF, 0}, {8, 0}}, 2},
+  };
+  for (const Case& c : cases) {
+    Dataset d;
+    for (auto [best, done] : c.labels) d.hutEdges.push_back(Labelled(7000, best, done));
+    HutSearch search(d);
+    EXPECT_EQ(search.SelectNextEdge(), EdgeNo{c.expected}) << c.what;
+  }
+}
+
+TEST(HutSearchSteps, OpenEdgesOfHutStopAtTheHutsRunAndTheTableEnd) {
+  // Hut 7000: edges 0-1; hut 7001: edges 2-4; hut 7002: edges 5-6 (table end).
+  Dataset d;
+  const std::uint16_t owner[] = {7000, 7000, 7001, 7001, 7001, 7002, 7002};
+  const std::uint16_t done[] = {0, 0, 1, 0, 1, 0, 1};
+  for (std::size_t i = 0; i < 7; ++i) d.hutEdges.push_back(Labelled(owner[i], 0, done[i]));
+  d.hutEdges[0].firstEdgeOfHut = EdgeNo{0};
+  d.hutEdges[1].firstEdgeOfHut = EdgeNo{2};
+  d.hutEdges[2].firstEdgeOfHut = EdgeNo{5};
+  HutSearch search(d);
+
+  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), EdgeNo{3});
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{2}, NodeNo{7001}), EdgeNo{3});
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{3}, NodeNo{7001}), kNoEdge);  // 4 done, 5 is hut 7002
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{0}, NodeNo{7000}), EdgeNo{1});
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{1}, NodeNo{7000}), kNoEdge);
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{5}, NodeNo{7002}), kNoEdge);  // 6 done, then the end
+  d.hutEdges[3].done = 1;
+  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), kNoEdge);
+  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7009}), kNoEdge);  // beyond the table
+}
+
+TEST(HutSearchReset, ClearsWorkWordsAndMarksHutsWithoutEdges) {
+  WalkNet net;
+  const NodeNo null = net.Hut("Nullhütte");
+  net.Hut("Leerhütte");  // hut 1: no edges, stored word 0
+  const NodeNo zwei = net.Hut("Zweihütte");
+  const StationNo tal = net.Listed(1, "Tal");
+  net.Edge(null, tal, 10);
+  net.Edge(null, zwei, 5);
+  net.Edge(zwei, null, 5);
+  Dataset d = net.Build();
+  ASSERT_EQ(d.hutEdges[1].firstEdgeOfHut, EdgeNo{0});
+  for (HutEdge& e : d.hutEdges) {
+    e.bestDistance = 3;
+    e.prevEdge = EdgeNo{2};
+    e.done = 1;
+  }
+  HutSearch search(d);
+  search.ResetHutSearch();
+  EXPECT_EQ(d.hutEdges[0].firstEdgeOfHut, EdgeNo{0});
+  EXPECT_EQ(d.hutEdges[1].firstEdgeOfHut, kNoEdge);
+  EXPECT_EQ(d.hutEdges[2].firstEdgeOfHut, EdgeNo{2});
+  for (const HutEdge& e : d.hutEdges) {
+    EXPECT_EQ(e.bestDistance, 0xFFFF);
+    EXPECT_EQ(e.prevEdge, EdgeNo{0});
+    EXPECT_EQ(e.done, 0);
+  }
+}
+
+TEST(HutSearchNearest, HutWithoutEdgesIsNotTakenForEdgeZero) {
+  WalkNet net;
+  const NodeNo null = net.Hut("Nullhütte");
+  net.Hut("Leerhütte");
+  const StationNo tal = net.Listed(1, "Tal");
+  net.Edge(null, tal, 10);
+  net.Edge(null, tal, 20);
+  Dataset d = net.Build();
+  HutSearch search(d);
+  RecordingBox box;
+
+  for (const std::uint16_t hut :
+       {std::uint16_t{1}, std::uint16_t{2}}) {  // no edges; outside the hut list
+    const NearestResult& r = search.FindNearestStation(hut, box);
+    EXPECT_FALSE(r.Found()) << hut;
+    EXPECT_EQ(r.nearestDistance, 0xFFFF);
+    EXPECT_EQ(search.Expansions(), 0);
+    EXPECT_TRUE(box.calls.empty()) << "a search that finds nothing leaves the box alone";
+  }
+
+  const NearestResult& r = search.FindNearestStation(0, box);
+  EXPECT_EQ(r.nearestEdge, EdgeNo{0});
+  EXPECT_EQ(r.nearestDistance, 10);
+  EXPECT_EQ(r.nearestStation, tal);
+  EXPECT_EQ(box.calls, (Names{"clear", "Tal", "Tal"}));
+}
+
+TEST(HutSearchNearest, CountsOnlyListedStationsIncludingTheFirstOfTheList) {
+  WalkNet net;
+  const NodeNo alm = net.Hut("Almhütte");
+  const NodeNo salober = net.Hut("Saloberalm");
+  const StationNo abtenau = net.Listed(5, "Abtenau");  // list position 0: nameIndex 0
+  net.Listed(6, "Bad Ischl");
+  const StationNo nameless = net.Unlisted(9);  // nameIndex 0 as well, but not listed
+  net.Edge(alm, nameless, 1);
+  net.Edge(alm, abtenau, 30);
+  net.Edge(salober, nameless, 4);
+  Dataset d = net.Build();
+  HutSearch search(d);
+  RecordingBox box;
+
+  const NearestResult& r = search.FindNearestStation(0, box);
+  EXPECT_EQ(r.nearestStation, abtenau);
+  EXPECT_EQ(r.nearestDistance, 30);
+  EXPECT_EQ(box.calls, (Names{"clear", "Abtenau"}));
+  EXPECT_EQ(d.hutEdges[0].done, 1) << "an unlisted station's edge is scanned all the same";
+
+  box.calls.clear();
+  EXPECT_FALSE(search.FindNearestStation(1, box).Found());
+  EXPECT_TRUE(box.calls.empty());
+}
+
+TEST(HutSearchNearest, StationOverSeveralEdgesIsListedOnce) {
+  WalkNet net;
+  const NodeNo a = net.Hut("Ahütte");
+  const NodeNo b = net.Hut("Bhütte");
+  const StationNo kufstein = net.Listed(3, "Kufstein");
+  net.Edge(a, kufstein, 10);  // edge 0
+  net.Edge(a, kufstein, 20);  // edge 1: a second route
+  net.Edge(a, b, 5);          // edge 2
+  net.Edge(b, kufstein, 5);   // edge 3: also at 10
+  Dataset d = net.Build();
+  HutSearch search(d);
+  SortedNameList box;
+
+  const NearestResult& r = search.FindNearestStation(0, box);
+  EXPECT_EQ(box.Names(), Names{"Kufstein"});
+  EXPECT_EQ(r.nearestEdge, EdgeNo{0});  // scanned before edge 3 at the same distance
+  EXPECT_EQ(search.FindArrivalEdge(kufstein), EdgeNo{0});
+}
+
+TEST(HutSearchNearest, TiesGoToTheEdgeScannedFirst) {
+  {  // within one hut: table order, not name order
+    WalkNet net;
+    const NodeNo a = net.Hut("Ahütte");
+    const StationNo zell = net.Listed(1, "Zell");
+    const StationNo alm = net.Listed(2, "Alm");
+    net.Edge(a, zell, 10);
+    net.Edge(a, alm, 10);
+    Dataset d = net.Build();
+    HutSearch search(d);
+    SortedNameList box;
+    EXPECT_EQ(search.FindNearestStation(0, box).nearestStation, zell);
+    EXPECT_EQ(box.Names(), (Names{"Alm", "Zell"}));
+  }
+  {  // across huts: the hut selected first (lower selected edge), although its
+     // station edge has the higher number
+    WalkNet net;
+    const NodeNo a = net.Hut("Ahütte");
+    const NodeNo b = net.Hut("Bhütte");
+    const NodeNo c = net.Hut("Chütte");
+    const StationNo alm = net.Listed(1, "Alm");
+    const StationNo zell = net.Listed(2, "Zell");
+    net.Edge(a, c, 5);     // edge 0: selected first
+    net.Edge(a, b, 5);     // edge 1
+    net.Edge(b, alm, 5);   // edge 2
+    net.Edge(c, zell, 5);  // edge 3
+    Dataset d = net.Build();
+    HutSearch search(d);
+    SortedNameList box;
+    const NearestResult& r = search.FindNearestStation(0, box);
+    EXPECT_EQ(r.nearestStation, zell);
+    EXPECT_EQ(r.nearestEdge, EdgeNo{3});
+    EXPECT_EQ(box.Names(), (Names{"Alm", "Zell"}));
+  }
+}
+
+// Chosen hut with its own station at `nearest`, one hut at `inside` (just
+// within the bound) and one at `outside` (just beyond). The hut inside has a
+// station far away, collected all the same because its hut is expanded.
+TEST(HutSearchNearest, StopRuleFactorFourAndTenKilometreMargin) {
+  struct Case {
+    std::uint16_t nearest, inside, outside;
+  };
+  const Case cases[] = {
+      {20, 80, 81},    // 4 x 20 = 80 binds (20 + 100 = 120)
+      {33, 132, 133},  // 4 x 33 = 132 still the tighter bound
+      {34, 134, 135},  // 34 + 100 = 134 binds (4 x 34 = 136)
+      {50, 150, 151},  // 50 + 100 binds
+      {0, 0, 1},       // a station at 0 ends the search at the first edge with a length
+  };
+  for (const Case& c : cases) {
+    WalkNet net;
+    const NodeNo start = net.Hut("Starthütte");
+    const NodeNo in = net.Hut("Innenhütte");
+    const NodeNo out = net.Hut("Außenhütte");
+    const StationNo nah = net.Listed(1, "Nah");
+    const StationNo innen = net.Listed(2, "Innen");
+    const StationNo aussen = net.Listed(3, "Außen");
+    net.Edge(start, nah, c.nearest);
+    net.Edge(start, in, c.inside);
+    net.Edge(start, out, c.outside);
+    net.Edge(in, innen, 300);
+    net.Edge(out, aussen, 0);
+    Dataset d = net.Build();
+    HutSearch search(d);
+    SortedNameList box;
+
+    const NearestResult& r = search.FindNearestStation(0, box);
+    EXPECT_EQ(r.nearestStation, nah) << c.nearest;
+    EXPECT_EQ(r.nearestDistance, c.nearest);
+    EXPECT_EQ(box.Names(), (Names{"Innen", "Nah"})) << c.nearest;
+    EXPECT_EQ(search.Expansions(), 2) << c.nearest;
+    EXPECT_EQ(d.hutEdges[3].bestDistance, c.inside + 300);
+  }
+}
+
+TEST(HutSearchNearest, FarSearchesDoNotWrapSixteenBits) {
+  {  // nothing found yet: the bounds must not wrap (0xFFFF + 100) and stop early
+    WalkNet net;
+    const NodeNo a = net.Hut("Ahütte");
+    const NodeNo b = net.Hut("Bhütte");
+    const StationNo fern = net.Listed(1, "Fern");
+    net.Edge(a, b, 150);
+    net.Edge(b, fern, 10);
+    Dataset d = net.Build();
+    HutSearch search(d);
+    SortedNameList box;
+    const NearestResult& r = search.FindNearestStation(0, box);
+    EXPECT_EQ(r.nearestStation, fern);
+    EXPECT_EQ(r.nearestDistance, 160);
+  }
+  {  // a walk of 0xFFFF tenths or more reaches nothing (60000 + 6000 must not wrap to 464)
+    WalkNet net;
+    const NodeNo a = net.Hut("Ahütte");
+    const NodeNo b = net.Hut("Bhütte");
+    const NodeNo c = net.Hut("Chütte");
+    const StationNo nie = net.Listed(1, "Nie");
+    net.Edge(a, b, 60000);
+    net.Edge(b, c, 6000);
+    net.Edge(c, nie, 0);
+    Dataset d = net.Build();
+    HutSearch search(d);
+    RecordingBox box;
+    EXPECT_FALSE(search.FindNearestStation(0, box).Found());
+    EXPECT_EQ(d.hutEdges[1].bestDistance, 0xFFFF);
+    EXPECT_TRUE(box.calls.empty());
+  }
+}
+
+// Beta is reached at 5 both directly and through Gamma; its second expansion
+// (and Alpha's) must leave every label as the first one set it.
+class ExpandedAgain : public ::testing::Test {
+ protected:
+  ExpandedAgain() {
+    WalkNet net;
+    const NodeNo alpha = net.Hut("Alpha");
+    const NodeNo beta = net.Hut("Beta");
+    const NodeNo gamma = net.Hut("Gamma");
+    const NodeNo delta = net.Hut("Delta");
+    ziel = net.Listed(1, "Ziel");
+    net.Edge(alpha, gamma, 2);  // 0
+    net.Edge(alpha, beta, 5);   // 1
+    net.Edge(beta, delta, 50);  // 2
+    net.Edge(beta, alpha, 5);   // 3
+    net.Edge(gamma, beta, 3);   // 4
+    net.Edge(gamma, alpha, 2);  // 5
+    net.Edge(delta, ziel, 1);   // 6
+    net.Edge(delta, beta, 50);  // 7
+    d = net.Build();
+  }
+  Dataset d;
+  StationNo ziel;
+};
+
+TEST_F(ExpandedAgain, LabelsStayAndHutsWithAllEdgesDoneArePassedOver) {
+  HutSearch search(d);
+  SortedNameList box;
+  const NearestResult& r = search.FindNearestStation(0, box);
+  EXPECT_EQ(r.nearestStation, ziel);
+  EXPECT_EQ(r.nearestDistance, 56);
+  // Alpha, Gamma, Alpha again, Beta, Beta again, Delta.
+  EXPECT_EQ(search.Expansions(), 6);
+  EXPECT_EQ(d.hutEdges[2].bestDistance, 55);
+  EXPECT_EQ(d.hutEdges[2].prevEdge, EdgeNo{1});  // not edge 4 at the same 5
+  EXPECT_EQ(d.hutEdges[1].bestDistance, 5);
+  EXPECT_EQ(d.hutEdges[1].prevEdge, kNoEdge);  // leaves the chosen hut
+  EXPECT_EQ(d.hutEdges[4].prevEdge, EdgeNo{0});
+}
+
+TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
+  HutSearch search(d);
+  SortedNameList box;
+  search.FindNearestStation(0, box);
+  const std::vector<HutEdge> first = d.hutEdges;
+
+  search.FindNearestStation(3, box);  // from Delta: Ziel at 1
+  EXPECT_EQ(search.Result().nearestDistance, 1);
+  EXPECT_EQ(search.Result().nearestEdge, EdgeNo{6});
+
+  search.FindNearestStation(0, box);
+  EXPECT_EQ(search.Result().nearestDistance, 56);
+  EXPECT_EQ(box.Names(), Names{"Ziel"});
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(d.hutEdges[i].bestDistance, first[i].bestDistance) << i;
+    EXPECT_EQ(d.hutEdges[i].prevEdge, first[i].prevEdge) << i;
+    EXPECT_EQ(d.hutEdges[i].done, first[i].done) << i;
+  }
+}
+
+}  // namespace
+}  // namespace pendlix
