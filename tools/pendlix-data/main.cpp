@@ -15,7 +15,9 @@
 #include "data/binary_form.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
+#include "data/stats.hpp"
 #include "data/text_form.hpp"
+#include "tools/pendlix-data/extra_figures.hpp"
 #ifdef PENDLIX_WITH_GTFS
 #include "tools/gtfs/import_gtfs.hpp"
 #endif
@@ -112,6 +114,28 @@ int Check(const std::vector<std::string_view>& args) {
   return kOk;
 }
 
+int Stats(const std::vector<std::string_view>& args) {
+  bool differ = false;
+  std::vector<std::string_view> paths;
+  for (auto a : args) {
+    if (a == "--differ") {
+      differ = true;
+    } else if (a.starts_with("-")) {
+      return Usage("stats: unknown option '" + std::string(a) + "'");
+    } else {
+      paths.push_back(a);
+    }
+  }
+  if (paths.size() != 1) return Usage("stats needs one FILE or TEXTDIR");
+  // The figures walk chains and courses, so the data set must pass the check.
+  const Dataset d = pendlix::LoadDatasetFile(paths[0]);
+  const auto extra = pendlix::ExtraFigureProviders();
+  const auto figures = pendlix::ComputeStats(d, extra);
+  const auto shown = differ ? pendlix::DifferingFigures(figures) : figures;
+  for (const auto& f : shown) std::cout << pendlix::FormatFigure(f) << '\n';
+  return differ && !shown.empty() ? kCheckFailed : kOk;
+}
+
 int Run(const std::vector<std::string_view>& args) {
   const std::string_view command = args[0];
   const std::vector<std::string_view> rest(args.begin() + 1, args.end());
@@ -124,6 +148,7 @@ int Run(const std::vector<std::string_view>& args) {
   if (command == "compile") return Compile(rest);
   if (command == "dump") return Dump(rest);
   if (command == "check") return Check(rest);
+  if (command == "stats") return Stats(rest);
   return Usage("unknown command '" + std::string(command) + "'");
 }
 
