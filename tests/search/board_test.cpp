@@ -1,0 +1,88 @@
+// The departure board: order across midnight, equal times in chain order,
+// struck departures, other keys.
+#include "search/board.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "tests/search/fixture.hpp"
+
+namespace pendlix {
+namespace {
+
+using testing::BuildTimetable;
+using testing::FakeUi;
+
+// Station 1: departures 23:05, 23:35, 00:05 and two at 06:40 (records 8 and
+// 10, chained 10 before 8).
+Dataset BoardTimetable() {
+  Dataset d = BuildTimetable({"Innsbruck", "Kufstein", "Grinzens", "Wien HauptBf", "Budapest"},
+                             {{"Mo-Sa Bus 350", {{1, 0, 2305}, {3, 2330, 2331}, {2, 29, 0}}},
+                              {"tgl Zug S4", {{1, 0, 2335}, {2, 48, 0}}},
+                              {"tgl Bus 404", {{1, 0, 5}, {3, 43, 0}}},
+                              {"tgl Zug RJ 1", {{1, 0, 640}, {5, 1000, 0}}},
+                              {"tgl Zug EC 2", {{1, 0, 640}, {4, 700, 700}, {5, 1002, 0}}}});
+  testing::SetChainOrder(d, StationNo{1}, {6, 10, 8, 1, 4});
+  return d;
+}
+
+std::string Board(SearchState& st, FakeUi& ui, std::uint16_t key, std::uint16_t from,
+                  std::uint16_t to) {
+  ui.from = from;
+  ui.to = to;
+  ShowDepartureBoard(st, ui, key, StationNo{1});
+  return ui.TakeLog();
+}
+
+TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
+  Dataset d = BoardTimetable();
+  SearchState st(d);
+  FakeUi ui;
+  EXPECT_EQ(Board(st, ui, 117, 2300, 700),
+            "Innsbruck, ab\n"
+            "23:05 nach Kufstein (00:29) Mo-Sa Bus 350\n"
+            "23:35 nach Kufstein (00:48) tgl Zug S4\n"
+            "00:05 nach Grinzens (00:43) tgl Bus 404\n"
+            "06:40 nach Budapest (10:02) tgl Zug EC 2\n"
+            "06:40 nach Budapest (10:00) tgl Zug RJ 1\n"
+            "------\n");
+  EXPECT_EQ(Board(st, ui, 117, 2400, 2400), "Innsbruck, ab\n------\n");
+  EXPECT_EQ(Board(st, ui, 117, 2401, 5),
+            "Innsbruck, ab\n00:05 nach Grinzens (00:43) tgl Bus 404\n------\n");
+
+  d.Stop(RecordNo{6}).struck = 1;  // the head of the chain
+  d.Stop(RecordNo{4}).struck = 1;
+  EXPECT_EQ(Board(st, ui, 117, 2300, 2400),
+            "Innsbruck, ab\n23:05 nach Kufstein (00:29) Mo-Sa Bus 350\n------\n");
+  EXPECT_EQ(Board(st, ui, 117, 0, 700),
+            "Innsbruck, ab\n06:40 nach Budapest (10:02) tgl Zug EC 2\n"
+            "06:40 nach Budapest (10:00) tgl Zug RJ 1\n------\n");
+  for (std::size_t r = 1; r < d.stops.size(); ++r) {
+    EXPECT_EQ(d.stops[r].bestArrival + d.stops[r].waitSum, 0) << "the board changes no work word";
+  }
+}
+
+TEST(DepartureBoard, OtherKeysWriteNothingButSetTheWindow) {
+  Dataset d = BoardTimetable();
+  SearchState st(d);
+  FakeUi ui;
+  for (std::uint16_t key : std::initializer_list<std::uint16_t>{116, 118, 13, 0}) {
+    EXPECT_EQ(Board(st, ui, key, 2300, 30), "") << key;
+    EXPECT_EQ(st.vars.windowStart, 2300);
+    EXPECT_EQ(st.vars.windowEnd, 30);
+    EXPECT_TRUE(st.vars.wrap);
+    EXPECT_EQ(st.vars.currentStation.v, 1);
+  }
+}
+
+TEST(DepartureBoard, TerminusIsTheCoursesLastStop) {
+  const Dataset d = BoardTimetable();
+  const Terminus t = TerminusOf(d, RecordNo{1});
+  EXPECT_EQ(t.station.v, 2);
+  EXPECT_EQ(t.arrival, 29);
+  EXPECT_EQ(TerminusOf(d, RecordNo{11}).station.v, 5);
+}
+
+}  // namespace
+}  // namespace pendlix

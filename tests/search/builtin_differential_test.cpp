@@ -1,0 +1,17 @@
+// The fast pick against the walk of the whole OpenList on the built-in data.
+#include <gtest/gtest.h>
+
+#include "data/builtin.hpp"
+#include "tests/search/differential.hpp"
+
+namespace pendlix {
+namespace {
+
+TEST(FastPick, SameTextAndWorkWordsAsReferenceOnBuiltinTimetable) {
+  const Dataset d = LoadBuiltinDataset();
+  const int journeys = testing::RunBothPicks(d, 20260101, 150);
+  EXPECT_GT(journeys, 40);
+}
+
+}  // namespace
+}  // namespace pendlix

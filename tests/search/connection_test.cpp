@@ -1,0 +1,287 @@
+// The connection search through its front end: input checks, the search's
+// rules shown by the journey it prints, and the result text.
+#include "search/connection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/search/fixture.hpp"
+
+namespace pendlix {
+namespace {
+
+using testing::BuildTimetable;
+using testing::CourseSpec;
+using testing::FakeUi;
+using testing::RecordOf;
+
+std::string Search(SearchState& st, FakeUi& ui) {
+  FindConnection(st, ui);
+  EXPECT_EQ(ui.busyDepth, 0) << "busy cursor restored";
+  return ui.TakeLog();
+}
+
+Dataset TwoStations() {
+  return BuildTimetable({"Alpha", "Beta"}, {{"tgl Zug 1", {{1, 0, 800}, {2, 810, 0}}}});
+}
+
+TEST(FindConnectionInput, MessagesEndTheSearchBeforeTheCursor) {
+  struct Case {
+    int start;
+    bool hasDestination;
+    std::uint16_t destination;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {-1, true, 2, "[box] Ungültige Eingabe: Startort!\n"},
+      {2, true, 2, "[box] Ungültige Eingabe: Startort!\n"},  // beyond the list
+      {0, false, 2, "[box] Ungültige Eingabe: Zielort!\n"},
+      {0, true, 9, "[box] Ungültige Eingabe: Zielort!\n"},  // no such station
+      {1, true, 2, "[box] Ungültige Eingabe: Startort=Zielort!\n"},
+  };
+  for (const Case& c : cases) {
+    Dataset d = TwoStations();
+    SearchState st(d);
+    FakeUi ui;
+    ui.start = c.start;
+    ui.hasDestination = c.hasDestination;
+    ui.destination = StationNo{c.destination};
+    EXPECT_EQ(Search(st, ui), c.expected);
+    EXPECT_EQ(ui.busyCalls, 0);
+    EXPECT_FALSE(st.TablesInitialised());
+  }
+}
+
+TEST(FindConnection, InitialisesTablesOnFirstSearchAndPrintsJourney) {
+  Dataset d = TwoStations();
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(1, 2);
+  ui.hutMode = true;  // the walking route stands between the travel time and the end line
+  EXPECT_EQ(Search(st, ui),
+            "Alpha ab 08:00 tgl Zug 1\nBeta an 08:10\n"
+            "Fahrzeit: 0 Std 10 Min. Alle Kurse täglich\n[walk from 2]\n------\n");
+  EXPECT_TRUE(st.TablesInitialised());
+  EXPECT_EQ(ui.busyCalls, 1);
+  EXPECT_EQ(st.vars.lastDepartureShown, 800);
+}
+
+// Course 1 rides A-B-C, course 2 leaves B at the minute course 1 arrives,
+// course 3 runs A-D directly, arriving at `directArrival`.
+Dataset ChangeTimetable(std::uint16_t directArrival) {
+  return BuildTimetable({"A", "B", "C", "D"},
+                        {{"tgl Zug 1", {{1, 0, 800}, {2, 810, 810}, {3, 820, 0}}},
+                         {"tgl Bus 2", {{2, 0, 810}, {4, 830, 0}}},
+                         {"tgl Bus 3", {{1, 0, 800}, {4, directArrival, 0}}}});
+}
+
+TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
+  {
+    Dataset d = ChangeTimetable(900);
+    SearchState st(d);
+    FakeUi ui;
+    ui.Route(1, 3);
+    ui.from = 800;  // values count from the window start
+    EXPECT_EQ(Search(st, ui),
+              "A ab 08:00 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n"
+              "------\n");
+    EXPECT_EQ(d.Stop(RecordOf(d, 1, 3)).bestArrival, 20);
+    EXPECT_EQ(d.Stop(RecordOf(d, 1, 2)).prevCourse.v, 1) << "stayed on board at B";
+    EXPECT_EQ(d.Stop(RecordOf(d, 1, 1)).prevCourse.v, 0) << "first leg";
+  }
+  // Via B the value is 30 + 2: the direct course wins up to 08:32 (on equal
+  // values the destination course found first stays) and loses at 08:33.
+  const std::string viaB =
+      "A ab 08:00 tgl Zug 1\nB an 08:10\nB ab 08:10 tgl Bus 2\nD an 08:30\n"
+      "Fahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n";
+  for (int direct : {831, 832, 833}) {
+    Dataset d = ChangeTimetable(static_cast<std::uint16_t>(direct));
+    SearchState st(d);
+    FakeUi ui;
+    ui.Route(1, 4);
+    const std::string got = Search(st, ui);
+    if (direct == 833) {
+      EXPECT_EQ(got, viaB);
+    } else {
+      const std::string minutes = std::to_string(direct - 800);
+      EXPECT_EQ(got, "A ab 08:00 tgl Bus 3\nD an 08:" + minutes + "\nFahrzeit: 0 Std " + minutes +
+                         " Min. Alle Kurse täglich\n------\n")
+          << direct;
+    }
+  }
+}
+
+TEST(FindConnection, EqualValueWithMoreWaitingWins) {
+  // Both feeders reach course Z's stop at C with 92: 20 + 70 + 2 and 50 + 40 + 2;
+  // the later one waits 45 minutes in all, the earlier 40.
+  Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Zug P", {{1, 0, 800}, {2, 820, 0}}},
+                                               {"tgl Zug Q", {{1, 0, 835}, {2, 850, 0}}},
+                                               {"tgl Bus Z", {{2, 0, 900}, {3, 930, 0}}}});
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(1, 3);
+  ui.from = 800;
+  EXPECT_EQ(Search(st, ui),
+            "A ab 08:35 tgl Zug Q\nB an 08:50\nB ab 09:00 tgl Bus Z\nC an 09:30\n"
+            "Fahrzeit: 0 Std 55 Min. Alle Kurse täglich\n------\n");
+  const StopRecord& z = d.Stop(RecordOf(d, 3, 3));
+  EXPECT_EQ(z.bestArrival, 92);
+  EXPECT_EQ(z.waitSum, 45);
+}
+
+// A-B rides past midnight; A-C-D needs a wait past midnight at C; E-F-G
+// stops at F from 23:59 to 00:01.
+Dataset MidnightTimetable() {
+  return BuildTimetable({"A", "B", "C", "D", "E", "F", "G"},
+                        {{"tgl Zug N", {{1, 0, 2350}, {2, 10, 0}}},
+                         {"tgl Zug W", {{1, 0, 2300}, {3, 2330, 0}}},
+                         {"tgl Bus X", {{3, 0, 30}, {4, 100, 0}}},
+                         {"tgl Zug S", {{5, 0, 2350}, {6, 2359, 1}, {7, 10, 0}}}});
+}
+
+TEST(FindConnection, MidnightRules) {
+  struct Case {
+    std::uint16_t from, to, fromTime, toTime;
+    bool overnight;
+    std::string expected;
+  };
+  const std::string none = "[box] Es existiert keine (weitere) Verbindung!\n";
+  const std::vector<Case> cases = {
+      {1, 2, 2340, 2355, false,
+       "A ab 23:50 tgl Zug N\nB an 00:10\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n------\n"},
+      {1, 4, 2250, 2310, false, none},
+      {1, 4, 2250, 2310, true,
+       "A ab 23:00 tgl Zug W\nC an 23:30\nC ab 00:30 tgl Bus X\nD an 01:00\n"
+       "Fahrzeit: 2 Std 0 Min. Alle Kurse täglich\n------\n"},
+      {5, 7, 2340, 2355, false, none},
+      {5, 7, 2340, 2355, true,
+       "E ab 23:50 tgl Zug S\nG an 00:10\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n------\n"},
+      {3, 4, 2300, 100, false,
+       "C ab 00:30 tgl Bus X\nD an 01:00\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n"},
+  };
+  for (const Case& c : cases) {
+    Dataset d = MidnightTimetable();
+    SearchState st(d);
+    FakeUi ui;
+    ui.Route(c.from, c.to);
+    ui.from = c.fromTime;
+    ui.to = c.toTime;
+    ui.overnight = c.overnight;
+    EXPECT_EQ(Search(st, ui), c.expected) << c.from << "-" << c.to << " overnight " << c.overnight;
+  }
+  // A window past midnight lets the first pass wait into the next day: the
+  // value counts from 23:00.
+  Dataset d = MidnightTimetable();
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(3, 4);
+  ui.from = 2300;
+  ui.to = 100;
+  Search(st, ui);
+  EXPECT_EQ(d.Stop(RecordOf(d, 3, 4)).bestArrival, 120);
+}
+
+TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
+  Dataset d = BuildTimetable({"A", "B"}, {{"tgl Zug langsam", {{1, 0, 800}, {2, 1000, 0}}},
+                                          {"tgl Zug schnell", {{1, 0, 900}, {2, 1030, 0}}}});
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(1, 2);
+  ui.from = 700;
+  EXPECT_EQ(Search(st, ui),
+            "A ab 08:00 tgl Zug langsam\nB an 10:00\nFahrzeit: 2 Std 0 Min. Alle Kurse täglich\n"
+            "------\n");
+  ui.fastest = true;
+  EXPECT_EQ(Search(st, ui),
+            "A ab 09:00 tgl Zug schnell\nB an 10:30\nFahrzeit: 1 Std 30 Min. Alle Kurse täglich\n"
+            "------\n");
+  EXPECT_EQ(d.Stop(RecordOf(d, 2, 2)).bestArrival, 90);
+  EXPECT_EQ(d.Stop(RecordOf(d, 2, 2)).waitSum, 0);
+}
+
+TEST(FindConnection, WindowStartRules) {
+  std::vector<CourseSpec> courses;
+  for (std::uint16_t t : std::initializer_list<std::uint16_t>{1, 759, 800, 900}) {
+    const auto arrival = static_cast<std::uint16_t>(t + 10);
+    courses.push_back({"tgl Bus " + std::to_string(t), {{1, 0, t}, {2, arrival, 0}}});
+  }
+  Dataset d = BuildTimetable({"A", "B"}, courses);
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(1, 2);
+  struct Step {
+    std::uint16_t from, to;
+    bool next;
+    std::string firstLine;
+  };
+  const std::vector<Step> steps = {
+      {500, 2400, true, "A ab 00:01 tgl Bus 1"},  // nothing shown yet: 0 + 1
+      {500, 2400, false, "A ab 07:59 tgl Bus 759"},
+      {500, 2400, true, "A ab 08:00 tgl Bus 800"},  // 0759 + 1 = 0760
+      {2401, 2400, false, "A ab 00:01 tgl Bus 1"},  // above 2400 means 00:01
+      {2400, 2400, false, "[box] Es existiert keine (weitere) Verbindung!"},
+      {500, 2400, true, "A ab 07:59 tgl Bus 759"},  // the last shown survived the failure
+  };
+  for (const Step& s : steps) {
+    ui.from = s.from;
+    ui.to = s.to;
+    ui.next = s.next;
+    const std::string got = Search(st, ui);
+    EXPECT_EQ(got.substr(0, got.find('\n')), s.firstLine) << s.from << " next " << s.next;
+  }
+}
+
+TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
+  Dataset d = BuildTimetable(
+      {"Mürzzuschlag", "Krieglach", "Mitterdorf-Veitsch"},
+      {{"Mo-Sa;Bruck-Neumarkt tgl; Zug R1707", {{1, 0, 808, 0}, {2, 818, 818, 0}, {3, 821, 0}}},
+       {"Mo-Fr;Bruck-Friesach tgl Zug R1709", {{2, 0, 1018, 1}, {3, 1021, 0}}}});
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(1, 3);
+  ui.from = 800;
+  ui.to = 810;
+  const std::string direct =
+      "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nMitterdorf-Veitsch an 08:21\n"
+      "Fahrzeit: 0 Std 13 Min. Nicht alle Kurse täglich\n------\n";
+  const RecordNo atStart = RecordOf(d, 1, 1), atKrieglach = RecordOf(d, 1, 2);
+
+  EXPECT_EQ(Search(st, ui), direct);
+  EXPECT_EQ(d.Stop(atKrieglach).struck, 1) << "struck although the option is not ticked";
+  EXPECT_EQ(d.Stop(atStart).struck, 0) << "only the latest non-daily departure";
+
+  ui.strike = true;
+  EXPECT_EQ(Search(st, ui),
+            "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nKrieglach an 08:18\n"
+            "Krieglach ab 10:18 Mo-Fr;Bruck-Friesach tgl Zug R1709\nMitterdorf-Veitsch an 10:21\n"
+            "Fahrzeit: 2 Std 13 Min. Nicht alle Kurse täglich\n------\n");
+  EXPECT_EQ(d.Stop(atStart).struck, 1);
+  EXPECT_EQ(d.Stop(atKrieglach).struck, 1);
+
+  EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
+  EXPECT_EQ(st.vars.lastDepartureShown, 808);
+
+  ui.strike = false;
+  EXPECT_EQ(Search(st, ui), direct);
+}
+
+TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
+  Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Zug 1", {{1, 0, 800}, {2, 900, 0}}},
+                                               {"tgl Bus 2", {{2, 0, 830}, {3, 930, 0}}}});
+  SearchState st(d);
+  FakeUi ui;
+  ui.Route(1, 3);
+  ui.to = 759;  // the window 00:00-07:59 has no departure
+  EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
+  ui.to = 2400;
+  ui.overnight = true;
+  EXPECT_EQ(Search(st, ui),
+            "A ab 08:00 tgl Zug 1\nB an 09:00\nB ab 08:30 tgl Bus 2\nC an 09:30\n"
+            "Fahrzeit: 25 Std 30 Min. Alle Kurse täglich\n------\n");
+}
+
+}  // namespace
+}  // namespace pendlix

@@ -1,0 +1,114 @@
+// The fast pick must choose exactly the record that the walk of the whole
+// OpenList chooses. The same random sequence of searches and boards runs on two
+// copies of a timetable, one per pick; every text and every work word is
+// compared after each step, so struck marks and "nächste Abfahrt" carry over.
+#include "tests/search/differential.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "search/board.hpp"
+#include "search/connection.hpp"
+#include "tests/search/fixture.hpp"
+
+namespace pendlix::testing {
+
+namespace {
+
+std::uint16_t RandomTime(std::mt19937& rng) {
+  const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+  if (kind == 0) return 2400;
+  if (kind == 1) return 0;
+  if (kind == 2)
+    return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(2401, 9999)(rng));
+  const int minutes = std::uniform_int_distribution<int>(0, 1439)(rng);
+  return static_cast<std::uint16_t>((minutes / 60) * 100 + minutes % 60);
+}
+
+void RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
+  const int names = static_cast<int>(d.stationNames.size());
+  auto coin = [&rng](int oneIn) {
+    return std::uniform_int_distribution<int>(0, oneIn - 1)(rng) == 0;
+  };
+  ui.start = std::uniform_int_distribution<int>(coin(50) ? -1 : 0, names - 1)(rng);
+  ui.hasDestination = !coin(50);
+  ui.destination =
+      d.stations[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, names - 1)(rng))]
+          .stationOfName;
+  if (coin(4)) {  // a night window
+    ui.from = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(20, 23)(rng) * 100);
+    ui.to = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100);
+  } else if (coin(3)) {
+    ui.from = 0;
+    ui.to = 2400;
+  } else {
+    ui.from = RandomTime(rng);
+    ui.to = RandomTime(rng);
+  }
+  ui.fastest = coin(2);
+  ui.overnight = coin(2);
+  ui.next = coin(3);
+  ui.strike = coin(3);
+  ui.hutMode = coin(5);
+}
+
+// Work words of every record, the marker, and the module variables.
+void ExpectSameState(const SearchState& a, const SearchState& b, int step) {
+  const Dataset& da = a.Data();
+  const Dataset& db = b.Data();
+  ASSERT_EQ(da.courses[0].firstStop, db.courses[0].firstStop) << "step " << step;
+  for (std::size_t r = 0; r < da.stops.size(); ++r) {
+    const StopRecord& x = da.stops[r];
+    const StopRecord& y = db.stops[r];
+    ASSERT_TRUE(x.bestArrival == y.bestArrival && x.prevCourse == y.prevCourse &&
+                x.settled == y.settled && x.struck == y.struck && x.waitSum == y.waitSum &&
+                x.openNext == y.openNext)
+        << "record " << r << " step " << step;
+  }
+  const SearchVariables& va = a.vars;
+  const SearchVariables& vb = b.vars;
+  ASSERT_TRUE(va.currentStation == vb.currentStation && va.currentCourse == vb.currentCourse &&
+              va.windowStart == vb.windowStart && va.wrap == vb.wrap &&
+              va.lastDepartureShown == vb.lastDepartureShown)
+      << "step " << step;
+  ASSERT_EQ(a.OpenListTail(), b.OpenListTail()) << "step " << step;
+}
+
+}  // namespace
+
+int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps) {
+  Dataset da = timetable;
+  Dataset db = timetable;
+  SearchState ref(da, PickMethod::Reference);
+  SearchState fast(db, PickMethod::Fast);
+  FakeUi ua, ub;
+  std::mt19937 rng(seed);
+  int journeys = 0;
+  for (int step = 0; step < steps; ++step) {
+    RandomInputs(rng, timetable, ua);
+    const std::string inputs = std::to_string(ua.start) + " -> " +
+                               std::to_string(ua.destination.v) + " " + std::to_string(ua.from) +
+                               "-" + std::to_string(ua.to);
+    ub = ua;  // same inputs; both logs are empty here
+    if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
+      const StationNo s = ua.destination;
+      ShowDepartureBoard(ref, ua, 117, s);
+      ShowDepartureBoard(fast, ub, 117, s);
+    } else {
+      FindConnection(ref, ua);
+      FindConnection(fast, ub);
+    }
+    if (ua.log.find("------") != std::string::npos && ua.log.find(" an ") != std::string::npos) {
+      ++journeys;
+    }
+    EXPECT_EQ(ua.log, ub.log) << "seed " << seed << " step " << step << ": " << inputs;
+    ExpectSameState(ref, fast, step);
+    if (::testing::Test::HasFailure()) break;
+    ua.log.clear();
+  }
+  return journeys;
+}
+
+}  // namespace pendlix::testing

@@ -1,0 +1,16 @@
+// Runs one random sequence of searches and departure boards with the reference
+// pick and with the fast pick and fails the current test at the first
+// difference in text, work words or module variables.
+#pragma once
+
+#include <cstdint>
+
+#include "data/dataset.hpp"
+
+namespace pendlix::testing {
+
+// Returns how many searches printed a journey, so a caller can check that the
+// comparison was not empty.
+int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps);
+
+}  // namespace pendlix::testing

@@ -1,0 +1,57 @@
+#include "tests/search/random_timetable.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/search/fixture.hpp"
+
+namespace pendlix::testing {
+
+namespace {
+
+std::uint16_t ClockOf(int minutes) {
+  const int m = minutes % 1440;
+  // A stop record cannot hold 00:00 (0 means no time); such stops move to 00:01.
+  const int t = (m / 60) * 100 + m % 60;
+  return static_cast<std::uint16_t>(t == 0 ? 1 : t);
+}
+
+}  // namespace
+
+Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<std::string> names;
+  for (int s = 1; s <= size.stations; ++s) names.push_back("Ort " + std::to_string(s));
+  const int ends = 2;  // stations that only terminate courses
+  std::vector<CourseSpec> courses;
+  for (int c = 0; c < size.courses; ++c) {
+    CourseSpec spec;
+    const bool daily = pick(0, 3) != 0;
+    spec.text = (daily ? "tgl " : "Mo-Fr ") + std::string(pick(0, 1) ? "Zug " : "Bus ") +
+                std::to_string(c + 1);
+    std::vector<int> stations;
+    for (int s = 1; s <= size.stations - ends; ++s) stations.push_back(s);
+    std::shuffle(stations.begin(), stations.end(), rng);
+    const int stops = pick(2, size.maxStops);
+    stations.resize(static_cast<std::size_t>(stops));
+    if (pick(0, 5) == 0) stations.back() = size.stations - pick(0, ends - 1);
+    // Busy mornings and evenings, and some courses around midnight.
+    int t = pick(0, 4) == 0 ? pick(270, 287) * 5 : pick(0, 287) * 5;
+    for (int k = 0; k < stops; ++k) {
+      StopSpec stop{static_cast<std::uint16_t>(stations[static_cast<std::size_t>(k)]), 0, 0, 1};
+      if (k > 0) stop.arrival = ClockOf(t);
+      if (k + 1 < stops) {
+        t += pick(0, 3) == 0 ? pick(0, 2) : 0;  // some stops last a few minutes
+        stop.departure = ClockOf(t);
+        t += pick(0, 12) * 5 + pick(0, 1);
+      }
+      stop.daily = static_cast<std::uint16_t>(daily ? pick(0, 9) != 0 : pick(0, 4) == 0);
+      spec.stops.push_back(stop);
+    }
+    courses.push_back(spec);
+  }
+  return BuildTimetable(names, courses);
+}
+
+}  // namespace pendlix::testing

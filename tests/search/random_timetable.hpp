@@ -1,0 +1,22 @@
+// Random timetables that keep the table invariants: consecutive course runs,
+// sorted chains, valid HHMM times, at most one midnight per course, courses
+// shorter than a day. Times fall on 5-minute steps so that equal departure
+// times, changes at the minute of arrival and equal values are common.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "data/dataset.hpp"
+
+namespace pendlix::testing {
+
+struct RandomTimetableSize {
+  int stations = 25;  // the last two only ever end courses: stations without departures
+  int courses = 150;
+  int maxStops = 7;
+};
+
+Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size);
+
+}  // namespace pendlix::testing
