@@ -281,7 +281,8 @@ TEST(HutSearchNearest, FarSearchesDoNotWrapSixteenBits) {
 }
 
 // Beta is reached at 5 both directly and through Gamma; its second expansion
-// (and Alpha's) must leave every label as the first one set it.
+// (and Alpha's) must leave every label as the first one set it and must not
+// scan Beta's station again.
 class ExpandedAgain : public ::testing::Test {
  protected:
   ExpandedAgain() {
@@ -291,14 +292,16 @@ class ExpandedAgain : public ::testing::Test {
     const NodeNo gamma = net.Hut("Gamma");
     const NodeNo delta = net.Hut("Delta");
     ziel = net.Listed(1, "Ziel");
-    net.Edge(alpha, gamma, 2);  // 0
-    net.Edge(alpha, beta, 5);   // 1
-    net.Edge(beta, delta, 50);  // 2
-    net.Edge(beta, alpha, 5);   // 3
-    net.Edge(gamma, beta, 3);   // 4
-    net.Edge(gamma, alpha, 2);  // 5
-    net.Edge(delta, ziel, 1);   // 6
-    net.Edge(delta, beta, 50);  // 7
+    const StationNo brunn = net.Listed(2, "Brunn");
+    net.Edge(alpha, gamma, 2);   // 0
+    net.Edge(alpha, beta, 5);    // 1
+    net.Edge(beta, delta, 50);   // 2
+    net.Edge(beta, alpha, 5);    // 3
+    net.Edge(beta, brunn, 200);  // 4
+    net.Edge(gamma, beta, 3);    // 5
+    net.Edge(gamma, alpha, 2);   // 6
+    net.Edge(delta, ziel, 1);    // 7
+    net.Edge(delta, beta, 50);   // 8
     d = net.Build();
   }
   Dataset d;
@@ -307,17 +310,18 @@ class ExpandedAgain : public ::testing::Test {
 
 TEST_F(ExpandedAgain, LabelsStayAndHutsWithAllEdgesDoneArePassedOver) {
   HutSearch search(d);
-  SortedNameList box;
+  RecordingBox box;
   const NearestResult& r = search.FindNearestStation(0, box);
   EXPECT_EQ(r.nearestStation, ziel);
   EXPECT_EQ(r.nearestDistance, 56);
+  EXPECT_EQ(box.calls, (Names{"clear", "Brunn", "Ziel"}));
   // Alpha, Gamma, Alpha again, Beta, Beta again, Delta.
   EXPECT_EQ(search.Expansions(), 6);
   EXPECT_EQ(d.hutEdges[2].bestDistance, 55);
-  EXPECT_EQ(d.hutEdges[2].prevEdge, EdgeNo{1});  // not edge 4 at the same 5
+  EXPECT_EQ(d.hutEdges[2].prevEdge, EdgeNo{1});  // not edge 5 at the same 5
   EXPECT_EQ(d.hutEdges[1].bestDistance, 5);
   EXPECT_EQ(d.hutEdges[1].prevEdge, kNoEdge);  // leaves the chosen hut
-  EXPECT_EQ(d.hutEdges[4].prevEdge, EdgeNo{0});
+  EXPECT_EQ(d.hutEdges[5].prevEdge, EdgeNo{0});
 }
 
 TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
@@ -328,11 +332,12 @@ TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
 
   search.FindNearestStation(3, box);  // from Delta: Ziel at 1
   EXPECT_EQ(search.Result().nearestDistance, 1);
-  EXPECT_EQ(search.Result().nearestEdge, EdgeNo{6});
+  EXPECT_EQ(search.Result().nearestEdge, EdgeNo{7});
+  EXPECT_EQ(box.Names(), Names{"Ziel"});
 
   search.FindNearestStation(0, box);
   EXPECT_EQ(search.Result().nearestDistance, 56);
-  EXPECT_EQ(box.Names(), Names{"Ziel"});
+  EXPECT_EQ(box.Names(), (Names{"Brunn", "Ziel"}));
   for (std::size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(d.hutEdges[i].bestDistance, first[i].bestDistance) << i;
     EXPECT_EQ(d.hutEdges[i].prevEdge, first[i].prevEdge) << i;
