@@ -1,0 +1,264 @@
+// pendlix-cli run as a program on a small data set: output, exit status and
+// the batch protocol.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs pendlix-cli with `args`, `input` on standard input and `env` (e.g.
+// "LANG=de_AT.UTF-8") set after the locale variables have been cleared.
+Result RunCli(const std::vector<std::string>& args, const std::string& input = "",
+              const std::string& env = "LANG=C") {
+  static int counter = 0;
+  const fs::path dir = fs::path(testing::TempDir()) / ("pendlix-cli-" + std::to_string(::getpid()) +
+                                                       "-" + std::to_string(counter++));
+  fs::create_directories(dir);
+  std::ofstream(dir / "in", std::ios::binary) << input;
+  std::string cmd = "env -u LC_ALL -u LC_NUMERIC -u LANG " + env + " " + Quote(PENDLIX_CLI_EXE);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  cmd += " <" + Quote((dir / "in").string()) + " >" + Quote((dir / "out").string()) + " 2>" +
+         Quote((dir / "err").string());
+  const int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadFile(dir / "out");
+  r.err = ReadFile(dir / "err");
+  fs::remove_all(dir);
+  return r;
+}
+
+std::vector<std::string> WithData(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--data", PENDLIX_CLI_DATA});
+  return args;
+}
+
+// One batch run of many commands in one search state: each command once, a
+// struck departure honoured by the next line and then cleared, "nächste
+// Abfahrt" after a result and after a bad line, the hut mode with a decimal
+// comma, and faulty lines that do not end the run.
+TEST(CliBatch, WholeSessionMatchesGoldenText) {
+  const std::string golden = PENDLIX_CLI_GOLDEN;
+  const Result r =
+      RunCli(WithData({"batch"}), ReadFile(golden + "/session.batch"), "LANG=de_AT.UTF-8");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, ReadFile(golden + "/session.expected"));
+}
+
+TEST(CliBatch, CrLfLinesAndMissingFinalNewline) {
+  const Result r = RunCli(WithData({"batch"}), "hut Gamskogelhütte\r\n\r\nhut Kreuzjochhütte");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "* Alpbach\n  Brixlegg\n%%\n* Brixlegg\n%%\n");
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  std::string env;
+  int status;
+  std::string out;
+  std::string err;  // expected standard error, or its beginning when it ends with "..."
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CliCommand : public testing::TestWithParam<Case> {};
+
+TEST_P(CliCommand, OutputAndExitStatus) {
+  const Case& c = GetParam();
+  const Result r = RunCli(WithData(c.args), "", c.env.empty() ? "LANG=C" : c.env);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, c.out);
+  if (c.err.ends_with("...")) {
+    EXPECT_EQ(r.err.substr(0, c.err.size() - 3), c.err.substr(0, c.err.size() - 3));
+  } else {
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, CliCommand,
+    testing::Values(
+        Case{"route",
+             {"route", "innsbruck", "KUFSTEIN", "--from", "0630"},
+             "",
+             0,
+             "Innsbruck ab 07:00 tgl Zug S2\nKufstein an 08:00\n"
+             "Fahrzeit: 1 Std 0 Min. Alle Kurse täglich\n------\n",
+             ""},
+        // LC_NUMERIC outranks LANG, LC_ALL outranks both.
+        Case{"route_hut_point",
+             {"route", "Innsbruck", "--hut", "Gamskogelhütte", "--fastest"},
+             "LANG=de_AT.UTF-8 LC_NUMERIC=en_US.UTF-8",
+             0,
+             "Innsbruck ab 07:00 tgl Zug S2\nBrixlegg an 07:28\nBrixlegg ab 07:35 tgl Bus 310\n"
+             "Alpbach an 08:00\nFahrzeit: 1 Std 0 Min. Alle Kurse täglich\n"
+             "Gamskogelhütte, 3.5 km, 800 hm auf \n------\n",
+             ""},
+        Case{"route_hut_comma",
+             {"route", "Innsbruck", "--hut", "Gamskogelhütte", "--to", "Brixlegg"},
+             "LANG=C LC_ALL=de_AT.UTF-8",
+             0,
+             "Innsbruck ab 07:00 tgl Zug S2\nBrixlegg an 07:28\n"
+             "Fahrzeit: 0 Std 28 Min. Alle Kurse täglich\n"
+             "Kreuzjochhütte, 7,5 km, 1100 hm auf \n"
+             "Gamskogelhütte, 2 km, 250 hm auf , 100 hm ab \n"
+             "Gehstrecke: 9,5 km , 1350 hm auf , 100 hm ab \n------\n",
+             ""},
+        Case{"board_past_midnight",
+             {"board", "Kufstein", "--from", "23:00", "--until", "01:00"},
+             "",
+             0,
+             "Kufstein, ab\n23:30 nach Wien HauptBf (04:15) tgl Zug NJ446\n------\n",
+             ""},
+        Case{"hut", {"hut", "gamskogelhütte"}, "", 0, "* Alpbach\n  Brixlegg\n", ""},
+        Case{"huts",
+             {"huts"},
+             "",
+             0,
+             "Gamskogelhütte\nKreuzjochhütte\nLamsenjochhütte\nZireiner Alm\n",
+             ""},
+        Case{"hut_without_station",
+             {"hut", "Lamsenjochhütte"},
+             "",
+             1,
+             "",
+             "pendlix-cli: Kein Ort gefunden!\n"},
+        Case{"route_hut_without_station",
+             {"route", "Innsbruck", "--hut", "Zireiner Alm"},
+             "",
+             1,
+             "",
+             "pendlix-cli: Kein Ort gefunden!\n"},
+        Case{"no_connection",
+             {"route", "Alpbach", "Wien HauptBf", "--until", "10:00"},
+             "",
+             1,
+             "",
+             "pendlix-cli: Es existiert keine (weitere) Verbindung!\n"},
+        Case{"same_station",
+             {"route", "Wörgl", "wörgl"},
+             "",
+             1,
+             "",
+             "pendlix-cli: Ungültige Eingabe: Startort=Zielort!\n"},
+        Case{"unknown_name",
+             {"route", "Innsbruck", "Worgl"},
+             "",
+             2,
+             "",
+             "pendlix-cli: unknown station \"Worgl\"; closest: Wörgl\n"
+             "Usage: pendlix-cli route FROM TO [OPTIONS]\n..."},
+        Case{"unknown_hut",
+             {"hut", "Kreuzjoch"},
+             "",
+             2,
+             "",
+             "pendlix-cli: unknown hut \"Kreuzjoch\"; closest: Kreuzjochhütte\n..."},
+        Case{"bad_time",
+             {"board", "Innsbruck", "--until", "7"},
+             "",
+             2,
+             "",
+             "pendlix-cli: invalid time \"7\" for --until (use HH:MM or the digits HHMM, e.g. "
+             "05:30 or 0530)\nUsage: pendlix-cli board STATION [--from T] [--until T]\n"
+             "Try 'pendlix-cli board --help' for more information.\n"},
+        Case{"to_not_in_reach",
+             {"route", "Innsbruck", "--hut", "Gamskogelhütte", "--to", "Kufstein"},
+             "",
+             2,
+             "",
+             "pendlix-cli: station \"Kufstein\" is not in walking reach of Gamskogelhütte; "
+             "stations found: Alpbach, Brixlegg\n..."},
+        Case{"missing_destination",
+             {"route", "Innsbruck"},
+             "",
+             2,
+             "",
+             "pendlix-cli: missing destination station (or --hut HUT)\n..."},
+        Case{"to_without_hut",
+             {"route", "Innsbruck", "Wörgl", "--to", "Wörgl"},
+             "",
+             2,
+             "",
+             "pendlix-cli: --to needs --hut\n..."},
+        Case{"unknown_option",
+             {"stations", "--fast"},
+             "",
+             2,
+             "",
+             "pendlix-cli: unknown option --fast\nUsage: pendlix-cli stations\n..."},
+        Case{"help",
+             {"hut", "--help"},
+             "",
+             0,
+             "Usage: pendlix-cli hut HUT\n\nLists the stations in walking reach of HUT in name "
+             "order; the nearest one is\nmarked \"* \", the others are indented by two "
+             "blanks.\n",
+             ""}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+TEST(CliData, TextFormFolderIsAccepted) {
+  const Result r = RunCli({"stations", "--data", PENDLIX_CLI_TEXT_DATA});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Alpbach\nBrixlegg\nInnsbruck\nJenbach\nKufstein\nWien HauptBf\nWörgl\n");
+}
+
+TEST(CliData, UnusableFileIsRefusedWithTheLoadersMessage) {
+  const fs::path bad = fs::path(testing::TempDir()) / "pendlix-cli-not-a-data-set.pxd";
+  std::ofstream(bad, std::ios::binary) << "PNDLXDAT but nothing else";
+  for (const fs::path& file : {bad, bad.parent_path() / "pendlix-cli-missing.pxd"}) {
+    const Result r = RunCli({"--data", file.string(), "stations"});
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_EQ(r.out, "");
+    // "pendlix-cli: <file>: <what is wrong>", one message and no usage text.
+    EXPECT_TRUE(r.err.starts_with("pendlix-cli: " + file.string() + ":")) << r.err;
+    EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << r.err;
+  }
+  fs::remove(bad);
+}
+
+TEST(CliData, BuiltInDataSetWithoutDataOption) {
+  const Result r = RunCli({"stations"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(CliUsage, NoCommandGivesUsageAndStatusTwo) {
+  const Result r = RunCli({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.starts_with("pendlix-cli: missing command\nUsage: pendlix-cli ")) << r.err;
+}
+
+}  // namespace
