@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "data/lookup.hpp"
 #include "walk_net.hpp"
 
 namespace pendlix {
@@ -342,6 +347,103 @@ TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
     EXPECT_EQ(d.hutEdges[i].bestDistance, first[i].bestDistance) << i;
     EXPECT_EQ(d.hutEdges[i].prevEdge, first[i].prevEdge) << i;
     EXPECT_EQ(d.hutEdges[i].done, first[i].done) << i;
+  }
+}
+
+// Random networks against a plain shortest-path computation over the huts:
+// the nearest distance is the true one, every scanned station edge carries its
+// hut's shortest distance plus its length, and every listed route adds up.
+TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
+  std::mt19937 random(20260816);
+  auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 300; ++round) {
+    WalkNet net;
+    const int huts = roll(1, 25);
+    const int stations = roll(1, 8);
+    for (int h = 0; h < huts; ++h) net.Hut("Hütte " + std::string(1, static_cast<char>('A' + h)));
+    std::vector<StationNo> station;
+    for (int s = 1; s <= stations; ++s) {
+      const auto number = static_cast<std::uint16_t>(s);
+      station.push_back(
+          roll(0, 3) == 0
+              ? net.Unlisted(number)
+              : net.Listed(number, "Ort " + std::string(1, static_cast<char>('a' + s))));
+    }
+    for (int h = 0; h < huts; ++h) {
+      const int edges = roll(h == 0 ? 1 : 0, 4);  // hut 0 owns edge 0
+      for (int e = 0; e < edges; ++e) {
+        const auto length = static_cast<std::uint16_t>(roll(0, 3) == 0 ? 0 : roll(1, 80));
+        const NodeNo from = NodeOfHut(static_cast<std::uint16_t>(h));
+        if (huts == 1 || roll(0, 2) == 0) {
+          net.Edge(from, station[static_cast<std::size_t>(roll(0, stations - 1))], length);
+        } else {
+          int to = roll(0, huts - 2);  // any other hut
+          if (to >= h) ++to;
+          net.Edge(from, NodeOfHut(static_cast<std::uint16_t>(to)), length);
+        }
+      }
+    }
+    Dataset d;
+    try {
+      d = net.Build();
+    } catch (const std::logic_error&) {
+      continue;  // a hut whose first-edge word lies beyond the table
+    }
+    const auto chosen = static_cast<std::uint16_t>(roll(0, huts - 1));
+
+    // Shortest walking distance to every hut, by plain relaxation to a fixpoint.
+    std::vector<std::uint32_t> dist(static_cast<std::size_t>(huts), UINT32_MAX);
+    dist[chosen] = 0;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const HutEdge& e : d.hutEdges) {
+        const std::uint32_t at = dist[HutOfNode(e.from)];
+        if (at == UINT32_MAX || !IsHutNode(e.to)) continue;
+        if (at + e.distance < dist[HutOfNode(e.to)]) {
+          dist[HutOfNode(e.to)] = at + e.distance;
+          changed = true;
+        }
+      }
+    }
+    std::uint32_t nearest = 0xFFFF;
+    for (const HutEdge& e : d.hutEdges) {
+      const std::uint32_t at = dist[HutOfNode(e.from)];
+      if (at != UINT32_MAX && !IsHutNode(e.to) && IsListedStation(d, StationOfNode(e.to))) {
+        nearest = std::min(nearest, at + e.distance);
+      }
+    }
+
+    HutSearch search(d);
+    SortedNameList box;
+    const NearestResult& r = search.FindNearestStation(chosen, box);
+    ASSERT_EQ(r.nearestDistance, nearest) << "round " << round;
+    for (std::uint16_t i = 0; i < d.EdgeCount(); ++i) {
+      const HutEdge& e = d.hutEdges[i];
+      if (IsHutNode(e.to) || e.done == 0) continue;
+      ASSERT_EQ(e.bestDistance, dist[HutOfNode(e.from)] + e.distance) << "round " << round;
+      std::uint32_t walked = 0;
+      search.ListWalkingRoute(
+          EdgeNo{i},
+          [&](std::string_view line) {
+            if (line.starts_with("Gehstrecke: ")) return;
+            const auto comma = line.find(", ");
+            const auto km = line.find(" km", comma);
+            const std::string value(line.substr(comma + 2, km - comma - 2));
+            const auto dot = value.find('.');
+            walked += dot == std::string::npos
+                          ? static_cast<std::uint32_t>(std::stoul(value)) * 10
+                          : static_cast<std::uint32_t>(std::stoul(value.substr(0, dot)) * 10 +
+                                                       std::stoul(value.substr(dot + 1)));
+          },
+          ".");
+      ASSERT_EQ(walked, e.bestDistance) << "round " << round << " edge " << i;
+    }
+    // Every hut no farther than the nearest station has had its stations scanned.
+    for (const HutEdge& e : d.hutEdges) {
+      if (!IsHutNode(e.to) && dist[HutOfNode(e.from)] <= nearest) {
+        ASSERT_EQ(e.done, 1) << "round " << round;
+      }
+    }
   }
 }
 

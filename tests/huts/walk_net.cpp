@@ -52,6 +52,10 @@ Dataset WalkNet::Build() const {
   d.hutNames = huts_;
   d.hutEdges = edges_;
   // Stored form: the first edge of hut k in edge k, 0 for a hut without edges.
+  // 0 names an edge only for hut 0, so hut 0 must own edge 0.
+  if (!edges_.empty() && edges_[0].from != NodeOfHut(0)) {
+    throw std::logic_error("fixture edge 0 must belong to hut 0");
+  }
   for (std::size_t e = edges_.size(); e-- > 0;) {
     const std::uint16_t hut = HutOfNode(edges_[e].from);
     if (hut >= d.hutEdges.size()) throw std::logic_error("fixture has fewer edges than huts");
