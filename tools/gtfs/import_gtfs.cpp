@@ -1,0 +1,265 @@
+#include "tools/gtfs/import_gtfs.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/binary_form.hpp"
+#include "data/check.hpp"
+#include "data/data_error.hpp"
+#include "data/lookup.hpp"
+#include "data/text_form.hpp"
+#include "tools/gtfs/build_dataset.hpp"
+
+namespace pendlix {
+namespace {
+
+namespace fs = std::filesystem;
+using gtfs::BoundingBox;
+using gtfs::ImportOptions;
+
+constexpr int kOk = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+constexpr int kMaxDays = 28;  // more days than that overflow any real region anyway
+
+constexpr std::string_view kHelp =
+    "Usage: pendlix-data import-gtfs FEED --date YYYY-MM-DD [--days N]\n"
+    "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--huts HUTDIR]\n"
+    "                   (--out TEXTDIR | --out-binary FILE)...\n"
+    "\n"
+    "Builds a data set from a GTFS feed (a .zip file or a folder) for the trips\n"
+    "that run on the service days from --date on (--days, default 1).\n"
+    "\n"
+    "  --bbox        keep only stops inside this box (decimal degrees)\n"
+    "  --huts        join a hut network (huts.csv, hut_edges.csv) to the stations\n"
+    "  --out         write the data set in the text form (then: pendlix-data compile)\n"
+    "  --out-binary  write the binary form that pendlix and pendlix-cli --data load\n"
+    "\n"
+    "Nothing is written when the feed is malformed or the selection does not fit.\n";
+
+struct Arguments {
+  fs::path feed;
+  ImportOptions options;
+  std::optional<fs::path> huts, out, outBinary;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::optional<double> ParseDouble(std::string_view s) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+BoundingBox ParseBox(std::string_view s) {
+  std::vector<double> v;
+  while (true) {
+    const std::size_t comma = s.find(',');
+    const auto d = ParseDouble(s.substr(0, comma));
+    if (!d) break;
+    v.push_back(*d);
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+  }
+  if (v.size() != 4 || v[0] > v[2] || v[1] > v[3]) {
+    throw UsageError("--bbox needs MINLAT,MINLON,MAXLAT,MAXLON with the minimum first");
+  }
+  return {v[0], v[1], v[2], v[3]};
+}
+
+Arguments ParseArguments(const std::vector<std::string_view>& args) {
+  Arguments a;
+  bool haveDate = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view value;
+    bool inlineValue = false;
+    if (arg.starts_with("--")) {
+      if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    auto take = [&]() -> std::string_view {
+      if (inlineValue) return value;
+      if (i + 1 >= args.size()) throw UsageError(std::string(arg) + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--date") {
+      const auto d = gtfs::ParseIsoDate(take());
+      if (!d) throw UsageError("--date needs a date YYYY-MM-DD");
+      a.options.date = *d;
+      haveDate = true;
+    } else if (arg == "--days") {
+      const std::string_view v = take();
+      int n = 0;
+      auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > kMaxDays) {
+        throw UsageError("--days needs a number from 1 to " + std::to_string(kMaxDays));
+      }
+      a.options.days = n;
+    } else if (arg == "--bbox") {
+      a.options.box = ParseBox(take());
+    } else if (arg == "--huts") {
+      a.huts = fs::path(take());
+    } else if (arg == "--out") {
+      a.out = fs::path(take());
+    } else if (arg == "--out-binary") {
+      a.outBinary = fs::path(take());
+    } else if (arg.starts_with("-") && arg != "-") {
+      throw UsageError("unknown option '" + std::string(arg) + "'");
+    } else if (a.feed.empty()) {
+      a.feed = fs::path(arg);
+    } else {
+      throw UsageError("more than one feed given ('" + a.feed.string() + "', '" + std::string(arg) +
+                       "')");
+    }
+  }
+  if (a.feed.empty()) throw UsageError("no feed given");
+  if (!haveDate) throw UsageError("--date is required");
+  if (!a.out && !a.outBinary) throw UsageError("give --out TEXTDIR or --out-binary FILE");
+  return a;
+}
+
+// Stage lines on stderr once the import has taken more than a moment; on a
+// terminal the current stage also shows how far it is.
+class ProgressDisplay {
+ public:
+  ProgressDisplay()
+      : start_(std::chrono::steady_clock::now()), terminal_(isatty(STDERR_FILENO) != 0) {}
+  ~ProgressDisplay() { Finish(); }
+
+  void operator()(std::string_view stage, double fraction) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < std::chrono::milliseconds(300)) return;
+    if (stage != stage_) {
+      if (open_) std::cerr << (terminal_ ? "\n" : "");
+      stage_ = stage;
+      std::cerr << "import-gtfs: " << stage_ << (terminal_ ? "" : "\n");
+      open_ = terminal_;
+      shown_ = -1;
+    }
+    const int percent = static_cast<int>(fraction * 100);
+    if (terminal_ && fraction > 0 && percent != shown_) {
+      shown_ = percent;
+      std::cerr << "\rimport-gtfs: " << stage_ << " " << percent << "%" << std::flush;
+    }
+  }
+  void Finish() {
+    if (open_) std::cerr << "\n";
+    open_ = false;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  bool terminal_;
+  bool open_ = false;
+  std::string stage_;
+  int shown_ = -1;
+};
+
+void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResult& r) {
+  const Dataset& d = r.data;
+  const gtfs::ImportSummary& s = r.summary;
+  std::size_t inChains = 0, longest = 0, longestStation = 0, withDepartures = 0;
+  for (std::size_t st = 1; st < d.stations.size(); ++st) {
+    std::size_t n = 0;
+    for (RecordNo rec = d.stations[st].firstDeparture; rec.v != 0; rec = d.Stop(rec).nextDeparture)
+      ++n;
+    inChains += n;
+    if (n > 0) ++withDepartures;
+    if (n > longest) {
+      longest = n;
+      longestStation = st;
+    }
+  }
+  out << "Imported " << a.feed.filename().string() << " for " << gtfs::IsoDateText(a.options.date);
+  if (a.options.days > 1) out << " and the " << a.options.days - 1 << " days after";
+  out << ":\n";
+  out << "  stations:      " << d.stationNames.size() << " (" << withDepartures
+      << " with departures)\n";
+  out << "  courses:       " << d.courses.size() - 1 << " from " << s.tripsImported << " of "
+      << s.tripsRunning << " trips running";
+  if (s.tripsFolded > 0) out << "; " << s.tripsFolded << " ran like another and share its course";
+  if (s.tripsSplit > 0) out << "; " << s.tripsSplit << " cut where they call at a station twice";
+  out << "\n";
+  out << "  stop records:  " << d.RecordCount() << "\n";
+  out << "  text pool:     " << d.textPool.size() << " rows\n";
+  out << "  departure chains: " << inChains << " departures, longest " << longest;
+  if (longest > 0)
+    out << " at " << StationName(d, StationNo{static_cast<std::uint16_t>(longestStation)});
+  if (withDepartures > 0) out << ", average " << inChains / withDepartures;
+  out << "\n";
+  if (!d.hutNames.empty()) {
+    out << "  huts:          " << d.hutNames.size() << " with " << d.hutEdges.size()
+        << " walking edges\n";
+  }
+  if (!s.rejects.Entries().empty()) {
+    out << "Left out:\n";
+    for (const auto& [reason, e] : s.rejects.Entries()) {
+      out << "  " << e.count << " x " << reason << " (first: " << e.firstExample << ")\n";
+    }
+  }
+  for (const std::string& note : s.notes) out << "Note: " << note << "\n";
+}
+
+void WriteBinary(const std::vector<std::uint8_t>& bytes, const fs::path& path) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) throw DataError(path.string() + ": cannot create file");
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!f.flush()) throw DataError(path.string() + ": write error");
+}
+
+}  // namespace
+
+int RunImportGtfs(int argc, char** argv) {
+  Arguments a;
+  try {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+        std::find(args.begin(), args.end(), "-h") != args.end()) {
+      std::cout << kHelp;
+      return kOk;
+    }
+    a = ParseArguments(args);
+  } catch (const UsageError& e) {
+    std::cerr << "pendlix-data import-gtfs: " << e.what() << "\n" << kHelp;
+    return kUsage;
+  }
+  try {
+    gtfs::ImportResult result;
+    {
+      ProgressDisplay progress;
+      const auto feed = gtfs::OpenFeed(a.feed);
+      result = gtfs::ImportFeed(*feed, a.options, std::ref(progress));
+    }
+    // Nothing is written unless the whole data set passes the check.
+    RequireValidDataset(result.data, a.feed.filename().string());
+    const std::vector<std::uint8_t> binary =
+        a.outBinary ? EncodeBinary(result.data) : std::vector<std::uint8_t>{};
+    if (a.out) WriteTextForm(result.data, *a.out);
+    if (a.outBinary) WriteBinary(binary, *a.outBinary);
+    PrintSummary(std::cout, a, result);
+    return kOk;
+  } catch (const std::exception& e) {
+    std::cerr << "pendlix-data import-gtfs: " << e.what() << "\nNothing was written.\n";
+    return kRefused;
+  }
+}
+
+}  // namespace pendlix

@@ -1,0 +1,137 @@
+#include "tools/gtfs/zip_archive.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "data/data_error.hpp"
+
+namespace pendlix::gtfs {
+namespace {
+
+constexpr std::uint32_t kEndOfDirectory = 0x06054b50;
+constexpr std::uint32_t kDirectoryEntry = 0x02014b50;
+constexpr std::uint32_t kLocalHeader = 0x04034b50;
+constexpr std::size_t kEndOfDirectorySize = 22;
+constexpr std::size_t kDirectoryEntrySize = 46;
+constexpr std::size_t kLocalHeaderSize = 30;
+
+// Little-endian reads that never run past the buffer: the caller has checked
+// that `at + width` lies inside.
+std::uint16_t Word16(std::string_view b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                    (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+std::uint32_t Word32(std::string_view b, std::size_t at) {
+  return static_cast<std::uint32_t>(Word16(b, at)) |
+         (static_cast<std::uint32_t>(Word16(b, at + 2)) << 16);
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(std::string bytes, std::string label)
+    : bytes_(std::move(bytes)), label_(std::move(label)) {
+  const std::string_view b = bytes_;
+  auto fail = [&](const std::string& why) -> void { throw DataError(label_ + ": " + why); };
+  if (b.size() < kEndOfDirectorySize) fail("not a zip archive (too short)");
+
+  // The end record sits at the very end, followed only by a comment of up to 64 KiB.
+  std::size_t end = std::string_view::npos;
+  const std::size_t lowest =
+      b.size() > kEndOfDirectorySize + 0xFFFF ? b.size() - kEndOfDirectorySize - 0xFFFF : 0;
+  for (std::size_t at = b.size() - kEndOfDirectorySize + 1; at-- > lowest;) {
+    if (Word32(b, at) == kEndOfDirectory) {
+      end = at;
+      break;
+    }
+  }
+  if (end == std::string_view::npos) fail("not a zip archive (no central directory)");
+  if (Word16(b, end + 4) != 0 || Word16(b, end + 6) != 0)
+    fail("multi-disk archives are not supported");
+  const std::uint16_t count = Word16(b, end + 10);
+  const std::uint32_t dirSize = Word32(b, end + 12);
+  const std::uint32_t dirStart = Word32(b, end + 16);
+  if (count == 0xFFFF || dirStart == 0xFFFFFFFF) fail("zip64 archives are not supported");
+  if (std::size_t{dirStart} + dirSize > end) fail("central directory lies outside the file");
+
+  std::size_t at = dirStart;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    if (at + kDirectoryEntrySize > end || Word32(b, at) != kDirectoryEntry) {
+      fail("damaged central directory (entry " + std::to_string(i + 1) + ")");
+    }
+    Member m;
+    const std::uint16_t flags = Word16(b, at + 8);
+    m.method = Word16(b, at + 10);
+    m.crc = Word32(b, at + 16);
+    m.packedSize = Word32(b, at + 20);
+    m.size = Word32(b, at + 24);
+    const std::uint16_t nameLen = Word16(b, at + 28);
+    const std::uint16_t extraLen = Word16(b, at + 30);
+    const std::uint16_t commentLen = Word16(b, at + 32);
+    m.localHeader = Word32(b, at + 42);
+    const std::size_t next = at + kDirectoryEntrySize + nameLen + extraLen + commentLen;
+    if (next > end) fail("damaged central directory (entry " + std::to_string(i + 1) + ")");
+    m.name.assign(b.substr(at + kDirectoryEntrySize, nameLen));
+    if ((flags & 1U) != 0) fail(m.name + " is encrypted");
+    if (m.packedSize == 0xFFFFFFFF || m.size == 0xFFFFFFFF || m.localHeader == 0xFFFFFFFF) {
+      fail(m.name + ": zip64 members are not supported");
+    }
+    members_.push_back(std::move(m));
+    at = next;
+  }
+}
+
+const ZipArchive::Member* ZipArchive::Find(std::string_view file) const {
+  const Member* inFolder = nullptr;
+  for (const Member& m : members_) {
+    if (m.name == file) return &m;
+    const std::size_t slash = m.name.find('/');
+    if (slash != std::string::npos && m.name.find('/', slash + 1) == std::string::npos &&
+        std::string_view(m.name).substr(slash + 1) == file && inFolder == nullptr) {
+      inFolder = &m;
+    }
+  }
+  return inFolder;
+}
+
+std::string ZipArchive::Read(const Member& m) const {
+  const std::string_view b = bytes_;
+  auto fail = [&](const std::string& why) -> void {
+    throw DataError(label_ + ": " + m.name + ": " + why);
+  };
+  const std::size_t at = m.localHeader;
+  if (at + kLocalHeaderSize > b.size() || Word32(b, at) != kLocalHeader)
+    fail("damaged local header");
+  const std::size_t data = at + kLocalHeaderSize + Word16(b, at + 26) + Word16(b, at + 28);
+  if (data > b.size() || b.size() - data < m.packedSize)
+    fail("member data runs past the end of the archive");
+  const std::string_view packed = b.substr(data, m.packedSize);
+
+  std::string out;
+  if (m.method == 0) {
+    if (m.packedSize != m.size) fail("stored member with differing sizes");
+    out.assign(packed);
+  } else if (m.method == 8) {
+    out.resize(m.size);
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) fail("cannot start inflating");
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const auto produced = z.total_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || produced != m.size) fail("damaged compressed data");
+  } else {
+    fail("compression method " + std::to_string(m.method) +
+         " is not supported (only stored and deflate)");
+  }
+  const auto crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.data()),
+                         static_cast<uInt>(out.size()));
+  if (crc != m.crc) fail("CRC-32 mismatch, the archive is damaged");
+  return out;
+}
+
+}  // namespace pendlix::gtfs
