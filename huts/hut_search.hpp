@@ -23,7 +23,7 @@ namespace pendlix {
 struct NearestResult {
   EdgeNo nearestEdge = kNoEdge;             // edge that reached the nearest destination station
   std::uint16_t nearestDistance = kNone16;  // its bestDistance, tenths of a km
-  StationNo nearestStation{0};              // station at the `to` end of nearestEdge
+  StationNo nearestStation{0};  // station at the `to` end of nearestEdge; 0 while none found
   bool Found() const { return nearestEdge != kNoEdge; }
 };
 
