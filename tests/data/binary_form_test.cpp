@@ -1,0 +1,178 @@
+#include "data/binary_form.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "data/check.hpp"
+#include "data/data_error.hpp"
+#include "data/lookup.hpp"
+#include "data/text_form.hpp"
+#include "tests/data/fixtures.hpp"
+
+namespace pendlix {
+namespace {
+
+using test::LoadFixture;
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Seals a hand-edited file again, so that decoding gets past the checksum.
+void Reseal(Bytes& b) {
+  PutU32(b, b.size() - 4, Crc32(std::span(b).first(b.size() - 4)));
+}
+
+std::string DecodeError(const Bytes& b) {
+  try {
+    DecodeBinary(b, "f.pdx");
+  } catch (const DataError& e) {
+    return e.what();
+  }
+  return "(decoded)";
+}
+
+TEST(Crc32, KnownValue) {
+  const std::string s = "123456789";
+  EXPECT_EQ(Crc32(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size())),
+            0xCBF43926u);
+}
+
+TEST(BinaryForm, TextBinaryTextRoundTripIsByteIdentical) {
+  for (const auto& name : test::kFixtureNames) {
+    const Dataset d = LoadFixture(name);
+    const Bytes bytes = EncodeBinary(d);
+    const Dataset back = DecodeBinary(bytes, name);
+    EXPECT_EQ(EncodeBinary(back), bytes) << name;
+    test::TempDir dir;
+    WriteTextForm(back, dir.path());
+    for (const char* file : {"stations.tsv", "station_names.txt", "courses.tsv", "stops.tsv",
+                             "textpool.tsv", "hut_names.txt", "hut_edges.tsv"}) {
+      EXPECT_EQ(test::ReadFile(dir.path() / file), test::ReadFile(test::FixtureDir(name) / file))
+          << name << "/" << file;
+    }
+  }
+}
+
+TEST(BinaryForm, WorkWordsAreNotStored) {
+  Dataset d = LoadFixture("huts");
+  const Bytes clean = EncodeBinary(d);
+  d.stops[2].bestArrival = 77;
+  d.stops[0].openNext = RecordNo{3};
+  d.hutEdges[1].bestDistance = 5;
+  EXPECT_EQ(EncodeBinary(d), clean);
+  const Dataset back = DecodeBinary(clean, "huts");
+  EXPECT_EQ(back.stops[2].bestArrival, 0);
+  EXPECT_EQ(back.hutEdges[1].bestDistance, 0);
+}
+
+TEST(BinaryForm, RefusesDamagedFiles) {
+  const Bytes good = EncodeBinary(LoadFixture("equal_departures"));
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    const char* message;  // the error starts with "f.pdx: " and this
+  };
+  const Case cases[] = {
+      {"truncated", [](Bytes& b) { b.resize(b.size() - 10); }, "truncated:"},
+      {"header only", [](Bytes& b) { b.resize(20); }, "truncated:"},
+      {"part of the magic", [](Bytes& b) { b.resize(5); }, "truncated:"},
+      {"empty", [](Bytes& b) { b.clear(); }, "truncated:"},
+      {"wrong magic", [](Bytes& b) { b[0] = 'X'; }, "not a Pendlix data set (wrong magic)"},
+      {"bad checksum", [](Bytes& b) { b[b.size() / 2] ^= 0x10; }, "checksum mismatch"},
+      {"trailing bytes", [](Bytes& b) { b.push_back(0); }, "trailing bytes:"},
+      {"other version", [](Bytes& b) { PutU32(b, 8, 2); }, "unsupported format version 2"},
+      {"count beyond the numbering",
+       [](Bytes& b) {
+         PutU32(b, 16 + 2 * 4, 70000);  // stop records
+         Reseal(b);
+       },
+       "70000 stop records, more than"},
+      {"counts larger than the file",
+       [](Bytes& b) {
+         PutU32(b, 16, 6000);  // station slots
+         Reseal(b);
+       },
+       "truncated: the counts need more bytes"},
+      {"inconsistent tables",
+       [](Bytes& b) {
+         // firstDeparture of station 1 now leads outside the stop table.
+         b[kBinaryHeaderBytes + 6] = 99;
+         Reseal(b);
+       },
+       "inconsistent data set, "},
+  };
+  for (const auto& c : cases) {
+    Bytes b = good;
+    c.damage(b);
+    EXPECT_TRUE(DecodeError(b).starts_with(std::string("f.pdx: ") + c.message))
+        << c.what << ": " << DecodeError(b);
+  }
+}
+
+// Every prefix of a file, and every single-byte change sealed with a fresh
+// checksum, either decodes to a data set that passes the check or is refused
+// with a DataError; nothing reads outside the bytes (the sanitizer build
+// watches that) and nothing else is thrown.
+TEST(BinaryForm, DamageIsRefusedOrHarmless) {
+  for (const char* name : {"huts", "textpool"}) {
+    const Bytes good = EncodeBinary(LoadFixture(name));
+    for (std::size_t n = 0; n < good.size(); ++n) {
+      EXPECT_THROW(DecodeBinary(std::span(good).first(n), name), DataError) << name << " " << n;
+    }
+    for (std::size_t at = 0; at + 4 < good.size(); ++at) {
+      for (int flip : {0x01, 0x80, 0xFF}) {
+        Bytes b = good;
+        b[at] = static_cast<std::uint8_t>(b[at] ^ flip);
+        Reseal(b);
+        try {
+          const Dataset d = DecodeBinary(b, name);
+          EXPECT_TRUE(CheckDataset(d).empty());
+          for (std::size_t s = 0; s < d.stations.size(); ++s) {
+            StationName(d, StationNo{static_cast<std::uint16_t>(s)});
+          }
+          for (std::size_t c = 0; c < d.courses.size(); ++c) {
+            CourseText(d, CourseNo{static_cast<std::uint16_t>(c)});
+          }
+        } catch (const DataError&) {
+        }
+      }
+    }
+  }
+}
+
+TEST(LoadDatasetFile, BinaryFileAndTextFolder) {
+  test::TempDir dir;
+  const Dataset d = LoadFixture("past_midnight");
+  const auto file = dir.path() / "p.pdx";
+  {
+    const Bytes b = EncodeBinary(d);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  EXPECT_EQ(EncodeBinary(LoadDatasetFile(file)), EncodeBinary(d));
+  EXPECT_EQ(EncodeBinary(LoadDatasetFile(test::FixtureDir("past_midnight"))), EncodeBinary(d));
+
+  std::ofstream(dir.path() / "short.pdx", std::ios::binary) << "PNDL";
+  EXPECT_THROW(LoadDatasetFile(dir.path() / "short.pdx"), DataError);
+  EXPECT_THROW(LoadDatasetFile(dir.path() / "missing.pdx"), DataError);
+
+  Dataset broken = d;
+  broken.stops[3].departure = 0;  // a stop inside the course without a departure
+  WriteTextForm(broken, dir.path() / "broken");
+  try {
+    LoadDatasetFile(dir.path() / "broken");
+    ADD_FAILURE() << "loaded an inconsistent folder";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("StopTable 3: departure 0 at an intermediate stop"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace pendlix
