@@ -1,0 +1,512 @@
+#include "app/Unit1.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <string>
+
+#include "app/swap_picture.hpp"
+#include "app/toolkit/keys.hpp"
+#include "data/lookup.hpp"
+#include "search/board.hpp"
+#include "search/connection.hpp"
+
+namespace pendlix {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using toolkit::StrToInt;
+
+const QString kNoPlaceFound = QStringLiteral("Kein Ort gefunden!");
+
+// "MS Sans Serif" and "Arial" are rarely installed on Linux; Liberation Sans
+// has the metrics of Arial, DejaVu Sans stands in where it is missing too.
+void InstallFontSubstitutes() {
+  const QStringList substitutes{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), substitutes);
+  QFont::insertSubstitutions(QStringLiteral("Arial"), substitutes);
+}
+
+// Font sizes are character heights in pixels.
+QFont PixelFont(const char* family, int pixels, bool bold) {
+  QFont f(QString::fromLatin1(family));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+QFont WindowFont() {
+  return PixelFont("MS Sans Serif", 22, false);
+}
+
+template <class W>
+W* Place(W* w, int left, int top, int width, int height, const QString& hint = QString()) {
+  w->setGeometry(left, top, width, height);
+  if (!hint.isEmpty()) w->setToolTip(hint);
+  return w;
+}
+
+QString FromUtf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QStringList ToQStrings(const std::vector<std::string>& names) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(names.size()));
+  for (const auto& n : names) list.push_back(QString::fromStdString(n));
+  return list;
+}
+
+// The destination box as the hut search fills it.
+class DestinationBox final : public DestinationCollector {
+ public:
+  explicit DestinationBox(TComboBox& box) : box_(box) {}
+  void ClearAndSort() override {
+    box_.ClearItems();
+    box_.SetSorted(true);
+  }
+  void AddUnlessPresent(std::string_view name) override {
+    const QString text = FromUtf8(name);
+    if (box_.IndexOf(text) < 0) box_.AddItem(text);
+  }
+
+ private:
+  TComboBox& box_;
+};
+
+}  // namespace
+
+QStringList InitialResultLines() {
+  const QString indent(18, QLatin1Char(' '));
+  return {
+      QStringLiteral("Fahrplandaten (Auszug) gültig 10.12.24-14.12.25"),
+      QStringLiteral("Überprüfung mit \"SCOTTY - der Routenplaner für Öffis\" empfohlen."),
+      QStringLiteral("Buslinien aktuell, Bahn nur zum Teil. * = Daten aus dem Vorjahr!"),
+      QStringLiteral("[ ] den schnellsten suchen: sucht im Zeitintervall den mit der kürzesten "
+                     "Fahrzeit, ansonsten den ersten."),
+      QStringLiteral("[ ] nächste Abfahrt: sucht den nächsten Kurs."),
+      QStringLiteral("[ ] warten über Mitternacht: schnellere Suche falls nicht angekreuzt."),
+      QStringLiteral("[ ] \"nicht tgl\"-Kurs streichen: Kurs scheint bei der nächsten Suche "
+                     "nicht mehr auf."),
+      QStringLiteral("    Beispiel: Wien nach Sölden"),
+      indent + QStringLiteral("Wien HauptBhf ab 05:28 tgl Zug RJX368*"),
+      indent + QStringLiteral("Ötztal an 10:10"),
+      indent + QStringLiteral("Ötztal ab 10:35 tgl Bus 320"),
+      indent + QStringLiteral("Sölden an 11:40"),
+      indent + QStringLiteral("Fahrzeit: 6 Std 12 Min. Alle Kurse täglich"),
+      QStringLiteral("In diesem Fenster können Sie den Text verändern und/oder markieren und "
+                     "dann mit"),
+      QStringLiteral("der rechten Maustaste in die Zwischenablage zur weiteren Bearbeitung "
+                     "(Drucken etc.)"),
+      QStringLiteral("kopieren."),
+      QStringLiteral("--- Drücken Sie nun auf \"Suchen\" für die erste Ausgabe ..."),
+  };
+}
+
+TForm1::TForm1(Dataset& dataset, QString settingsPath)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      data_(dataset),
+      search_(dataset),
+      huts_(dataset),
+      settingsPath_(std::move(settingsPath)) {
+  InstallFontSubstitutes();
+  setWindowTitle(QStringLiteral("Pendlix"));
+  setObjectName(QStringLiteral("Form1"));
+  move(22, 58);
+  resize(1042, 952);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(WindowFont());
+  CreateControls();
+  SetTabOrder();
+  BindEvents();
+  Ortvon->setFocus(Qt::OtherFocusReason);
+  FormCreate();
+}
+
+void TForm1::CreateControls() {
+  const QFont labelBold = PixelFont("MS Sans Serif", 32, true);
+  const QFont labelRegular = PixelFont("MS Sans Serif", 32, false);
+  const QString stationHint = QStringLiteral("<F6> Ab-Liste");
+
+  Label4 = Place(new TLabel(QStringLiteral("Startort:"), this), 16, 16, 125, 37);
+  Label4->setFont(labelBold);
+  Ortvon = Place(new TComboBox(this), 164, 16, 274, 34, stationHint);
+  Ortvon->AssignItems(ToQStrings(data_.stationNames));
+  cvb = Place(new TBitBtn(this), 448, 32, 66, 66, QStringLiteral("Tausche Start-Ziel"));
+  cvb->setIcon(QIcon(SwapPicture()));
+  cvb->setIconSize(QSize(26, 25));
+  Label5 = Place(new TLabel(QStringLiteral("Zielort  :"), this), 16, 80, 127, 37);
+  Label5->setFont(labelBold);
+  Ortbis = Place(new TComboBox(this), 160, 80, 274, 34, stationHint);
+
+  was = Place(new TGroupBox(this), 16, 122, 498, 88);
+  alleorte =
+      Place(new TRadioButton(QStringLiteral("alle Zielorte anzeigen"), was), 16, 16, 306, 34);
+  nurzur = Place(new TRadioButton(QStringLiteral("nur zur Hütte"), was), 16, 48, 178, 34);
+  // Lies over the lower right of the group, so it is created after it.
+  huette = Place(new TComboBox(this), 210, 170, 306, 34);
+  huette->AssignItems(ToQStrings(data_.hutNames));
+
+  Label1 = Place(new TLabel(QStringLiteral("Abfahrt"), this), 16, 224, 113, 37);
+  Label1->setFont(labelBold);
+  Label9 = Place(new TLabel(QStringLiteral("zwischen"), this), 160, 224, 131, 37);
+  Label9->setFont(labelRegular);
+  Zeit =
+      Place(new TMaskEdit(this), 304, 224, 66, 34, QStringLiteral("Doppelklick setzt auf 00:00"));
+  Zeit->SetText(QStringLiteral("0000"));
+  Label3 = Place(new TLabel(QStringLiteral("und"), this), 384, 224, 54, 37);
+  Label3->setFont(labelRegular);
+  Zeitbis =
+      Place(new TMaskEdit(this), 448, 224, 66, 34, QStringLiteral("Doppelklick setzt auf 24:00"));
+  Zeitbis->SetText(QStringLiteral("2400"));
+
+  schnell = Place(new TCheckBox(QStringLiteral("den schnellsten suchen"), this), 16, 272, 274, 34,
+                  QStringLiteral("... statt dem ersten!"));
+  anext = Place(new TCheckBox(QStringLiteral("nächste Abfahrt"), this), 304, 272, 210, 34);
+  uebernacht = Place(new TCheckBox(QStringLiteral("warten über Mitternacht"), this), 16, 320, 290,
+                     34, QStringLiteral("Suche wird exakter, dauert aber länger!"));
+  cnext = Place(new TCheckBox(QStringLiteral("\"nicht tgl\"-Kurs streichen"), this), 304, 320, 274,
+                34, QStringLiteral("bei der nächsten Suche scheint dieser dann nicht auf!"));
+
+  Button2 = Place(new TButton(QStringLiteral("Suchen"), this), 16, 368, 258, 74);
+  Button2->setFont(PixelFont("Arial", 64, true));
+  QPalette red = Button2->palette();
+  red.setColor(QPalette::ButtonText, Qt::red);
+  Button2->setPalette(red);
+  Button1 = Place(new TButton(QStringLiteral("Beenden"), this), 304, 368, 274, 74);
+  Button1->setFont(PixelFont("Arial", 64, false));
+
+  msg = Place(new TMemo(this), 0, 443, 1042, 498,
+              QStringLiteral("Mit der rechten Maustaste können Sie in die Zwischenablage "
+                             "kopieren!"));
+  msg->setFont(PixelFont("MS Sans Serif", 26, false));
+  msg->SetLines(InitialResultLines());
+
+  StaticText1 = Place(new TStaticText(QStringLiteral("Routenplaner zu"), this), 704, 16, 208, 34);
+  StaticText1->setFont(PixelFont("Arial", 26, true));
+  StaticText2 = Place(new TStaticText(QStringLiteral("Pendlix Alpin"), this), 640, 56, 349, 49);
+  StaticText2->setFont(PixelFont("Arial", 38, true));
+  StaticTextWeb =
+      Place(new TStaticText(QStringLiteral("pendlix.example"), this), 702, 120, 198, 34);
+  StaticTextWeb->setFont(PixelFont("Arial", 26, true));
+  StaticText3 = Place(new TStaticText(QStringLiteral("Info zu Österreichs Bergwelt"), this), 660,
+                      172, 294, 30);
+  StaticText3->setFont(PixelFont("Arial", 22, true));
+  StaticText4 =
+      Place(new TStaticText(QStringLiteral("info@pendlix.example"), this), 702, 220, 199, 30);
+  StaticText4->setFont(PixelFont("Arial", 22, true));
+  for (TStaticText* t : {StaticTextWeb, StaticText4}) {
+    QPalette p = t->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    t->setPalette(p);
+  }
+  Label6 = Place(new TLabel(QStringLiteral("Version 2025.08.13."), this), 711, 262, 197, 26);
+  Label6->setFont(PixelFont("Arial", 22, true));
+  Label6->setAttribute(Qt::WA_TranslucentBackground);
+
+  // Hidden controls: created, never shown.
+  OrtTest = Place(new TButton(QStringLiteral("Ort"), this), 528, 176, 66, 50);
+  OrtTest->setFont(PixelFont("Arial", 26, false));
+  OrtF1 = Place(new TEdit(QStringLiteral("60"), this), 544, 224, 50, 34);
+  test = Place(new TButton(QStringLiteral("VM"), this), 528, 80, 82, 50);
+  test->setFont(PixelFont("Arial", 26, false));
+  Button3 = Place(new TButton(QStringLiteral("Hilfe"), this), 528, 32, 82, 42);
+  Button3->setFont(PixelFont("Arial", 64, false));
+  sprache = Place(new TButton(QStringLiteral("English"), this), 528, 0, 82, 34);
+  sprache->setFont(PixelFont("MS Sans Serif", 22, true));
+  logfile = Place(new TCheckBox(QStringLiteral("log-file, skip"), this), 528, 96, 162, 34);
+  skip = Place(new TEdit(QStringLiteral("0"), this), 576, 16, 66, 34);
+  VM1 = Place(new TEdit(QStringLiteral("60"), this), 544, 128, 50, 34);
+  algo = Place(new TEdit(QStringLiteral("2"), this), 592, 144, 34, 34);
+  Label7 = Place(new TLabel(QStringLiteral("Algo"), this), 848, 640, 65, 37);
+  Label7->setFont(labelRegular);
+  for (QWidget* w : std::initializer_list<QWidget*>{OrtTest, OrtF1, test, Button3, sprache, logfile,
+                                                    skip, VM1, algo, Label7}) {
+    w->hide();
+  }
+}
+
+void TForm1::SetTabOrder() {
+  const QWidget* order[] = {Ortvon, Ortbis, Zeit, Zeitbis, Button2, huette,   schnell, uebernacht,
+                            anext,  cnext,  msg,  Button1, cvb,     alleorte, nurzur};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+  }
+}
+
+void TForm1::BindEvents() {
+  Button2->OnClick = [this] { runClick(); };
+  Button1->OnClick = [this] { Button1Click(); };
+  cvb->OnClick = [this] { cvbClick(); };
+  Ortvon->OnKeyDown = [this](std::uint16_t& key) { OrtvonKeyDown(key); };
+  Ortbis->OnKeyDown = [this](std::uint16_t& key) { OrtbisKeyDown(key); };
+  const auto change = [this] { ZeitChange(); };
+  Ortvon->OnChange = change;
+  Ortbis->OnChange = change;
+  Zeit->OnChange = change;
+  Zeitbis->OnChange = change;
+  schnell->OnClick = change;
+  uebernacht->OnClick = change;
+  Zeit->OnDblClick = [this] { ZeitDblClick(); };
+  Zeit->OnExit = [this] { ZeitExit(); };
+  Zeitbis->OnDblClick = [this] { ZeitbisDblClick(); };
+  Zeitbis->OnExit = [this] { ZeitbisExit(); };
+  alleorte->OnClick = [this] { alleorteClick(); };
+  nurzur->OnEnter = [this] { nurzurClick(); };
+  huette->OnEnter = [this] { huetteEnter(); };
+  OrtTest->OnClick = [this] { OrtTestClick(); };
+  test->OnClick = [this] { testClick(); };
+  Button3->OnClick = [this] { Button3Click(); };
+  sprache->OnClick = [this] { spracheClick(); };
+}
+
+// ---- Window events -------------------------------------------------------
+
+void TForm1::FormCreate() {
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                   [this](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationActive) AppActivate();
+                   });
+}
+
+void TForm1::FormActivate() {
+  search_.InitSearchTables();
+  search_.MarkTablesInitialised();
+  alleorte->SetChecked(true);
+  LoadSettings(settings_, settingsPath_);
+  Ortvon->SetItemIndex(settings_.startIndex);
+  Ortbis->SetItemIndex(settings_.destinationIndex);
+  Zeit->SetText(QString::asprintf("%.4d", settings_.fromTime));
+  Zeitbis->SetText(QString::number(settings_.toTime));
+  huette->SetItemIndex(settings_.hutIndex);
+}
+
+void TForm1::FormClose() {
+  settings_.marker = kSettingsMarker;
+  settings_.startIndex = Ortvon->ItemIndex();
+  alleorte->SetChecked(true);
+  settings_.destinationIndex = Ortbis->ItemIndex();
+  settings_.fromTime = StrToInt(Zeit->Value());
+  settings_.toTime = StrToInt(Zeitbis->Value());
+  settings_.hutIndex = huette->ItemIndex();
+  SaveSettings(settings_, settingsPath_);
+}
+
+void TForm1::AppActivate() {
+  if (isMinimized()) showNormal();
+}
+
+void TForm1::BringToFront() {
+  AppActivate();
+  raise();
+  activateWindow();
+}
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The start-up sequence belongs to the window's first activation; message
+  // boxes and other programs give the activation back later without it.
+  if (event->type() == QEvent::WindowActivate && !activated_) {
+    activated_ = true;
+    toolkit::Guard(this, [this] { FormActivate(); });
+  }
+  return handled;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (toolkit::Guard(this, [this] { FormClose(); })) {
+    event->accept();
+  } else {
+    event->ignore();  // the inputs could not be saved: the window stays open
+  }
+}
+
+// ---- Input handlers --------------------------------------------------------
+
+void TForm1::runClick() {
+  FindConnection(search_, *this);
+}
+
+void TForm1::Button1Click() {
+  close();
+}
+
+void TForm1::cvbClick() {
+  const int start = Ortvon->ItemIndex();
+  const QString destination = Ortbis->ItemText(Ortbis->ItemIndex());
+  Ortvon->SetItemIndex(Ortvon->IndexOf(destination));
+  alleorte->SetChecked(true);  // the destination box holds the start box's list from here on
+  Ortbis->SetItemIndex(start);
+  anext->SetChecked(false);
+  cnext->SetChecked(false);
+}
+
+void TForm1::SetTimeExitRule(TMaskEdit* field) {
+  // Hours and minutes get no test of their own; only a time past 24:00 resets
+  // the whole window.
+  if (StrToInt(field->Value()) > 2400) {
+    Zeit->SetText(QStringLiteral("0000"));
+    Zeitbis->SetText(QStringLiteral("2400"));
+  }
+}
+
+void TForm1::ZeitExit() {
+  SetTimeExitRule(Zeit);
+}
+
+void TForm1::ZeitbisExit() {
+  SetTimeExitRule(Zeitbis);
+}
+
+void TForm1::ZeitDblClick() {
+  Zeit->SetText(QStringLiteral("0000"));
+}
+
+void TForm1::ZeitbisDblClick() {
+  Zeitbis->SetText(QStringLiteral("2400"));
+}
+
+void TForm1::ZeitChange() {
+  anext->SetChecked(false);
+  cnext->SetChecked(false);
+}
+
+void TForm1::OrtvonKeyDown(std::uint16_t& key) {
+  if (key == toolkit::kKeyEnter) {
+    key = toolkit::kKeyTab;
+    return;
+  }
+  const int i = Ortvon->ItemIndex();
+  if (i >= 0) ShowDepartureBoard(search_, *this, key, StationOfListPosition(data_, i));
+}
+
+void TForm1::OrtbisKeyDown(std::uint16_t& key) {
+  if (Ortbis->ItemIndex() < 0) return;
+  ShowDepartureBoard(search_, *this, key, DestinationStation());
+}
+
+void TForm1::OrtTestClick() {
+  const int n = StrToInt(OrtF1->Text());
+  // Numbers outside the station table name no place, like 0xFFFF.
+  const bool inTable = n >= 0 && static_cast<std::size_t>(n) < data_.stations.size();
+  const StationNo station = inTable ? StationNo{static_cast<std::uint16_t>(n)} : kNoStation;
+  msg->AppendLine(OrtF1->Text() + QLatin1Char(' ') +
+                  QString::fromStdString(StationName(data_, station)));
+}
+
+// ---- Destination list modes ----------------------------------------------
+
+void TForm1::alleorteClick() {
+  anext->SetChecked(false);
+  cnext->SetChecked(false);
+  const int selected = Ortbis->ItemIndex();
+  const int i = selected >= 0 ? Ortvon->IndexOf(Ortbis->ItemText(selected)) : 0;
+  Ortbis->AssignItems(Ortvon->Items());
+  Ortbis->SetItemIndex(i);
+}
+
+void TForm1::huetteEnter() {
+  if (!alleorte->Checked()) alleorte->SetChecked(true);
+}
+
+void TForm1::nurzurClick() {
+  const int hut = huette->ItemIndex();
+  if (hut < 0) return;
+  const int remembered = Ortbis->ItemIndex();
+  const toolkit::Cursor cursor = toolkit::ScreenCursor();
+  toolkit::SetScreenCursor(toolkit::Cursor::HourGlass);
+  DestinationBox box(*Ortbis);
+  const NearestResult& found = huts_.FindNearestStation(static_cast<std::uint16_t>(hut), box);
+  if (found.Found()) {
+    Ortbis->SetItemIndex(
+        Ortbis->IndexOf(QString::fromStdString(StationName(data_, found.nearestStation))));
+  } else {
+    toolkit::ShowInformation(this, kNoPlaceFound);
+    alleorte->SetChecked(true);
+    Ortbis->SetItemIndex(remembered);
+    // All stations stay: the click that brought the focus here selects nothing.
+    nurzur->CancelSelectionInProgress();
+  }
+  toolkit::SetScreenCursor(cursor);
+}
+
+// ---- What the searches read and write ----------------------------------------
+
+int TForm1::StartSelection() const {
+  return Ortvon->ItemIndex();
+}
+
+bool TForm1::HasDestination() const {
+  return Ortbis->ItemIndex() >= 0;
+}
+
+StationNo TForm1::DestinationStation() const {
+  // In hut mode the box holds its own short list; its names come from the start box.
+  if (nurzur->Checked()) {
+    return StationOfListPosition(data_, Ortvon->IndexOf(Ortbis->ItemText(Ortbis->ItemIndex())));
+  }
+  return StationOfListPosition(data_, Ortbis->ItemIndex());
+}
+
+std::uint16_t TForm1::FromValue() const {
+  return static_cast<std::uint16_t>(StrToInt(Zeit->Value()));
+}
+
+std::uint16_t TForm1::ToValue() const {
+  return static_cast<std::uint16_t>(StrToInt(Zeitbis->Value()));
+}
+
+bool TForm1::Fastest() const {
+  return schnell->Checked();
+}
+bool TForm1::Overnight() const {
+  return uebernacht->Checked();
+}
+bool TForm1::NextDeparture() const {
+  return anext->Checked();
+}
+bool TForm1::StrikeNonDaily() const {
+  return cnext->Checked();
+}
+bool TForm1::HutModeWithHut() const {
+  return nurzur->Checked() && huette->ItemIndex() >= 0;
+}
+
+void TForm1::AppendResultLine(std::string_view line) {
+  msg->AppendLine(FromUtf8(line));
+}
+
+void TForm1::AppendResultBlock(std::string_view block) {
+  msg->AppendBlock(FromUtf8(block));
+}
+
+void TForm1::ShowInformation(std::string_view message) {
+  toolkit::ShowInformation(this, FromUtf8(message));
+}
+
+void TForm1::BeginBusy() {
+  savedCursor_ = toolkit::ScreenCursor();
+  toolkit::SetScreenCursor(toolkit::Cursor::HourGlass);
+}
+
+void TForm1::EndBusy() {
+  toolkit::SetScreenCursor(savedCursor_);
+}
+
+void TForm1::AppendWalkingRoute(StationNo destination) {
+  const std::string separator = QLocale::system().decimalPoint().toStdString();
+  huts_.ListRouteToStation(
+      destination, [this](std::string_view line) { AppendResultLine(line); }, separator);
+}
+
+}  // namespace pendlix

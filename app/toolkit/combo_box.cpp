@@ -1,0 +1,164 @@
+#include "app/toolkit/combo_box.hpp"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <vector>
+
+#include "app/toolkit/keys.hpp"
+#include "app/toolkit/platform.hpp"
+#include "data/names.hpp"
+
+namespace pendlix::toolkit {
+namespace {
+
+bool NameLessQ(const QString& a, const QString& b) {
+  return NameLess(a.toStdString(), b.toStdString());
+}
+
+}  // namespace
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an item
+  setCompleter(nullptr);                 // type-ahead is done in UserEdited
+  setMaxVisibleItems(8);
+  setFocusPolicy(Qt::StrongFocus);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { UserEdited(t); });
+  connect(this, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { Guard(window(), OnChange); });
+}
+
+void TComboBox::SetItemIndex(int index) {
+  if (index < 0 || index >= count()) {
+    SetIndexKeepingText(-1, QString());
+    return;
+  }
+  setCurrentIndex(index);
+  lineEdit()->setText(itemText(index));
+}
+
+QString TComboBox::Text() const {
+  return lineEdit()->text();
+}
+
+QString TComboBox::ItemText(int index) const {
+  return index >= 0 && index < count() ? itemText(index) : QString();
+}
+
+int TComboBox::IndexOf(const QString& text) const {
+  if (text.isEmpty()) return -1;
+  const std::string wanted = text.toStdString();
+  for (int i = 0; i < count(); ++i) {
+    if (SameTextIgnoringCase(itemText(i).toStdString(), wanted)) return i;
+  }
+  return -1;
+}
+
+QStringList TComboBox::Items() const {
+  QStringList items;
+  items.reserve(count());
+  for (int i = 0; i < count(); ++i) items.push_back(itemText(i));
+  return items;
+}
+
+void TComboBox::AssignItems(const QStringList& items) {
+  QStringList ordered = items;
+  if (sorted_) std::stable_sort(ordered.begin(), ordered.end(), NameLessQ);
+  setUpdatesEnabled(false);
+  clear();
+  addItems(ordered);
+  SetIndexKeepingText(-1, QString());
+  setUpdatesEnabled(true);
+}
+
+void TComboBox::AddItem(const QString& item) {
+  const int before = currentIndex();
+  const QString text = Text();
+  int at = count();
+  if (sorted_) {
+    const QStringList items = Items();
+    at = static_cast<int>(std::upper_bound(items.begin(), items.end(), item, NameLessQ) -
+                          items.begin());
+  }
+  insertItem(at, item);
+  // Inserting into an empty box would select the new item; keep the selection.
+  SetIndexKeepingText(before < 0 ? -1 : (before >= at ? before + 1 : before), text);
+}
+
+void TComboBox::SetSorted(bool sorted) {
+  if (sorted && !sorted_) {
+    sorted_ = true;
+    const QString selected = ItemText(currentIndex());
+    const QString text = Text();
+    QStringList items = Items();
+    std::stable_sort(items.begin(), items.end(), NameLessQ);
+    setUpdatesEnabled(false);
+    clear();
+    addItems(items);
+    SetIndexKeepingText(selected.isEmpty() ? -1 : static_cast<int>(items.indexOf(selected)), text);
+    setUpdatesEnabled(true);
+  }
+  sorted_ = sorted;
+}
+
+void TComboBox::SetIndexKeepingText(int index, const QString& text) {
+  const int cursor = lineEdit()->cursorPosition();
+  setCurrentIndex(index);
+  if (lineEdit()->text() != text) {
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+  }
+}
+
+void TComboBox::UserEdited(const QString& text) {
+  QLineEdit* edit = lineEdit();
+  const bool typedAtEnd = !lastKeyDeleted_ && edit->cursorPosition() == text.size();
+  int found = -1;
+  if (!text.isEmpty() && typedAtEnd) {
+    for (int i = 0; i < count(); ++i) {
+      if (itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+        found = i;
+        break;
+      }
+    }
+  } else {
+    // Deleting never completes: only a text that names an item selects it.
+    found = IndexOf(text);
+  }
+  if (found >= 0 && typedAtEnd) {
+    // Complete the text; the completed part is selected so that the next key
+    // typed replaces it.
+    const QString item = itemText(found);
+    setCurrentIndex(found);
+    edit->setText(item);
+    edit->setSelection(static_cast<int>(text.size()), static_cast<int>(item.size() - text.size()));
+  } else {
+    SetIndexKeepingText(found, text);
+  }
+  Guard(window(), OnChange);
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+  lastKeyDeleted_ = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+  const std::uint16_t original = VirtualKeyOf(*event);
+  std::uint16_t key = original;
+  if (OnKeyDown && !Guard(window(), [&] { OnKeyDown(key); })) return;
+  if (key == kKeyTab && original != kKeyTab) {
+    focusNextPrevChild(true);
+    event->accept();
+    return;
+  }
+  QComboBox::keyPressEvent(event);
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  // Returning from another window or from the drop-down list is no entry.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    Guard(window(), OnEnter);
+  }
+}
+
+}  // namespace pendlix::toolkit

@@ -1,0 +1,102 @@
+// The simple controls of the window: buttons, check boxes, radio buttons, the
+// result box and the display texts, with the events the handlers count on.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <functional>
+
+namespace pendlix::toolkit {
+
+// A press on a control that should have taken the focus with it, but did not
+// because the field being left refused to let it go, is no click.
+bool PressRefused(QWidget* control);
+
+class TButton : public QPushButton {
+ public:
+  TButton(const QString& caption, QWidget* parent);
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A button that shows a picture only.
+class TBitBtn : public TButton {
+ public:
+  explicit TBitBtn(QWidget* parent) : TButton(QString(), parent) {}
+};
+
+class TCheckBox : public QCheckBox {
+ public:
+  TCheckBox(const QString& caption, QWidget* parent);
+  bool Checked() const { return isChecked(); }
+  // Runs OnClick when the state changes, as a click by the user does.
+  void SetChecked(bool checked) { setChecked(checked); }
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+// One of the radio buttons of a group: selecting one clears the others.
+class TRadioButton : public QRadioButton {
+ public:
+  TRadioButton(const QString& caption, QWidget* parent);
+  bool Checked() const { return isChecked(); }
+  // Selecting by program runs OnClick only when the selection changes.
+  void SetChecked(bool checked);
+  // Drops the click or arrow key that is moving the focus here, so that it
+  // does not select this button after an OnEnter that decided otherwise.
+  void CancelSelectionInProgress() { cancelled_ = true; }
+
+  std::function<void()> OnClick;  // this button became selected
+  std::function<void()> OnEnter;  // the input focus moved here from another control
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool cancelled_ = false;
+};
+
+// The multi-line result box. The program only appends whole lines.
+class TMemo : public QPlainTextEdit {
+ public:
+  explicit TMemo(QWidget* parent);
+  void AppendLine(const QString& line) { appendPlainText(line); }
+  // Appends lines separated by CR LF as one addition.
+  void AppendBlock(const QString& block);
+  QStringList Lines() const;
+  void SetLines(const QStringList& lines);
+};
+
+class TEdit : public QLineEdit {
+ public:
+  TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+  QString Text() const { return text(); }
+};
+
+// Labels and static texts take no focus and handle no event.
+class TLabel : public QLabel {
+ public:
+  TLabel(const QString& caption, QWidget* parent);
+};
+using TStaticText = TLabel;
+
+class TGroupBox : public QGroupBox {
+ public:
+  explicit TGroupBox(QWidget* parent) : QGroupBox(parent) {}
+};
+
+}  // namespace pendlix::toolkit

@@ -1,0 +1,85 @@
+#include "app/toolkit/platform.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace pendlix::toolkit {
+namespace {
+
+NoticeHook& Hook() {
+  static NoticeHook hook;
+  return hook;
+}
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, QStringLiteral("Pendlix"), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace
+
+void SetNoticeHook(NoticeHook hook) {
+  Hook() = std::move(hook);
+}
+
+void ShowInformation(QWidget* parent, const QString& text) {
+  if (Hook()) return Hook()(Notice::Information, text);
+  ShowBox(parent, QMessageBox::Information, text);
+}
+
+void ShowError(QWidget* parent, const QString& text) {
+  if (Hook()) return Hook()(Notice::Error, text);
+  ShowBox(parent, QMessageBox::Critical, text);
+}
+
+void Beep() {
+  if (Hook()) return Hook()(Notice::Beep, QString());
+  QApplication::beep();
+}
+
+Cursor ScreenCursor() {
+  const QCursor* c = QGuiApplication::overrideCursor();
+  return c != nullptr && c->shape() == Qt::WaitCursor ? Cursor::HourGlass : Cursor::Default;
+}
+
+void SetScreenCursor(Cursor cursor) {
+  // The override cursors form a stack; keep at most one of ours on it.
+  while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+  if (cursor == Cursor::HourGlass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool Guard(QWidget* parent, const std::function<void()>& handler) {
+  if (!handler) return true;
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& e) {
+    ShowError(parent, QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowError(parent, QStringLiteral("Unbekannter Fehler"));
+  }
+  return false;
+}
+
+int StrToInt(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+  bool ok = false;
+  const QString rest = text.mid(i);
+  int value = 0;
+  // QString::toInt would accept blanks around the number; the run time does not.
+  if (!rest.isEmpty() && !rest.back().isSpace() && !rest.contains(QLatin1Char(' '))) {
+    value = rest.toInt(&ok, 10);
+  }
+  if (!ok) {
+    throw std::runtime_error(
+        QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text).toStdString());
+  }
+  return value;
+}
+
+}  // namespace pendlix::toolkit

@@ -1,0 +1,40 @@
+// The few services of the platform that handlers use besides the controls:
+// modal message boxes, the beep, the screen cursor, and the guard that keeps an
+// exception from crossing a Qt slot. Tests replace the boxes and the beep by a
+// hook so that nothing modal blocks them.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace pendlix::toolkit {
+
+enum class Notice { Information, Error, Beep };
+
+// When set, message boxes and beeps go to the hook instead of the screen.
+using NoticeHook = std::function<void(Notice, const QString&)>;
+void SetNoticeHook(NoticeHook hook);
+
+// Modal box with one OK button, title "Pendlix".
+void ShowInformation(QWidget* parent, const QString& text);
+// The box in which the event loop reports a failed handler.
+void ShowError(QWidget* parent, const QString& text);
+void Beep();
+
+enum class Cursor { Default, HourGlass };
+Cursor ScreenCursor();
+void SetScreenCursor(Cursor cursor);
+
+// Runs `handler`; an exception that escapes it is reported in the error box,
+// and the event that ran it ends there. Returns false when it failed.
+bool Guard(QWidget* parent, const std::function<void()>& handler);
+
+// Conversion of a decimal text to an integer as the run time does it: leading
+// blanks skipped, an optional sign, then digits only; throws std::runtime_error
+// with the run time's conversion message otherwise.
+int StrToInt(const QString& text);
+
+}  // namespace pendlix::toolkit

@@ -1,0 +1,57 @@
+// A window on the small fixture data set, opened in a fresh working directory
+// (the settings file is relative), with message boxes and beeps recorded
+// instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/Unit1.hpp"
+#include "app/toolkit/platform.hpp"
+#include "data/dataset.hpp"
+
+namespace pendlix::testing {
+
+using toolkit::Notice;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the window, shows it and waits for its first activation.
+  TForm1& Open();
+  // Closes the window as the close box does; true when it closed.
+  bool CloseWindow();
+
+  static QByteArray SettingsBytes(std::initializer_list<std::int32_t> values);
+  static void WriteSettings(const QByteArray& bytes);
+  static QByteArray ReadSettings();  // empty when there is no file
+
+  // Result lines appended after the 17 initial ones.
+  QStringList NewResultLines() const;
+  int Count(Notice kind) const;
+
+  // User actions.
+  void Click(QWidget* w);
+  void Focus(QWidget* w);  // as a Tab or click would move the focus
+  void TypeInto(QWidget* w, const QString& text);
+  void Key(QWidget* w, Qt::Key key);
+
+  Dataset data_;
+  std::unique_ptr<TForm1> form_;
+  std::vector<std::pair<Notice, QString>> notices_;
+
+ private:
+  QTemporaryDir dir_;
+  QString previousDir_;
+};
+
+}  // namespace pendlix::testing
