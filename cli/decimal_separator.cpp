@@ -4,23 +4,24 @@
 #include <locale.h>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace pendlix::cli {
 namespace {
 
-// Languages whose usual number form has a decimal comma (ISO 639-1 codes).
-constexpr std::array<std::string_view, 41> kCommaLanguages = {
-    "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi",
-    "fo", "fr", "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "lt", "lv", "mk",
-    "nb", "nl", "nn", "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv"};
+// Languages whose usual number form has a decimal comma (ISO 639-1 codes),
+// as the window's locale data (Unicode CLDR) has them.
+constexpr std::string_view kCommaLanguages[] = {
+    "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo",
+    "fr", "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "lb", "lt", "lv", "mk", "nb",
+    "nl", "nn", "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "vi"};
 // Countries where such a language is written with a decimal point.
-constexpr std::array<std::string_view, 11> kPointLocales = {"de_CH", "de_LI", "it_CH", "es_MX",
-                                                            "es_US", "es_PR", "es_DO", "es_GT",
-                                                            "es_HN", "es_NI", "es_SV"};
+constexpr std::string_view kPointLocales[] = {"de_CH", "de_LI", "it_CH", "es_MX", "es_US", "es_PR",
+                                              "es_DO", "es_GT", "es_HN", "es_NI", "es_SV"};
 
-bool Contains(auto const& list, std::string_view s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
+template <std::size_t N>
+bool Contains(const std::string_view (&list)[N], std::string_view s) {
+  return std::find(std::begin(list), std::end(list), s) != std::end(list);
 }
 
 }  // namespace
