@@ -72,6 +72,16 @@ class CommandFrontEnd final : public ConnectionFrontEnd {
   std::string_view decimalSeparator_;
 };
 
+// Looks `text` up in `names` (a station or hut list); on failure the error
+// names the closest entries and `command` for its usage text.
+std::optional<UsageError> Lookup(const std::vector<std::string>& names, std::string_view text,
+                                 std::string_view what, std::string_view command, int& position) {
+  const NameMatch m = MatchName(names, text);
+  position = m.position;
+  if (m.position >= 0) return std::nullopt;
+  return UsageError{DescribeFailedMatch(m, what, text), std::string(command)};
+}
+
 int PositionOf(const std::vector<std::string>& names, std::string_view text) {
   const auto at = std::find(names.begin(), names.end(), text);
   return at == names.end() ? -1 : static_cast<int>(at - names.begin());
@@ -116,11 +126,11 @@ std::optional<UsageError> Session::Run(const Command& command, Output& out) {
 }
 
 std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
-  const NameMatch from = MatchName(data_.stationNames, a.from);
-  if (from.position < 0) return UsageError{DescribeFailedMatch(from, "station", a.from), "route"};
+  int from = -1;
+  if (auto e = Lookup(data_.stationNames, a.from, "station", "route", from)) return e;
 
   WindowInputs in;
-  in.startSelection = from.position;
+  in.startSelection = from;
   in.windowStart = a.windowStart;
   in.windowEnd = a.windowEnd;
   in.fastest = a.fastest;
@@ -130,21 +140,18 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
   in.hasDestination = true;
 
   if (!a.hut) {
-    const NameMatch to = MatchName(data_.stationNames, a.to);
-    if (to.position < 0) return UsageError{DescribeFailedMatch(to, "station", a.to), "route"};
-    in.destination = StationOfListPosition(data_, to.position);
+    int to = -1;
+    if (auto e = Lookup(data_.stationNames, a.to, "station", "route", to)) return e;
+    in.destination = StationOfListPosition(data_, to);
   } else {
-    const NameMatch hut = MatchName(data_.hutNames, *a.hut);
-    if (hut.position < 0) return UsageError{DescribeFailedMatch(hut, "hut", *a.hut), "route"};
+    int hut = -1, to = -1;
+    if (auto e = Lookup(data_.hutNames, *a.hut, "hut", "route", hut)) return e;
     if (a.toStation) {
-      const NameMatch to = MatchName(data_.stationNames, *a.toStation);
-      if (to.position < 0) {
-        return UsageError{DescribeFailedMatch(to, "station", *a.toStation), "route"};
-      }
+      if (auto e = Lookup(data_.stationNames, *a.toStation, "station", "route", to)) return e;
     }
     // Moving to "nur zur Hütte": the hut search fills the destination list.
     SortedNameList box;
-    const int nearest = ReachHut(hut.position, box);
+    const int nearest = ReachHut(hut, box);
     if (nearest < 0) {
       out.Message(kNoPlaceFoundMessage);
       return std::nullopt;
@@ -156,7 +163,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
         std::string reachable;
         for (const auto& n : box.Names()) reachable += (reachable.empty() ? "" : ", ") + n;
         return UsageError{"station \"" + SafeUtf8(*a.toStation) + "\" is not in walking reach of " +
-                              data_.hutNames[static_cast<std::size_t>(hut.position)] +
+                              data_.hutNames[static_cast<std::size_t>(hut)] +
                               "; stations found: " + reachable,
                           "route"};
       }
@@ -182,21 +189,21 @@ int Session::ReachHut(int hut, SortedNameList& box) {
 }
 
 std::optional<UsageError> Session::Board(const BoardArgs& a, Output& out) {
-  const NameMatch m = MatchName(data_.stationNames, a.station);
-  if (m.position < 0) return UsageError{DescribeFailedMatch(m, "station", a.station), "board"};
+  int station = -1;
+  if (auto e = Lookup(data_.stationNames, a.station, "station", "board", station)) return e;
   WindowInputs in;
   in.windowStart = a.windowStart;
   in.windowEnd = a.windowEnd;
   CommandFrontEnd ui(in, out, huts_, decimalSeparator_);
-  ShowDepartureBoard(search_, ui, kDepartureBoardKey, StationOfListPosition(data_, m.position));
+  ShowDepartureBoard(search_, ui, kDepartureBoardKey, StationOfListPosition(data_, station));
   return std::nullopt;
 }
 
 std::optional<UsageError> Session::Hut(const HutArgs& a, Output& out) {
-  const NameMatch hut = MatchName(data_.hutNames, a.hut);
-  if (hut.position < 0) return UsageError{DescribeFailedMatch(hut, "hut", a.hut), "hut"};
+  int hut = -1;
+  if (auto e = Lookup(data_.hutNames, a.hut, "hut", "hut", hut)) return e;
   SortedNameList box;
-  const int selected = ReachHut(hut.position, box);
+  const int selected = ReachHut(hut, box);
   if (selected < 0) {
     out.Message(kNoPlaceFoundMessage);
     return std::nullopt;
