@@ -251,7 +251,9 @@ std::string UsageLine(std::string_view command) {
 std::string HelpText(std::string_view command) {
   if (const CommandInfo* c = FindCommand(command)) {
     std::string text = UsageLine(command) + "\n" + std::string(c->help);
-    if (command == "route" || command == "board") text += "\n" + std::string(kTimeHelp);
+    // The route options are a list already; the window options join it.
+    if (command == "route") text += kTimeHelp;
+    if (command == "board") text += "\n" + std::string(kTimeHelp);
     return text;
   }
   std::string text = "Usage: " + std::string(kProgramName) + " [--data FILE] COMMAND [ARGUMENTS]\n";

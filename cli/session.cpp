@@ -146,6 +146,8 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
   } else {
     int hut = -1, to = -1;
     if (auto e = Lookup(data_.hutNames, *a.hut, "hut", "route", hut)) return e;
+    // A misspelt --to gets the closest station names before the hut search runs;
+    // whether the hut search reaches it is checked after.
     if (a.toStation) {
       if (auto e = Lookup(data_.stationNames, *a.toStation, "station", "route", to)) return e;
     }
