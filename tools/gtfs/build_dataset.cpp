@@ -309,9 +309,9 @@ std::string Builder::ValidityText(const CourseDraft& c) {
   };
   DaySet set = daysOf(c.services.front());
   for (std::size_t i = 1; i < c.services.size(); ++i) set.Unite(daysOf(c.services[i]));
-  int mustShow = 0;
+  std::vector<Day> mustShow;
   for (std::size_t k = 0; k < c.selectedDays.size(); ++k) {
-    if (c.selectedDays[k]) mustShow |= WeekdayBit(options_.date + days{static_cast<int>(k)});
+    if (c.selectedDays[k]) mustShow.push_back(options_.date + days{static_cast<int>(k)});
   }
   return DaysOfOperationText(set, holidays_, mustShow);
 }
@@ -341,11 +341,12 @@ std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
   std::set<std::string> taken;
   for (const Entry& e : entries) taken.insert(e.key);
   std::vector<std::string> names(groups.size());
-  std::string previousKey;
+  std::size_t firstOfKey = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     std::string name = e.name;
-    if (i > 0 && e.key == entries[i - 1].key) {
+    if (e.key != entries[firstOfKey].key) firstOfKey = i;
+    if (i != firstOfKey) {
       for (int k = 2;; ++k) {
         const std::string suffix = " (" + std::to_string(k) + ")";
         std::string candidate = ShortenName(e.name, kMaxStationNameLength - suffix.size()) + suffix;
@@ -354,8 +355,10 @@ std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
           break;
         }
       }
-      result_.summary.notes.push_back("two stations are named '" + e.name + "': the one of stop " +
-                                      e.firstStop + " is listed as '" + name + "'");
+      const Entry& first = entries[firstOfKey];
+      result_.summary.notes.push_back("station '" + e.name + "' (stop " + e.firstStop +
+                                      ") has the name of '" + first.name + "' (stop " +
+                                      first.firstStop + "): listed as '" + name + "'");
     }
     names[e.at] = name;
   }

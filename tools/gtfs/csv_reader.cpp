@@ -61,7 +61,11 @@ bool CsvTable::ReadRecord(CsvRow& row) {
   std::vector<std::pair<std::size_t, std::size_t>> quoted;  // (field, offset in scratch_)
   std::vector<std::size_t> lengths;
   while (true) {
-    if (pos_ < text_.size() && text_[pos_] == '"') {
+    // Blanks before an opening quote are not part of the field.
+    std::size_t quote = pos_;
+    while (quote < text_.size() && (text_[quote] == ' ' || text_[quote] == '\t')) ++quote;
+    if (quote < text_.size() && text_[quote] == '"') {
+      pos_ = quote;
       const std::size_t startLine = line_;
       ++pos_;
       const std::size_t offset = scratch_.size();

@@ -97,13 +97,14 @@ std::string PatternText(int mask) {
 }
 
 struct Pattern {
-  int mask = 0;
+  int mask = 0;                     // the weekdays the service keeps to
+  int shown = 0;                    // those and the weekdays the text must name
   std::size_t first = 0, last = 0;  // first and last day on
 };
 
 // The weekdays on which the service runs more often than not between its
 // first and its last day; without any such weekday, every weekday it runs on.
-std::optional<Pattern> WeeklyPattern(const DaySet& set, int mustShow = 0) {
+std::optional<Pattern> WeeklyPattern(const DaySet& set) {
   Pattern p;
   bool any = false;
   std::array<int, 7> total{}, on{};
@@ -127,7 +128,7 @@ std::optional<Pattern> WeeklyPattern(const DaySet& set, int mustShow = 0) {
       if (on[w] > 0) p.mask |= 1 << w;
     }
   }
-  p.mask |= mustShow & kAllWeekdays;
+  p.shown = p.mask;
   return p;
 }
 
@@ -284,43 +285,50 @@ int WeekdayBit(Day d) {
   return 1 << WeekdayOf(d);
 }
 
-std::string DaysOfOperationText(const DaySet& set, const std::vector<bool>& holidays,
-                                int mustShow) {
-  const auto p = WeeklyPattern(set, mustShow);
-  if (!p) return "";
+namespace {
+
+struct Composed {
+  std::string text;
+  std::vector<std::size_t> unnamedExtras;  // days it runs on that the text does not account for
+};
+
+Composed Compose(const DaySet& set, const Pattern& p, const std::vector<bool>& holidays) {
   std::vector<std::size_t> on, extra, missing;
-  for (std::size_t i = p->first; i <= p->last; ++i) {
+  for (std::size_t i = p.first; i <= p.last; ++i) {
     if (set.on[i]) on.push_back(i);
   }
-  if (on.size() <= kDatesToList) return "nur " + DayListText(set.first, on);
+  if (on.size() <= kDatesToList) return {"nur " + DayListText(set.first, on), {}};
 
-  auto inPattern = [&](std::size_t i) {
-    return (p->mask & (1 << WeekdayOf(set.first + days{static_cast<int>(i)}))) != 0;
+  auto weekdayIn = [&](int mask, std::size_t i) {
+    return (mask & (1 << WeekdayOf(set.first + days{static_cast<int>(i)}))) != 0;
   };
   auto isHoliday = [&](std::size_t i) { return i < holidays.size() && holidays[i]; };
-  const bool sundays = (p->mask & (1 << kSunday)) != 0;
+  const bool sundays = (p.shown & (1 << kSunday)) != 0;
   bool onHolidays = false;
-  for (std::size_t i = p->first; i <= p->last; ++i) {
-    if (set.on[i] && !inPattern(i)) {
+  for (std::size_t i = p.first; i <= p.last; ++i) {
+    if (set.on[i] && !weekdayIn(p.shown, i)) {
       // A Sunday service that also runs on holidays reads "So/Ft".
-      if (sundays && p->mask != kAllWeekdays && isHoliday(i)) {
+      if (sundays && p.shown != kAllWeekdays && isHoliday(i)) {
         onHolidays = true;
       } else {
         extra.push_back(i);
       }
-    } else if (!set.on[i] && inPattern(i)) {
+    } else if (!set.on[i] && weekdayIn(p.shown, i)) {
       // "Mo-Fr" is read as "not on holidays" anyway.
-      if (!(sundays == false && isHoliday(i))) missing.push_back(i);
+      if (sundays || !isHoliday(i)) missing.push_back(i);
     }
   }
 
-  std::string text = PatternText(p->mask) + (onHolidays ? "/Ft" : "");
+  std::string text = PatternText(p.shown) + (onHolidays ? "/Ft" : "");
+  // Limited where the service could have run under its own pattern before its
+  // first or after its last day, inside the window.
   bool startLimited = false, endLimited = false;
-  for (std::size_t i = 0; i < p->first && !startLimited; ++i) startLimited = inPattern(i);
-  for (std::size_t i = p->last + 1; i < set.on.size() && !endLimited; ++i)
-    endLimited = inPattern(i);
-  const Day first = set.first + days{static_cast<int>(p->first)};
-  const Day last = set.first + days{static_cast<int>(p->last)};
+  for (std::size_t i = 0; i < p.first && !startLimited; ++i) startLimited = weekdayIn(p.mask, i);
+  for (std::size_t i = p.last + 1; i < set.on.size() && !endLimited; ++i) {
+    endLimited = weekdayIn(p.mask, i);
+  }
+  const Day first = set.first + days{static_cast<int>(p.first)};
+  const Day last = set.first + days{static_cast<int>(p.last)};
   if (startLimited && endLimited) {
     text += " " + DayText(first, YearOf(first) != YearOf(last)) + "-" + DayText(last, true);
   } else if (startLimited) {
@@ -333,7 +341,28 @@ std::string DaysOfOperationText(const DaySet& set, const std::vector<bool>& holi
   if (!missing.empty() && fewMissing) text += " nicht " + DayListText(set.first, missing);
   if (!extra.empty() && fewExtra) text += " auch " + DayListText(set.first, extra);
   if (!fewMissing || !fewExtra) text += " mit Ausnahmen";
-  return text;
+  return {text, fewExtra ? std::vector<std::size_t>{} : extra};
+}
+
+}  // namespace
+
+std::string DaysOfOperationText(const DaySet& set, const std::vector<bool>& holidays,
+                                const std::vector<Day>& mustShow) {
+  auto p = WeeklyPattern(set);
+  if (!p) return "";
+  Composed c = Compose(set, *p, holidays);
+  // A chosen day the text leaves unaccounted for puts its weekday in the pattern.
+  int add = 0;
+  for (Day d : mustShow) {
+    const auto i = (d - set.first).count();
+    if (i >= 0 && std::find(c.unnamedExtras.begin(), c.unnamedExtras.end(),
+                            static_cast<std::size_t>(i)) != c.unnamedExtras.end()) {
+      add |= WeekdayBit(d);
+    }
+  }
+  if (add == 0) return c.text;
+  p->shown |= add;
+  return Compose(set, *p, holidays).text;
 }
 
 }  // namespace pendlix::gtfs

@@ -76,11 +76,11 @@ std::vector<bool> GuessHolidays(const std::vector<DaySet>& services);
 // starts after or ends before the window ("ab 14.6.21", "bis 11.4.21",
 // "14.6.-10.9.21"), then a few dates it skips or adds ("nicht 1.8.21") or
 // "mit Ausnahmen" when there are many. `holidays` as from GuessHolidays
-// (same window; may be empty). The weekdays of `mustShow` (bit 0 Monday)
-// always stand in the pattern: a course imported for a Tuesday must not read
-// as a Saturday course because it mostly runs on Saturdays.
+// (same window; may be empty). A day of `mustShow` (the days imported) on
+// which the course runs is never left unaccounted for: a course imported
+// for a Tuesday must not read as a plain Saturday course.
 std::string DaysOfOperationText(const DaySet& days, const std::vector<bool>& holidays,
-                                int mustShow = 0);
+                                const std::vector<Day>& mustShow = {});
 
 // Bit of a day's weekday as in the masks above (bit 0 Monday ... bit 6 Sunday).
 int WeekdayBit(Day d);

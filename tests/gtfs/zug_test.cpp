@@ -1,0 +1,160 @@
+// One weekday of the real Zug feed: the import succeeds, loads as a checked
+// data set, and pendlix-cli answers from it as the feed's own stop_times say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+
+#include "data/binary_form.hpp"
+#include "data/clock.hpp"
+#include "tests/gtfs/test_support.hpp"
+#include "tools/gtfs/csv_reader.hpp"
+#include "tools/gtfs/service_days.hpp"
+#include "tools/gtfs/zip_archive.hpp"
+
+namespace pendlix::gtfs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kZugParent = "8502204P";  // the railway station Zug, all platforms
+
+fs::path ZugFeed() {
+  return fs::path(PENDLIX_REALDATA) / "gtfs-zug-2021.zip";
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string RunCli(const std::vector<std::string>& args) {
+#ifdef PENDLIX_CLI_EXE
+  std::string cmd = Quote(PENDLIX_CLI_EXE);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  std::string out;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (p == nullptr) return out;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+#else
+  (void)args;
+  return {};
+#endif
+}
+
+// "07:07" from "07:07:00", "26:52" stays past midnight as in the feed.
+std::string Hm(std::string_view t) {
+  return std::string(t.substr(0, t.size() == 7 ? 4 : 5));
+}
+
+struct FeedTrip {
+  std::vector<std::string> stops, arrivals, departures;  // in stop order
+};
+
+// The trips of the feed that run on `day`, read straight from its files.
+std::map<std::string, FeedTrip> TripsOn(
+    const ZipArchive& zip, Day day,
+    std::map<std::string, std::pair<std::string, std::string>>& stops) {
+  const ServiceCalendar cal(zip.Read(*zip.Find("calendar.txt")),
+                            zip.Read(*zip.Find("calendar_dates.txt")));
+  std::map<std::string, FeedTrip> trips;
+  const std::string tripText = zip.Read(*zip.Find("trips.txt"));
+  CsvTable t("trips.txt", tripText);
+  const int id = t.RequiredColumn("trip_id"), service = t.RequiredColumn("service_id");
+  t.ForEachRow([&](const CsvRow& r) {
+    if (cal.Runs(cal.Find(r[service]), day)) trips[std::string(r[id])];
+  });
+  const std::string stopText = zip.Read(*zip.Find("stops.txt"));
+  CsvTable s("stops.txt", stopText);
+  const int sid = s.RequiredColumn("stop_id"), name = s.RequiredColumn("stop_name"),
+            parent = s.RequiredColumn("parent_station");
+  s.ForEachRow([&](const CsvRow& r) {
+    stops[std::string(r[sid])] = {std::string(r[name]), std::string(r[parent])};
+  });
+  const std::string timeText = zip.Read(*zip.Find("stop_times.txt"));
+  CsvTable st("stop_times.txt", timeText);
+  const int trip = st.RequiredColumn("trip_id"), stop = st.RequiredColumn("stop_id"),
+            arr = st.RequiredColumn("arrival_time"), dep = st.RequiredColumn("departure_time");
+  // The Zug feed lists each trip's stops in order.
+  st.ForEachRow([&](const CsvRow& r) {
+    const auto it = trips.find(std::string(r[trip]));
+    if (it == trips.end()) return;
+    it->second.stops.emplace_back(r[stop]);
+    it->second.arrivals.emplace_back(r[arr]);
+    it->second.departures.emplace_back(r[dep]);
+  });
+  return trips;
+}
+
+TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
+  if (!fs::exists(ZugFeed())) {
+    GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)";
+  }
+#ifndef PENDLIX_CLI_EXE
+  GTEST_SKIP() << "this build has no pendlix-cli";
+#endif
+  test::TempDir tmp;
+  const fs::path bin = tmp.Path() / "zug.pxd";
+  ASSERT_EQ(
+      test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--out-binary", bin.string()}),
+      0);
+  const Dataset d = LoadDatasetFile(bin);  // refuses a data set that fails the check
+  EXPECT_GT(d.stationNames.size(), 300u);
+  EXPECT_GT(d.courses.size(), 2000u);
+
+  std::map<std::string, std::pair<std::string, std::string>> stops;  // id -> name, parent
+  const ZipArchive zip(test::ReadFile(ZugFeed()), "gtfs-zug-2021.zip");
+  const auto trips = TripsOn(zip, *ParseIsoDate("2021-06-15"), stops);
+
+  // Departure board of Zug, 07:00 to 07:30: time, terminus and its arrival.
+  std::vector<std::string> expected;
+  std::string erstfeldDeparture, erstfeldArrival;
+  for (const auto& [id, t] : trips) {
+    for (std::size_t k = 0; k + 1 < t.stops.size(); ++k) {
+      if (stops[t.stops[k]].second != kZugParent) continue;
+      const std::string dep = Hm(t.departures[k]);
+      if (dep >= "07:00" && dep <= "07:30") {
+        expected.push_back(dep + " nach " + stops[t.stops.back()].first + " (" +
+                           Hm(t.arrivals.back()) + ")");
+      }
+      // The earliest direct ride to Erstfeld leaving between 07:00 and 09:00.
+      for (std::size_t j = k + 1; j < t.stops.size() && dep >= "07:00" && dep <= "09:00"; ++j) {
+        if (stops[t.stops[j]].first == "Erstfeld" &&
+            (erstfeldArrival.empty() || Hm(t.arrivals[j]) < erstfeldArrival)) {
+          erstfeldDeparture = dep;
+          erstfeldArrival = Hm(t.arrivals[j]);
+        }
+      }
+    }
+  }
+  ASSERT_GT(expected.size(), 5u);
+  std::sort(expected.begin(), expected.end());
+
+  const std::string board =
+      RunCli({"--data", bin.string(), "board", "Zug", "--from", "07:00", "--until", "07:30"});
+  std::vector<std::string> shown;
+  std::size_t pos = board.find('\n');  // after the heading "Zug, ab"
+  while (pos != std::string::npos && pos + 1 < board.size()) {
+    const std::size_t end = board.find('\n', pos + 1);
+    const std::string line = board.substr(pos + 1, end - pos - 1);
+    if (line.size() > 5 && line[2] == ':') shown.push_back(line.substr(0, line.find(')') + 1));
+    pos = end;
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, expected) << board;
+
+  ASSERT_FALSE(erstfeldArrival.empty());
+  const std::string route = RunCli(
+      {"--data", bin.string(), "route", "Zug", "Erstfeld", "--from", "07:00", "--until", "09:00"});
+  EXPECT_EQ(route.rfind("Zug ab " + erstfeldDeparture + " ", 0), 0u) << route;
+  EXPECT_NE(route.find("Erstfeld an " + erstfeldArrival + "\n"), std::string::npos) << route;
+}
+
+}  // namespace
+}  // namespace pendlix::gtfs
