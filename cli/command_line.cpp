@@ -61,57 +61,55 @@ const CommandInfo* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-// One command's words after its name: positional words and options.
-class OptionReader {
- public:
-  OptionReader(const std::vector<std::string>& words, std::string_view command)
-      : words_(words), command_(command) {}
-
-  // Calls onFlag(name) / onValue(name, value) for options and onWord for the
-  // rest; stops at the first error.
-  template <class Flag, class Value, class Word>
-  std::optional<UsageError> Read(Flag onFlag, Value onValue, Word onWord,
-                                 std::initializer_list<std::string_view> flags,
-                                 std::initializer_list<std::string_view> valued) const {
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < words_.size(); ++i) {
-      const std::string& w = words_[i];
-      if (optionsEnded || w.size() < 2 || w[0] != '-') {
-        if (auto e = onWord(w)) return e;
-        continue;
-      }
-      if (w == "--") {
-        optionsEnded = true;
-        continue;
-      }
-      const auto eq = w.find('=');
-      const std::string name = w.substr(0, eq);
-      if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
-        if (eq != std::string::npos) return Error(name + " takes no value");
-        if (auto e = onFlag(name)) return e;
-      } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
-        std::string value;
-        if (eq != std::string::npos) {
-          value = w.substr(eq + 1);
-        } else if (i + 1 < words_.size()) {
-          value = words_[++i];
-        } else {
-          return Error(name + " needs a value");
-        }
-        if (auto e = onValue(name, value)) return e;
-      } else {
-        return Error("unknown option " + SafeUtf8(w));
-      }
-    }
-    return std::nullopt;
+// A command's words after its name, sorted into options and the rest.
+struct CommandWords {
+  std::vector<std::string> names;                           // positional words
+  std::vector<std::pair<std::string, std::string>> values;  // valued options, in order given
+  std::vector<std::string> flags;
+  bool Has(std::string_view flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
   }
-
-  UsageError Error(std::string message) const { return {std::move(message), command_}; }
-
- private:
-  const std::vector<std::string>& words_;
-  std::string command_;
 };
+
+// GNU style: "--opt VALUE" or "--opt=VALUE", options and names in any order,
+// "--" ends the options.
+std::variant<CommandWords, UsageError> ReadCommandWords(
+    const std::vector<std::string>& words, std::string_view command,
+    std::initializer_list<std::string_view> flags, std::initializer_list<std::string_view> valued) {
+  const auto error = [&](std::string message) {
+    return UsageError{std::move(message), std::string(command)};
+  };
+  CommandWords out;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (optionsEnded || w.size() < 2 || w[0] != '-') {
+      out.names.push_back(w);
+      continue;
+    }
+    if (w == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const auto eq = w.find('=');
+    const std::string name = w.substr(0, eq);
+    if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+      if (eq != std::string::npos) return error(name + " takes no value");
+      out.flags.push_back(name);
+    } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+      if (eq != std::string::npos) {
+        out.values.emplace_back(name, w.substr(eq + 1));
+      } else if (i + 1 < words.size()) {
+        out.values.emplace_back(name, words[++i]);
+      } else {
+        return error(name + " needs a value");
+      }
+    } else {
+      return error("unknown option " + SafeUtf8(w));
+    }
+  }
+  return out;
+}
 
 bool AskedForHelp(const std::vector<std::string>& words) {
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -121,101 +119,71 @@ bool AskedForHelp(const std::vector<std::string>& words) {
   return false;
 }
 
-std::optional<UsageError> ReadTime(const OptionReader& r, const std::string& option,
-                                   const std::string& value, std::uint16_t& out) {
-  const auto t = ParseTimeArg(value);
-  if (!t) {
-    return r.Error("invalid time \"" + SafeUtf8(value) + "\" for " + option +
-                   " (use HH:MM or the digits HHMM, e.g. 05:30 or 0530)");
+// Sets `start`/`end` from --from/--until; the last one given counts.
+std::optional<UsageError> ReadWindow(const CommandWords& cw, std::string_view command,
+                                     std::uint16_t& start, std::uint16_t& end) {
+  for (const auto& [option, value] : cw.values) {
+    if (option != "--from" && option != "--until") continue;
+    const auto t = ParseTimeArg(value);
+    if (!t) {
+      return UsageError{"invalid time \"" + SafeUtf8(value) + "\" for " + option +
+                            " (use HH:MM or the digits HHMM, e.g. 05:30 or 0530)",
+                        std::string(command)};
+    }
+    (option == "--from" ? start : end) = *t;
   }
-  out = *t;
+  return std::nullopt;
+}
+
+// Too few or too many names for a command that takes exactly `wanted`.
+std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
+                                     std::string_view command, std::string_view missing) {
+  if (cw.names.size() < wanted) return UsageError{std::string(missing), std::string(command)};
+  if (cw.names.size() > wanted) {
+    return UsageError{"unexpected argument \"" + SafeUtf8(cw.names[wanted]) + "\"",
+                      std::string(command)};
+  }
   return std::nullopt;
 }
 
 std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& words) {
-  const OptionReader r(words, "route");
+  auto read = ReadCommandWords(words, "route", {"--fastest", "--overnight", "--next", "--strike"},
+                               {"--from", "--until", "--hut", "--to"});
+  if (auto* e = std::get_if<UsageError>(&read)) return *e;
+  const CommandWords& cw = std::get<CommandWords>(read);
   RouteArgs a;
-  std::vector<std::string> names;
-  auto err = r.Read(
-      [&](const std::string& f) -> std::optional<UsageError> {
-        if (f == "--fastest") a.fastest = true;
-        if (f == "--overnight") a.overnight = true;
-        if (f == "--next") a.next = true;
-        if (f == "--strike") a.strike = true;
-        return std::nullopt;
-      },
-      [&](const std::string& o, const std::string& v) -> std::optional<UsageError> {
-        if (o == "--from") return ReadTime(r, o, v, a.windowStart);
-        if (o == "--until") return ReadTime(r, o, v, a.windowEnd);
-        if (o == "--hut") a.hut = v;
-        if (o == "--to") a.toStation = v;
-        return std::nullopt;
-      },
-      [&](const std::string& w) -> std::optional<UsageError> {
-        names.push_back(w);
-        return std::nullopt;
-      },
-      {"--fastest", "--overnight", "--next", "--strike"}, {"--from", "--until", "--hut", "--to"});
-  if (err) return *err;
-  const std::size_t wanted = a.hut ? 1 : 2;
-  if (names.size() < wanted) {
-    return r.Error(names.empty() ? "missing start station"
-                                 : "missing destination station (or --hut HUT)");
+  a.fastest = cw.Has("--fastest");
+  a.overnight = cw.Has("--overnight");
+  a.next = cw.Has("--next");
+  a.strike = cw.Has("--strike");
+  for (const auto& [option, value] : cw.values) {
+    if (option == "--hut") a.hut = value;
+    if (option == "--to") a.toStation = value;
   }
-  if (names.size() > wanted) {
-    return r.Error(a.hut ? "a destination station cannot be given with --hut (use --to)"
-                         : "unexpected argument \"" + SafeUtf8(names[wanted]) + "\"");
+  if (auto e = ReadWindow(cw, "route", a.windowStart, a.windowEnd)) return *e;
+  if (a.hut && cw.names.size() > 1) {
+    return UsageError{"a destination station cannot be given with --hut (use --to)", "route"};
   }
-  if (a.toStation && !a.hut) return r.Error("--to needs --hut");
-  a.from = names[0];
-  if (!a.hut) a.to = names[1];
+  if (auto e = CountNames(cw, a.hut ? 1 : 2, "route",
+                          cw.names.empty() ? "missing start station"
+                                           : "missing destination station (or --hut HUT)")) {
+    return *e;
+  }
+  if (a.toStation && !a.hut) return UsageError{"--to needs --hut", "route"};
+  a.from = cw.names[0];
+  if (!a.hut) a.to = cw.names[1];
   return a;
 }
 
 std::variant<Command, UsageError> ParseBoard(const std::vector<std::string>& words) {
-  const OptionReader r(words, "board");
+  auto read = ReadCommandWords(words, "board", {}, {"--from", "--until"});
+  if (auto* e = std::get_if<UsageError>(&read)) return *e;
+  const CommandWords& cw = std::get<CommandWords>(read);
   BoardArgs a;
-  std::vector<std::string> names;
-  auto err = r.Read([&](const std::string&) -> std::optional<UsageError> { return std::nullopt; },
-                    [&](const std::string& o, const std::string& v) -> std::optional<UsageError> {
-                      return ReadTime(r, o, v, o == "--from" ? a.windowStart : a.windowEnd);
-                    },
-                    [&](const std::string& w) -> std::optional<UsageError> {
-                      names.push_back(w);
-                      return std::nullopt;
-                    },
-                    {}, {"--from", "--until"});
-  if (err) return *err;
-  if (names.size() != 1) {
-    return r.Error(names.empty() ? "missing station"
-                                 : "unexpected argument \"" + SafeUtf8(names[1]) + "\"");
-  }
-  a.station = names[0];
+  if (auto e = ReadWindow(cw, "board", a.windowStart, a.windowEnd)) return *e;
+  if (auto e = CountNames(cw, 1, "board", "missing station")) return *e;
+  a.station = cw.names[0];
   return a;
-}
-
-// Commands whose only words are `positional` names (0 or 1).
-std::variant<std::vector<std::string>, UsageError> PlainWords(const std::vector<std::string>& words,
-                                                              std::string_view command,
-                                                              std::size_t positional,
-                                                              std::string_view missing) {
-  const OptionReader r(words, command);
-  std::vector<std::string> names;
-  auto err = r.Read([](const std::string&) -> std::optional<UsageError> { return std::nullopt; },
-                    [](const std::string&, const std::string&) -> std::optional<UsageError> {
-                      return std::nullopt;
-                    },
-                    [&](const std::string& w) -> std::optional<UsageError> {
-                      names.push_back(w);
-                      return std::nullopt;
-                    },
-                    {}, {});
-  if (err) return *err;
-  if (names.size() < positional) return r.Error(std::string(missing));
-  if (names.size() > positional) {
-    return r.Error("unexpected argument \"" + SafeUtf8(names[positional]) + "\"");
-  }
-  return names;
 }
 
 }  // namespace
@@ -230,10 +198,13 @@ std::variant<Command, UsageError> ParseCommand(const std::vector<std::string>& w
   if (AskedForHelp(words)) return ShowHelp{HelpText(name)};
   if (name == "route") return ParseRoute(words);
   if (name == "board") return ParseBoard(words);
+  // hut, stations, huts, batch: no options, a hut name for `hut` only.
   const bool hut = name == "hut";
-  auto plain = PlainWords(words, name, hut ? 1 : 0, "missing hut name");
-  if (auto* e = std::get_if<UsageError>(&plain)) return *e;
-  if (hut) return HutArgs{std::get<std::vector<std::string>>(plain)[0]};
+  auto read = ReadCommandWords(words, name, {}, {});
+  if (auto* e = std::get_if<UsageError>(&read)) return *e;
+  const CommandWords& cw = std::get<CommandWords>(read);
+  if (auto e = CountNames(cw, hut ? 1 : 0, name, "missing hut name")) return *e;
+  if (hut) return HutArgs{cw.names[0]};
   if (name == "stations") return ListStations{};
   if (name == "huts") return ListHuts{};
   return RunBatch{};
