@@ -19,6 +19,7 @@
 #include "data/lookup.hpp"
 #include "data/text_form.hpp"
 #include "tools/gtfs/build_dataset.hpp"
+#include "tools/gtfs/hut_network.hpp"
 
 namespace pendlix {
 namespace {
@@ -248,6 +249,7 @@ int RunImportGtfs(int argc, char** argv) {
       const auto feed = gtfs::OpenFeed(a.feed);
       result = gtfs::ImportFeed(*feed, a.options, std::ref(progress));
     }
+    if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
     // Nothing is written unless the whole data set passes the check.
     RequireValidDataset(result.data, a.feed.filename().string());
     const std::vector<std::uint8_t> binary =
