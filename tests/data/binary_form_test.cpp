@@ -114,16 +114,55 @@ TEST(BinaryForm, RefusesDamagedFiles) {
   }
 }
 
+// The walks that the searches make over a data set that passed the check:
+// along every chain, from every departure to the next stop, along every course
+// and over every hut's edges. Each must stay inside the tables and end.
+void WalkLikeTheSearches(const Dataset& d) {
+  const std::size_t records = d.stops.size();
+  for (const auto& slot : d.stations) {
+    std::size_t steps = 0;
+    for (std::size_t r = slot.firstDeparture.v; r != 0; r = d.stops.at(r).nextDeparture.v) {
+      ASSERT_LE(++steps, records);
+      ASSERT_LT(r + 1, records);  // the next stop of the same course
+      ASSERT_LT(d.stops[r].course.v, d.courses.size());
+    }
+  }
+  for (const auto& course : d.courses) {
+    if (course.firstStop.v == 0) continue;
+    std::size_t r = course.firstStop.v;
+    while (d.stops.at(r).departure != 0) ++r;
+    ASSERT_EQ(d.stops[r].course, d.stops[course.firstStop.v].course);
+  }
+  for (std::uint16_t hut = 0; hut < d.hutNames.size(); ++hut) {
+    const EdgeRange range = EdgesOfHut(d, hut);
+    for (std::size_t e = range.begin; e < range.end; ++e) {
+      const NodeNo to = d.hutEdges.at(e).to;
+      if (IsHutNode(to)) {
+        ASSERT_LT(HutOfNode(to), d.hutNames.size());
+      } else {
+        ASSERT_LT(to.v, d.stations.size());
+      }
+    }
+  }
+  for (std::size_t s = 0; s < d.stations.size(); ++s) {
+    StationName(d, StationNo{static_cast<std::uint16_t>(s)});
+  }
+  for (std::size_t c = 0; c < d.courses.size(); ++c) {
+    CourseText(d, CourseNo{static_cast<std::uint16_t>(c)});
+  }
+}
+
 // Every prefix of a file, and every single-byte change sealed with a fresh
-// checksum, either decodes to a data set that passes the check or is refused
-// with a DataError; nothing reads outside the bytes (the sanitizer build
-// watches that) and nothing else is thrown.
+// checksum, is either refused with a DataError or decodes to a data set that
+// the searches can walk safely; nothing reads outside the bytes (the sanitizer
+// build watches that) and nothing else is thrown.
 TEST(BinaryForm, DamageIsRefusedOrHarmless) {
-  for (const char* name : {"huts", "textpool"}) {
+  for (const char* name : {"huts", "textpool", "equal_departures"}) {
     const Bytes good = EncodeBinary(LoadFixture(name));
     for (std::size_t n = 0; n < good.size(); ++n) {
       EXPECT_THROW(DecodeBinary(std::span(good).first(n), name), DataError) << name << " " << n;
     }
+    std::size_t accepted = 0;
     for (std::size_t at = 0; at + 4 < good.size(); ++at) {
       for (int flip : {0x01, 0x80, 0xFF}) {
         Bytes b = good;
@@ -131,17 +170,14 @@ TEST(BinaryForm, DamageIsRefusedOrHarmless) {
         Reseal(b);
         try {
           const Dataset d = DecodeBinary(b, name);
-          EXPECT_TRUE(CheckDataset(d).empty());
-          for (std::size_t s = 0; s < d.stations.size(); ++s) {
-            StationName(d, StationNo{static_cast<std::uint16_t>(s)});
-          }
-          for (std::size_t c = 0; c < d.courses.size(); ++c) {
-            CourseText(d, CourseNo{static_cast<std::uint16_t>(c)});
-          }
+          ++accepted;
+          WalkLikeTheSearches(d);
         } catch (const DataError&) {
         }
       }
     }
+    // Some changes are harmless (a clock value, a distance, a character).
+    EXPECT_GT(accepted, 0u) << name;
   }
 }
 
