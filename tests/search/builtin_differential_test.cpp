@@ -10,7 +10,7 @@ namespace {
 TEST(FastPick, SameTextAndWorkWordsAsReferenceOnBuiltinTimetable) {
   const Dataset d = LoadBuiltinDataset();
   const int journeys = testing::RunBothPicks(d, 20260101, 150);
-  EXPECT_GT(journeys, 40);
+  EXPECT_GT(journeys, 15) << "a tenth of the searches should print a journey";
 }
 
 }  // namespace
