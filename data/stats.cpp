@@ -118,6 +118,13 @@ class Stats {
     Add("unlisted stations with departures", CountWithList(unlistedServed), "1 (563)");
     Add("slots with nameIndex 0", nameIndexZero, 93);
     Add("listed stations without departures", listedIdle, 0);
+    std::vector<bool> called(d_.stations.size(), false);
+    for (const StopRecord& r : d_.stops) called[r.station.v] = true;
+    std::vector<std::size_t> arrivalsOnly;
+    for (std::size_t s = 1; s < d_.stations.size(); ++s) {
+      if (called[s] && !HasDepartures(s)) arrivalsOnly.push_back(s);
+    }
+    Add("stations with stop records but no departures", CountWithList(arrivalsOnly), "0");
     Add("station names with other characters than letters, blank and ( ) - . /",
         NamesWithOtherCharacters(d_.stationNames, U"ÄÖäöüß", U" ()-./"), 0);
     Add("first station names", JoinNames(d_.stationNames, 0, 3), "Abtenau, Achenkirch, Admont");
@@ -210,6 +217,15 @@ class Stats {
     Add("course slots", d_.courses.size(), 5232);
     Add("courses with stop records", withRecords, 5082);
     Add("course numbers without stop records", d_.courses.size() - 1 - withRecords, 149);
+    std::vector<std::size_t> textWithoutRecords;
+    for (std::size_t c = 1; c < d_.courses.size(); ++c) {
+      const CourseSlot& slot = d_.courses[c];
+      if (slot.firstStop.v == 0 && (slot.textLength || slot.textRow || slot.textStart)) {
+        textWithoutRecords.push_back(c);
+      }
+    }
+    Add("course numbers without stop records but with text words",
+        CountWithList(textWithoutRecords), "0");
     Add("stop records", records, 21411);
     Add("records in chains", inChains, 16329);
     Add("longest chain",

@@ -35,6 +35,7 @@ TEST(Stats, FiguresOfTheFixtures) {
       {"past_midnight", "longest single ride (minutes)", "134"},
       {"past_midnight", "clock values", "1 to 2359"},
       {"past_midnight", "stops per course", "2 to 4"},
+      {"textpool", "stations with stop records but no departures", "1 (2)"},
       {"textpool", "texts running on into the next row", "2"},
       {"textpool", "longest run-on (characters)", "34"},
       {"textpool", "texts ending at character 255", "1"},
