@@ -1,8 +1,13 @@
 #include "app/settings.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace pendlix {
@@ -54,10 +59,30 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
     EncodeLittleEndian(value, bytes + at);
     at += 4;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) IoError(path, file.errorString());
-  if (file.write(bytes, kSettingsBytes) != kSettingsBytes) IoError(path, file.errorString());
-  if (!file.commit()) IoError(path, file.errorString());
+  // Every byte is checked: a short write (full disk, size limit) must not end
+  // as a short file in place of the old one.
+  QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) IoError(path, QString::fromLocal8Bit(std::strerror(errno)));
+  std::size_t written = 0;
+  int error = 0;
+  while (written < sizeof bytes && error == 0) {
+    const ssize_t n = ::write(fd, bytes + written, sizeof bytes - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      error = errno;
+    }
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ::unlink(temp.constData());
+    IoError(path, QString::fromLocal8Bit(std::strerror(error)));
+  }
 }
 
 }  // namespace pendlix

@@ -37,7 +37,8 @@ struct SettingsRecord {
 bool LoadSettings(SettingsRecord& record, const QString& path);
 
 // Writes the 28 bytes to a new file beside `path` and renames it into place,
-// so that a failed write leaves the old file as it was. Throws
+// so that a failed write leaves the old file as it was. A write-protected
+// file is not replaced. Throws
 // std::runtime_error when the file cannot be written.
 void SaveSettings(const SettingsRecord& record, const QString& path);
 

@@ -1,0 +1,234 @@
+// The input handlers, driven through user actions on the real window.
+#include <QApplication>
+#include <QTest>
+
+#include "window_fixture.hpp"
+
+namespace pendlix::testing {
+namespace {
+
+class HandlerTest : public WindowTest {
+ protected:
+  void TickBoth() {
+    form_->anext->SetChecked(true);
+    form_->cnext->SetChecked(true);
+  }
+  bool BothTicked() const { return form_->anext->Checked() && form_->cnext->Checked(); }
+  bool NoneTicked() const { return !form_->anext->Checked() && !form_->cnext->Checked(); }
+  void Select(TComboBox* box, const char* name) {
+    box->SetItemIndex(box->IndexOf(QString::fromUtf8(name)));
+  }
+};
+
+TEST_F(HandlerTest, ChangeEventsClearNextDepartureAndStrike) {
+  TForm1& f = Open();
+  f.Zeit->SetText(QStringLiteral("1200"));
+  TickBoth();
+  ASSERT_TRUE(BothTicked());  // ticking these two runs nothing
+
+  QTest::mouseDClick(f.Zeit, Qt::LeftButton);
+  EXPECT_EQ(f.Zeit->Value(), QStringLiteral("0000"));
+  EXPECT_TRUE(NoneTicked());
+
+  // The same text again is no change.
+  f.Zeitbis->SetText(QStringLiteral("2400"));
+  TickBoth();
+  QTest::mouseDClick(f.Zeit, Qt::LeftButton);
+  EXPECT_TRUE(BothTicked());
+  QTest::mouseDClick(f.Zeitbis, Qt::LeftButton);
+  EXPECT_EQ(f.Zeitbis->Value(), QStringLiteral("2400"));
+  EXPECT_TRUE(BothTicked());
+
+  Click(f.schnell);
+  EXPECT_TRUE(NoneTicked());
+  TickBoth();
+  Click(f.uebernacht);
+  EXPECT_TRUE(NoneTicked());
+
+  // A selection set by the program runs nothing; the user's typing does.
+  TickBoth();
+  f.Ortvon->SetItemIndex(3);
+  f.Ortbis->SetItemIndex(2);
+  EXPECT_TRUE(BothTicked());
+  Focus(f.Ortbis);
+  TypeInto(f.Ortbis, QStringLiteral("W"));
+  EXPECT_TRUE(NoneTicked());
+}
+
+TEST_F(HandlerTest, TypeAheadSelectsTheFirstItemBeginningWithTheText) {
+  TForm1& f = Open();
+  Focus(f.Ortvon);
+  f.Ortvon->lineEdit()->clear();
+  QTest::sendKeyEvent(QTest::Click, f.Ortvon, Qt::Key_unknown, QStringLiteral("ö"), Qt::NoModifier);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Ötztal"));
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 4);
+  f.Ortvon->lineEdit()->clear();
+  TypeInto(f.Ortvon, QStringLiteral("bA"));
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Bad Ischl"));
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 1);
+  // Text that names no item: no selection, and the text stays as typed.
+  f.Ortvon->lineEdit()->clear();
+  TypeInto(f.Ortvon, QStringLiteral("Graz"));
+  EXPECT_EQ(f.Ortvon->ItemIndex(), -1);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Graz"));
+  // Deleting does not complete again.
+  f.Ortvon->lineEdit()->clear();
+  TypeInto(f.Ortvon, QStringLiteral("Kuf"));
+  ASSERT_EQ(f.Ortvon->ItemIndex(), 3);
+  Key(f.Ortvon, Qt::Key_Backspace);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Kuf"));
+  EXPECT_EQ(f.Ortvon->ItemIndex(), -1);
+}
+
+TEST_F(HandlerTest, LeavingATimeFieldAppliesTheExitRules) {
+  struct Case {
+    TMaskEdit* TForm1::*field;
+    const char* typed;
+    const char* zeit;
+    const char* zeitbis;
+  };
+  const Case cases[] = {
+      {&TForm1::Zeit, "2401", "00:00", "24:00"},    {&TForm1::Zeit, "2400", "24:00", "23:00"},
+      {&TForm1::Zeit, "0075", "00:75", "23:00"},    {&TForm1::Zeit, " 530", "_5:30", "23:00"},
+      {&TForm1::Zeitbis, "2500", "00:00", "24:00"},
+  };
+  TForm1& f = Open();
+  for (const Case& c : cases) {
+    f.Zeit->SetText(QStringLiteral("1000"));
+    f.Zeitbis->SetText(QStringLiteral("2300"));
+    TMaskEdit* field = f.*(c.field);
+    Focus(field);
+    TypeInto(field, QString::fromLatin1(c.typed));
+    Focus(f.schnell);
+    EXPECT_EQ(f.Zeit->text(), QString::fromLatin1(c.zeit)) << c.typed;
+    EXPECT_EQ(f.Zeitbis->text(), QString::fromLatin1(c.zeitbis)) << c.typed;
+  }
+  EXPECT_EQ(f.Zeit->Value(), QStringLiteral("0000"));
+  EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(HandlerTest, LeavingAnUnfinishedTimeBeepsAndKeepsTheFocus) {
+  TForm1& f = Open();
+  Focus(f.Zeitbis);
+  TypeInto(f.Zeitbis, QStringLiteral("23"));
+  Key(f.Zeitbis, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.Zeitbis);
+  EXPECT_EQ(Count(Notice::Beep), 1);
+  EXPECT_EQ(Count(Notice::Error), 1);
+  // A click on "Suchen" cannot take the focus away either, and does not search.
+  Click(f.Button2);
+  EXPECT_EQ(QApplication::focusWidget(), f.Zeitbis);
+  EXPECT_TRUE(NewResultLines().isEmpty());
+  TypeInto(f.Zeitbis, QStringLiteral("15"));
+  Key(f.Zeitbis, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.Button2);
+  EXPECT_EQ(f.Zeitbis->Value(), QStringLiteral("2315"));
+}
+
+TEST_F(HandlerTest, SwapExchangesStartAndDestination) {
+  TForm1& f = Open();
+  Select(f.Ortvon, "Wien HauptBf");
+  Select(f.Ortbis, "Sölden");
+  TickBoth();
+  Click(f.cvb);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Sölden"));
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Wien HauptBf"));
+  EXPECT_TRUE(NoneTicked());
+  Click(f.cvb);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Wien HauptBf"));
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Sölden"));
+
+  // Nothing chosen as destination: the start box ends empty.
+  f.Ortbis->SetItemIndex(-1);
+  Click(f.cvb);
+  EXPECT_EQ(f.Ortvon->ItemIndex(), -1);
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Wien HauptBf"));
+  // Nothing chosen as start: the destination box ends empty.
+  Click(f.cvb);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Wien HauptBf"));
+  EXPECT_EQ(f.Ortbis->ItemIndex(), -1);
+}
+
+TEST_F(HandlerTest, SwapInHutModeReturnsToAllStations) {
+  TForm1& f = Open();
+  Select(f.Ortvon, "Wien HauptBf");
+  f.huette->SetItemIndex(0);
+  Click(f.nurzur);
+  ASSERT_TRUE(f.nurzur->Checked());
+  Select(f.Ortbis, "Innsbruck");  // index 0 of the short list
+  Click(f.cvb);
+  EXPECT_TRUE(f.alleorte->Checked());
+  EXPECT_EQ(f.Ortbis->Count(), 7);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Innsbruck"));
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Wien HauptBf"));
+}
+
+TEST_F(HandlerTest, EnterInTheStartBoxMovesOnAndOtherKeysReachTheBoard) {
+  TForm1& f = Open();
+  f.Ortvon->SetItemIndex(-1);
+  Focus(f.Ortvon);
+  QTest::keyClick(f.Ortvon, Qt::Key_F6);
+  EXPECT_TRUE(NewResultLines().isEmpty());  // no start station: nothing
+
+  Select(f.Ortvon, "Wien HauptBf");
+  Focus(f.Ortvon);
+  QTest::keyClick(f.Ortvon, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.Ortbis);
+  EXPECT_TRUE(NewResultLines().isEmpty());
+
+  Focus(f.Ortvon);
+  QTest::keyClick(f.Ortvon, Qt::Key_F6);
+  const QStringList board = NewResultLines();
+  ASSERT_FALSE(board.isEmpty());
+  EXPECT_TRUE(board.join('\n').contains(QStringLiteral("Wien HauptBf")))
+      << board.join('\n').toStdString();
+
+  // Letters go to the board too, which writes nothing for them.
+  Focus(f.Ortbis);
+  QTest::keyClick(f.Ortbis, Qt::Key_K);
+  EXPECT_EQ(NewResultLines(), board);
+}
+
+TEST_F(HandlerTest, SearchAppendsAConnectionClosedByTheSeparator) {
+  TForm1& f = Open();
+  Select(f.Ortvon, "Wien HauptBf");
+  Select(f.Ortbis, "Sölden");
+  f.Zeitbis->SetText(QStringLiteral("2400"));
+  Click(f.Button2);
+  const QStringList lines = NewResultLines();
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Wien HauptBf ab 06:00")))
+      << lines.front().toStdString();
+  EXPECT_EQ(lines.back(), QStringLiteral("------"));
+  EXPECT_EQ(toolkit::ScreenCursor(), toolkit::Cursor::Default);
+
+  // Input errors come as message boxes and append nothing.
+  Select(f.Ortbis, "Wien HauptBf");
+  Click(f.Button2);
+  ASSERT_EQ(Count(Notice::Information), 1);
+  EXPECT_EQ(notices_.back().second, QStringLiteral("Ungültige Eingabe: Startort=Zielort!"));
+  EXPECT_EQ(NewResultLines(), lines);
+}
+
+TEST_F(HandlerTest, HiddenTestButtonNamesAStation) {
+  TForm1& f = Open();
+  f.OrtF1->setText(QStringLiteral("1"));
+  f.OrtTest->click();
+  f.OrtF1->setText(QStringLiteral("65535"));
+  f.OrtTest->click();
+  f.OrtF1->setText(QStringLiteral("x"));
+  f.OrtTest->click();
+  EXPECT_EQ(NewResultLines(),
+            (QStringList{QStringLiteral("1 Wien HauptBf"), QStringLiteral("65535 Kein Ort")}));
+  EXPECT_EQ(Count(Notice::Error), 1);
+}
+
+TEST_F(HandlerTest, BeendenClosesAndSaves) {
+  TForm1& f = Open();
+  Click(f.Button1);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(ReadSettings().size(), 28);
+}
+
+}  // namespace
+}  // namespace pendlix::testing

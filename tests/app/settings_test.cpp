@@ -1,0 +1,145 @@
+// Start-up and close: the 28-byte settings file and each way it can fail.
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+
+#include "window_fixture.hpp"
+
+namespace pendlix::testing {
+namespace {
+
+TEST_F(WindowTest, FirstRunSelectsFirstItemsAndCloseWritesTheFile) {
+  TForm1& f = Open();
+  EXPECT_TRUE(f.alleorte->Checked());
+  EXPECT_EQ(f.Ortbis->Count(), f.Ortvon->Count());
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 0);
+  EXPECT_EQ(f.Ortbis->ItemIndex(), 0);
+  EXPECT_EQ(f.huette->ItemIndex(), 0);
+  EXPECT_EQ(f.Zeit->text(), QStringLiteral("00:00"));
+  EXPECT_EQ(f.Zeitbis->text(), QStringLiteral("__:_0"));
+  EXPECT_TRUE(notices_.empty());
+
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(WindowTest, SettingsRoundTripByteForByte) {
+  // Times as stored: 530 restores as "0530" in Zeit and as "530" in Zeitbis;
+  // a time above 2400 is applied as it stands. Bytes after the 28th are ignored.
+  const QByteArray stored = SettingsBytes({1952, 2, 5, 530, 530, 1, -77});
+  WriteSettings(stored + QByteArray("trailing"));
+  TForm1& f = Open();
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Innsbruck"));
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Sölden"));
+  EXPECT_EQ(f.huette->ItemIndex(), 1);
+  EXPECT_EQ(f.Zeit->text(), QStringLiteral("05:30"));
+  EXPECT_EQ(f.Zeit->Value(), QStringLiteral("0530"));
+  EXPECT_EQ(f.Zeitbis->text(), QStringLiteral("_5:30"));
+  EXPECT_EQ(f.Zeitbis->Value(), QStringLiteral("530"));
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_EQ(ReadSettings(), stored);
+}
+
+TEST_F(WindowTest, StoredTimeAboveMidnightAndIndexesOutsideTheListsAreAppliedQuietly) {
+  WriteSettings(SettingsBytes({0, 99, -5, 2600, 2400, 4, 0}));
+  TForm1& f = Open();
+  EXPECT_EQ(f.Ortvon->ItemIndex(), -1);
+  EXPECT_EQ(f.Ortbis->ItemIndex(), -1);
+  EXPECT_EQ(f.huette->ItemIndex(), -1);
+  EXPECT_EQ(f.Zeit->text(), QStringLiteral("26:00"));
+  EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(WindowTest, ShortFileReportsAnErrorAndSkipsTheRestOfTheStartUp) {
+  WriteSettings(SettingsBytes({1952, 2, 3, 530, 1000, 1}).append("abc"));  // 27 bytes
+  TForm1& f = Open();
+  ASSERT_EQ(Count(Notice::Error), 1);
+  EXPECT_EQ(f.Ortvon->ItemIndex(), -1);
+  EXPECT_EQ(f.huette->ItemIndex(), -1);
+  EXPECT_EQ(f.Ortbis->ItemIndex(), 0);
+  EXPECT_EQ(f.Zeit->Value(), QStringLiteral("0000"));
+  EXPECT_EQ(f.Zeitbis->Value(), QStringLiteral("2400"));
+  // The next close writes a complete file; the seventh value was never read.
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_EQ(ReadSettings(), SettingsBytes({1952, -1, 0, 0, 2400, -1, 0}));
+}
+
+TEST_F(WindowTest, ADirectoryNamedLikeTheFileCountsAsNoFileAndCannotBeWritten) {
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("pendlix.ini")));
+  TForm1& f = Open();
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 0);
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(WindowTest, FailedWriteKeepsTheOldFileAndTheWindow) {
+  const QByteArray old = SettingsBytes({1952, 1, 1, 0, 2400, 0, 5});
+  WriteSettings(old);
+  QFile::setPermissions(QStringLiteral("pendlix.ini"), QFile::ReadOwner);
+  TForm1& f = Open();
+  f.Ortvon->SetItemIndex(4);
+  if (QFileInfo(QStringLiteral("pendlix.ini")).isWritable()) GTEST_SKIP() << "running as root";
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(ReadSettings(), old);
+}
+
+TEST_F(WindowTest, FullDiskKeepsTheOldFileAndTheWindow) {
+  const QByteArray old = SettingsBytes({1952, 1, 1, 0, 2400, 0, 5});
+  WriteSettings(old);
+  TForm1& f = Open();
+  f.Ortvon->SetItemIndex(4);
+  // A file size limit below 28 bytes makes every write of the file fail, as a
+  // full disk would, also for root.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit tiny = saved;
+  tiny.rlim_cur = 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  const bool closed = CloseWindow();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(ReadSettings(), old);
+  EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{QStringLiteral("pendlix.ini")});
+}
+
+TEST_F(WindowTest, UnfinishedTimeAtCloseStopsTheCloseUntilItIsComplete) {
+  TForm1& f = Open();
+  Focus(f.Zeit);
+  TypeInto(f.Zeit, QStringLiteral("12"));  // minutes still missing: "12:__"
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(ReadSettings().isEmpty());
+  TypeInto(f.Zeit, QStringLiteral("45"));
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 1245, 0, 0, 0}));
+}
+
+TEST_F(WindowTest, ClosingInHutModeStoresThePlaceInTheFullList) {
+  {
+    TForm1& f = Open();
+    f.huette->SetItemIndex(0);  // Ackerlhütte: Innsbruck and Kufstein in reach
+    Click(f.nurzur);
+    ASSERT_TRUE(f.nurzur->Checked());
+    ASSERT_EQ(f.Ortbis->Text(), QStringLiteral("Kufstein"));
+    ASSERT_EQ(f.Ortbis->ItemIndex(), 1);
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ReadSettings().mid(8, 4), SettingsBytes({3}));
+  }
+  TForm1& f = Open();
+  EXPECT_TRUE(f.alleorte->Checked());
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Kufstein"));
+}
+
+}  // namespace
+}  // namespace pendlix::testing
