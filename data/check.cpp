@@ -291,8 +291,8 @@ class Checker {
         if (s.arrival == 0) Fail(kStops, r, "arrival 0 at an intermediate stop");
         if (s.departure == 0) Fail(kStops, r, "departure 0 at an intermediate stop");
       }
-      if (r != begin) times.push_back(s.arrival);
-      if (r != last) times.push_back(s.departure);
+      if (r != begin && s.arrival != 0) times.push_back(s.arrival);
+      if (r != last && s.departure != 0) times.push_back(s.departure);
     }
     // Times of day along a course may fall back once, where it passes midnight,
     // and it must end before the time it started, or it would last a day or more.
