@@ -487,7 +487,7 @@ constexpr std::array<CatalogueStation, kListedStations> kCatalogue{{
     {475, 480, "Türnitz", "Ost", 47.93, 15.49},
     {476, 595, "Turrach", "Ost", 46.91, 13.88},
     {477, 193, "Turracher Höhe", "Kaernten", 46.91, 13.87},
-    {478, 29, "Übelbach", "Ost", 47.22, 15.23},
+    {478, 29, "Tweng", "Pinzgau", 47.18, 13.60},
     {479, 20, "Uderns", "Zillertal", 47.32, 11.87},
     {480, 543, "Umhausen", "Oetztal", 47.14, 10.93},
     {481, 366, "Unken", "Pinzgau", 47.65, 12.73},
