@@ -944,10 +944,9 @@ void BuildHutNetwork(Dataset& d) {
     auto figures = MeasureHutTable(d);
     const auto searches = MeasureHutSearches(d);
     figures.insert(figures.end(), searches.begin(), searches.end());
-    for (auto& e : d.hutEdges) e.bestDistance = 0, e.prevEdge = EdgeNo{0}, e.done = 0;
-    // The search's reset rewrote the first-edge words of huts without edges.
-    for (std::size_t h = 0; h < firstEdge.size(); ++h)
-      d.hutEdges[h].firstEdgeOfHut = EdgeNo{firstEdge[h]};
+    // The searches wrote work words and turned the 0 first-edge words into
+    // 0xFFFF: write the tables afresh.
+    WriteNetwork(d, names, edges, firstEdge);
     lastFailures = FailedFigures(figures);
     if (lastFailures.empty()) return;
   }

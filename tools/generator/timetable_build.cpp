@@ -1,0 +1,534 @@
+#include "tools/generator/timetable_build.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "data/cp1252.hpp"
+#include "tools/generator/station_catalogue.hpp"
+
+namespace pendlix::gen {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error("built-in timetable: " + what);
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ULL;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+
+int TextChars(const GenCourse& c) {
+  const auto n = Utf8Length(c.text);
+  if (!n) Fail("course text is not valid UTF-8: " + c.text);
+  return static_cast<int>(*n);
+}
+
+int Stops(const GenCourse& c) {
+  return static_cast<int>(c.stops.size());
+}
+
+// One course number: a course, or nothing (an empty slot).
+struct Slot {
+  std::optional<GenCourse> course;
+};
+
+// Courses between two anchors, chosen from the pool so that their stops fill
+// the records between the anchors exactly.
+class SegmentFiller {
+ public:
+  explicit SegmentFiller(std::vector<GenCourse> pool) : pool_(std::move(pool)) {
+    for (const auto& c : pool_) ++histogram_[static_cast<std::size_t>(Stops(c))];
+  }
+
+  // n courses with exactly `records` stops together and texts near `textTarget`.
+  // The first ones are picked one by one to keep the remaining mean where the
+  // pool can give it; the last few are solved exactly over the stop counts.
+  std::vector<GenCourse> Take(int n, int records, double textTarget) {
+    constexpr int kExact = 8;
+    std::vector<GenCourse> out;
+    int q = records;
+    double w = textTarget;
+    for (int m = n; m > kExact; --m) {
+      std::size_t best = pool_.size();
+      double bestScore = 1e18;
+      const std::size_t look = std::min<std::size_t>(pool_.size(), 400);
+      for (std::size_t i = 0; i < look; ++i) {
+        const int s = Stops(pool_[i]);
+        if (!Feasible(m, q, s)) continue;
+        const double t = TextChars(pool_[i]);
+        const double score = std::abs(s - static_cast<double>(q) / m) + 0.3 * std::abs(t - w / m) +
+                             0.004 * static_cast<double>(i);
+        if (score < bestScore) {
+          bestScore = score;
+          best = i;
+        }
+      }
+      if (best == pool_.size()) FailFill(m, q);
+      q -= Stops(pool_[best]);
+      w -= TextChars(pool_[best]);
+      Move(best, out);
+    }
+    const int k = std::min(n, kExact);
+    for (int stops : ExactStops(k, q)) {
+      // Of the courses with this many stops, the one whose text fits best.
+      std::size_t best = pool_.size();
+      double bestScore = 1e18;
+      for (std::size_t i = 0; i < pool_.size(); ++i) {
+        if (Stops(pool_[i]) != stops) continue;
+        const double score = std::abs(TextChars(pool_[i]) - w / k) + 0.004 * static_cast<double>(i);
+        if (score < bestScore) bestScore = score, best = i;
+      }
+      w -= TextChars(pool_[best]);
+      Move(best, out);
+    }
+    return out;
+  }
+
+  std::vector<GenCourse> TakeAll() { return std::exchange(pool_, {}); }
+
+ private:
+  [[noreturn]] static void FailFill(int m, int q) {
+    Fail("cannot fill " + std::to_string(m) + " course numbers with exactly " + std::to_string(q) +
+         " stop records");
+  }
+
+  void Move(std::size_t i, std::vector<GenCourse>& out) {
+    --histogram_[static_cast<std::size_t>(Stops(pool_[i]))];
+    out.push_back(std::move(pool_[i]));
+    pool_.erase(pool_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  // Stop counts of k courses of the pool that add up to q exactly.
+  std::vector<int> ExactStops(int k, int q) const {
+    // reach[v][c][s]: c courses with stop counts of at least v make s stops.
+    const int maxSum = 25 * k;
+    if (q < 0 || q > maxSum) FailFill(k, q);
+    auto at = [&](int v, int c, int s) {
+      return (static_cast<std::size_t>(v) * 9 + static_cast<std::size_t>(c)) * 201 +
+             static_cast<std::size_t>(s);
+    };
+    std::vector<char> reach(27 * 9 * 201, 0);
+    reach[at(26, 0, 0)] = 1;
+    for (int v = 25; v >= 2; --v) {
+      for (int c = 0; c <= k; ++c) {
+        for (int s = 0; s <= maxSum; ++s) {
+          for (int t = 0; t <= std::min(c, histogram_[static_cast<std::size_t>(v)]) && t * v <= s;
+               ++t) {
+            if (reach[at(v + 1, c - t, s - t * v)]) {
+              reach[at(v, c, s)] = 1;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (!reach[at(2, k, q)]) FailFill(k, q);
+    std::vector<int> stops;
+    int c = k, s = q;
+    for (int v = 2; v <= 25; ++v) {
+      for (int t = 0; t <= std::min(c, histogram_[static_cast<std::size_t>(v)]) && t * v <= s;
+           ++t) {
+        if (reach[at(v + 1, c - t, s - t * v)]) {
+          for (int j = 0; j < t; ++j) stops.push_back(v);
+          c -= t;
+          s -= t * v;
+          break;
+        }
+      }
+    }
+    return stops;
+  }
+
+  // Can the other m - 1 courses still make up the rest after taking s stops?
+  // By the bounds of the shortest and the longest courses left, with a margin
+  // at the long end since the longest courses are few.
+  bool Feasible(int m, int q, int s) const {
+    auto h = histogram_;
+    --h[static_cast<std::size_t>(s)];
+    const int k = m - 1, sum = q - s;
+    auto extreme = [&](bool longest) {
+      int need = k, total = 0;
+      for (int i = 0; i < 24 && need > 0; ++i) {
+        const int stops = longest ? 25 - i : 2 + i;
+        const int take = std::min(need, h[static_cast<std::size_t>(stops)]);
+        total += take * stops;
+        need -= take;
+      }
+      return need > 0 ? -1 : total;
+    };
+    const int lo = extreme(false), hi = extreme(true);
+    return lo >= 0 && sum >= lo + std::min(k, 8) && sum <= hi - std::min(3 * k, 40);
+  }
+
+  std::vector<GenCourse> pool_;
+  std::array<int, 26> histogram_{};
+};
+
+struct Anchor {
+  GenCourse course;
+};
+
+// Filler text for a stretch of the pool that belongs to no course: the text of
+// a course that has gone, cut to the length the layout needs.
+std::string StretchText(const std::vector<Slot>& slots, std::size_t near, int length) {
+  std::string bytes;
+  for (std::size_t i = near; bytes.size() < static_cast<std::size_t>(length); ++i) {
+    const auto& s = slots[i % slots.size()];
+    if (!s.course || s.course->text.empty()) continue;
+    bytes += *Utf8ToCp1252(s.course->text);
+  }
+  bytes.resize(static_cast<std::size_t>(length));
+  return bytes;
+}
+
+}  // namespace
+
+void AssembleTimetable(TimetableLayout layout, Dataset& d) {
+  // --- anchors and pool ----------------------------------------------------
+  std::vector<GenCourse> anchors, pool;
+  for (auto& c : layout.courses) {
+    if (c.stops.size() < 2 || c.stops.size() > 25)
+      Fail("a course with " + std::to_string(c.stops.size()) + " stops");
+    (c.firstStop != 0 ? anchors : pool).push_back(std::move(c));
+  }
+  if (anchors.size() + pool.size() != kServedCourses) {
+    Fail(std::to_string(anchors.size() + pool.size()) + " courses with records instead of " +
+         std::to_string(kServedCourses));
+  }
+  std::sort(anchors.begin(), anchors.end(),
+            [](const GenCourse& a, const GenCourse& b) { return a.firstStop < b.firstStop; });
+  if (anchors.empty() || anchors.front().firstStop != 1 || anchors.front().number != 1) {
+    Fail("course 1 must be pinned at record 1");
+  }
+  if (anchors.back().number != kCourseSlots - 1 ||
+      anchors.back().firstStop + Stops(anchors.back()) != kRecordCount + 1) {
+    Fail("the last course must end at the last record");
+  }
+  // Numbers for anchors that only pin a record: spread between their numbered neighbours.
+  for (std::size_t i = 0; i < anchors.size(); ++i) {
+    if (anchors[i].number != 0) continue;
+    std::size_t j = i;
+    while (anchors[j].number == 0) ++j;
+    const auto& lo = anchors[i - 1];
+    const auto& hi = anchors[j];
+    const double span = hi.firstStop - lo.firstStop;
+    const double frac = (anchors[i].firstStop - lo.firstStop) / span;
+    anchors[i].number =
+        static_cast<std::uint16_t>(lo.number + std::lround(frac * (hi.number - lo.number)));
+    if (anchors[i].number <= lo.number)
+      anchors[i].number = static_cast<std::uint16_t>(lo.number + 1);
+  }
+  for (std::size_t i = 1; i < anchors.size(); ++i) {
+    const auto& a = anchors[i - 1];
+    const auto& b = anchors[i];
+    if (b.number <= a.number || b.firstStop < a.firstStop + Stops(a)) {
+      Fail("pinned courses " + std::to_string(a.number) + " and " + std::to_string(b.number) +
+           " overlap");
+    }
+  }
+  std::vector<bool> forcedEmpty(kCourseSlots, false);
+  for (auto e : layout.empties) forcedEmpty[e] = true;
+
+  // --- segments between anchors ------------------------------------------
+  const double poolRecords = [&] {
+    int n = 0;
+    for (const auto& c : pool) n += Stops(c);
+    return static_cast<double>(n);
+  }();
+  if (poolRecords +
+          [&] {
+            int n = 0;
+            for (const auto& c : anchors) n += Stops(c);
+            return n;
+          }() !=
+      kRecordCount) {
+    Fail("the courses have " + std::to_string(static_cast<int>(poolRecords)) +
+         " free stop records, the table needs " + std::to_string(kRecordCount) + " in all");
+  }
+  double avgText = 0;
+  for (const auto& c : pool) avgText += TextChars(c);
+  avgText /= static_cast<double>(pool.size());
+
+  struct Segment {
+    int firstNumber, slots, records, empties, forced;
+  };
+  std::vector<Segment> segments;
+  for (std::size_t i = 1; i < anchors.size(); ++i) {
+    const auto& a = anchors[i - 1];
+    const auto& b = anchors[i];
+    Segment s{a.number + 1, b.number - a.number - 1, b.firstStop - a.firstStop - Stops(a), 0, 0};
+    int forced = 0;
+    for (int n = s.firstNumber; n < s.firstNumber + s.slots; ++n)
+      forced += forcedEmpty[static_cast<std::size_t>(n)];
+    s.forced = forced;
+    // Empty numbers spread evenly over the numbering; the filler then picks
+    // longer or shorter courses to meet the records between the anchors.
+    const long want = std::lround(static_cast<double>(s.slots) *
+                                  (kCourseSlots - 1 - kServedCourses) / (kCourseSlots - 1));
+    // The first two stretches of the pool lie before courses 20 and 36.
+    const int least = std::max(forced, s.firstNumber < 36 ? 1 : 0);
+    s.empties = static_cast<int>(std::clamp<long>(want, least, std::max(0, s.slots - 1)));
+    if (s.slots == 0) s.empties = 0;
+    segments.push_back(s);
+  }
+
+  // The last segment takes what the pool has left.
+  {
+    int taken = 0;
+    for (std::size_t si = 0; si + 1 < segments.size(); ++si)
+      taken += segments[si].slots - segments[si].empties;
+    auto& last = segments.back();
+    last.empties = last.slots - (static_cast<int>(pool.size()) - taken);
+    if (last.empties < 1) Fail("more courses than course numbers");
+  }
+  // Empty numbers form runs; pairs of neighbouring empty numbers make up the
+  // difference between empty numbers and stretches.
+  int emptyTotal = 0;
+  for (const auto& s : segments) emptyTotal += s.empties;
+  if (emptyTotal != kCourseSlots - 1 - kServedCourses) Fail("empty course numbers do not add up");
+  std::vector<int> pairs(segments.size(), 0);
+  for (int need = emptyTotal - kStretches; need > 0;) {
+    std::size_t best = segments.size();
+    double room = 0;
+    for (std::size_t si = 0; si < segments.size(); ++si) {
+      if (2 * (pairs[si] + 1) > segments[si].empties - segments[si].forced) continue;
+      const int units = segments[si].empties - pairs[si];
+      const double r = static_cast<double>(segments[si].slots) / (units + 1);
+      if (r > room) room = r, best = si;
+    }
+    if (best == segments.size())
+      Fail("cannot arrange the empty course numbers in " + std::to_string(kStretches) + " runs");
+    ++pairs[best];
+    --need;
+  }
+
+  // Texts of the courses between two courses whose texts are pinned must
+  // leave room for a stretch of about average length in every empty run.
+  auto TextTarget = [&](int firstNumber, int slots, int empties, int n) {
+    const PinnedText* lo = nullptr;
+    const PinnedText* hi = nullptr;
+    for (const auto& p : layout.pinnedTexts) {
+      if (p.course == firstNumber - 1) lo = &p;
+      if (p.course == firstNumber + slots) hi = &p;
+    }
+    if (lo == nullptr || hi == nullptr) return n * avgText;
+    const auto& low = slots[lo->course].course;
+    const int lowLength = low ? TextChars(*low) : 0;
+    const double stretchMean = static_cast<double>(kStretchCharacters) / kStretches;
+    return hi->offset - lo->offset - lowLength - stretchMean * empties;
+  };
+
+  // --- choose the courses of every segment --------------------------------
+  std::vector<Slot> slots(kCourseSlots);
+  for (auto& a : anchors) {
+    const auto n = a.number;
+    slots[n].course = std::move(a);
+  }
+  SegmentFiller filler(std::move(pool));
+  for (std::size_t si = 0; si < segments.size(); ++si) {
+    auto& s = segments[si];
+    if (s.slots == 0) {
+      if (s.records != 0) Fail("no course number left for records before a pinned course");
+      continue;
+    }
+    const int n = s.slots - s.empties;
+    std::vector<GenCourse> chosen =
+        si + 1 == segments.size()
+            ? filler.TakeAll()
+            : filler.Take(n, s.records, TextTarget(s.firstNumber, s.slots, s.empties, n));
+    // Units of one or two empty numbers, spread evenly; a forced empty number
+    // is a unit of its own where it stands.
+    std::vector<bool> empty(static_cast<std::size_t>(s.slots), false);
+    auto isFree = [&](int k) {
+      return k >= 0 && k < s.slots && !empty[static_cast<std::size_t>(k)] &&
+             (k == 0 || !empty[static_cast<std::size_t>(k - 1)]) &&
+             (k + 1 == s.slots || !empty[static_cast<std::size_t>(k + 1)]);
+    };
+    int placed = 0, forcedUnits = 0;
+    for (int k = 0; k < s.slots; ++k) {
+      if (forcedEmpty[static_cast<std::size_t>(s.firstNumber + k)]) {
+        empty[static_cast<std::size_t>(k)] = true;
+        ++placed;
+        ++forcedUnits;
+      }
+    }
+    const int units = s.empties - pairs[si];
+    int pairsLeft = pairs[si];
+    for (int j = forcedUnits; j < units; ++j) {
+      const bool pair = pairsLeft > 0;
+      int k = static_cast<int>((j + 0.5) * s.slots / units);
+      int tries = 0;
+      while (!(isFree(k) && (!pair || (isFree(k + 1) && k + 2 <= s.slots)))) {
+        k = (k + 1) % s.slots;
+        if (++tries > s.slots)
+          Fail("no room for empty course numbers near " + std::to_string(s.firstNumber));
+      }
+      empty[static_cast<std::size_t>(k)] = true;
+      if (pair) empty[static_cast<std::size_t>(k + 1)] = true, --pairsLeft;
+      placed += pair ? 2 : 1;
+    }
+    if (placed != s.empties)
+      Fail("empty numbers placed " + std::to_string(placed) + " of " + std::to_string(s.empties));
+    std::size_t next = 0;
+    for (int k = 0; k < s.slots; ++k) {
+      if (empty[static_cast<std::size_t>(k)]) continue;
+      slots[static_cast<std::size_t>(s.firstNumber + k)].course = std::move(chosen[next++]);
+    }
+    if (next != chosen.size()) Fail("segment bookkeeping");
+  }
+
+  // --- records -------------------------------------------------------------
+  d.courses.assign(kCourseSlots, CourseSlot{});
+  d.stops.assign(1, StopRecord{});
+  std::vector<int> stopTie(1, 0);
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (!slots[n].course) continue;
+    const auto& c = *slots[n].course;
+    const auto first = static_cast<std::uint16_t>(d.stops.size());
+    if (c.firstStop != 0 && c.firstStop != first) {
+      Fail("course " + std::to_string(n) + " should start at record " +
+           std::to_string(c.firstStop) + ", not " + std::to_string(first));
+    }
+    d.courses[n].firstStop = RecordNo{first};
+    for (std::size_t k = 0; k < c.stops.size(); ++k) {
+      const auto& g = c.stops[k];
+      StopRecord r{};
+      r.course = CourseNo{static_cast<std::uint16_t>(n)};
+      r.station = StationNo{g.station};
+      const bool firstStop = k == 0, lastStop = k + 1 == c.stops.size();
+      if (firstStop != (g.arr == kNoTime) || lastStop != (g.dep == kNoTime)) {
+        Fail("course " + std::to_string(n) + " (" + c.text + "): times at stop " +
+             std::to_string(k));
+      }
+      if (g.arr != kNoTime) r.arrival = ClockOfMinutes(g.arr);
+      if (g.dep != kNoTime) r.departure = ClockOfMinutes(g.dep);
+      if ((g.arr != kNoTime && r.arrival == 0) || (g.dep != kNoTime && r.departure == 0)) {
+        Fail("course " + std::to_string(n) + " (" + c.text +
+             ") stops at midnight, which has no clock value");
+      }
+      r.daily = lastStop ? 0 : g.daily;
+      d.stops.push_back(r);
+      stopTie.push_back(g.tie);
+    }
+  }
+  if (d.stops.size() != kRecordCount + 1u)
+    Fail("record count " + std::to_string(d.stops.size() - 1));
+
+  // --- departure chains ----------------------------------------------------
+  d.stations.assign(kStationSlots, StationSlot{});
+  std::vector<std::vector<std::uint16_t>> departures(kStationSlots);
+  for (std::size_t r = 1; r < d.stops.size(); ++r) {
+    if (d.stops[r].departure != 0)
+      departures[d.stops[r].station.v].push_back(static_cast<std::uint16_t>(r));
+  }
+  for (std::size_t s = 0; s < kStationSlots; ++s) {
+    auto& list = departures[s];
+    std::sort(list.begin(), list.end(), [&](std::uint16_t a, std::uint16_t b) {
+      const auto& ra = d.stops[a];
+      const auto& rb = d.stops[b];
+      if (ra.departure != rb.departure) return ra.departure < rb.departure;
+      if (stopTie[a] != stopTie[b]) return stopTie[a] < stopTie[b];
+      return Mix(layout.seed ^ a) < Mix(layout.seed ^ b);
+    });
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      auto& r = d.stops[list[k]];
+      r.prevDeparture = RecordNo{k == 0 ? std::uint16_t{0} : list[k - 1]};
+      r.nextDeparture = RecordNo{k + 1 == list.size() ? std::uint16_t{0} : list[k + 1]};
+    }
+    if (!list.empty()) d.stations[s].firstDeparture = RecordNo{list.front()};
+  }
+
+  // --- station names -------------------------------------------------------
+  d.stationNames.clear();
+  for (const auto& s : StationCatalogue()) {
+    d.stationNames.emplace_back(s.name);
+    d.stations[s.station].nameIndex = s.position;
+    d.stations[s.position].stationOfName = StationNo{s.station};
+  }
+
+  // --- text pool -----------------------------------------------------------
+  std::vector<PinnedText> pins = layout.pinnedTexts;
+  std::sort(pins.begin(), pins.end(), [](auto a, auto b) { return a.course < b.course; });
+  if (pins.empty() || pins.front().course != 1 || pins.front().offset != 0)
+    Fail("course 1's text must open the pool");
+  // Runs of empty numbers; each holds one stretch of text that belongs to no course.
+  std::vector<std::size_t> runStarts;
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (!slots[n].course && slots[n - 1].course) runStarts.push_back(n);
+  }
+  if (static_cast<int>(runStarts.size()) != kStretches) {
+    Fail(std::to_string(runStarts.size()) + " runs of course numbers without records, " +
+         std::to_string(kStretches) + " needed");
+  }
+  std::map<std::size_t, int> stretchLength;
+  for (std::size_t p = 0; p + 1 < pins.size(); ++p) {
+    const auto& a = pins[p];
+    const auto& b = pins[p + 1];
+    int texts = 0;
+    std::vector<std::size_t> runs;
+    for (std::size_t n = a.course + 1u; n < b.course; ++n) {
+      if (slots[n].course)
+        texts += TextChars(*slots[n].course);
+      else if (slots[n - 1].course)
+        runs.push_back(n);
+    }
+    const int budget = b.offset - a.offset - TextChars(*slots[a.course].course) - texts;
+    if (runs.empty() ? budget != 0 : budget < static_cast<int>(runs.size())) {
+      Fail("texts of courses " + std::to_string(a.course) + " to " + std::to_string(b.course) +
+           " leave " + std::to_string(budget) + " characters for " + std::to_string(runs.size()) +
+           " stretches");
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      stretchLength[runs[k]] =
+          budget / static_cast<int>(runs.size()) +
+          (static_cast<int>(k) < budget % static_cast<int>(runs.size()) ? 1 : 0);
+    }
+  }
+  std::string stream;
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (auto it = stretchLength.find(n); it != stretchLength.end()) {
+      stream += StretchText(slots, n + 1, it->second);
+    }
+    if (!slots[n].course) continue;
+    const auto& c = *slots[n].course;
+    auto& cs = d.courses[n];
+    if (c.text.empty()) continue;
+    const auto bytes = Utf8ToCp1252(c.text);
+    if (!bytes) Fail("course text not in Windows-1252: " + c.text);
+    cs.textLength = static_cast<std::uint16_t>(bytes->size());
+    cs.textRow = static_cast<std::uint16_t>(stream.size() / 255);
+    cs.textStart = static_cast<std::uint16_t>(stream.size() % 255 + 1);
+    stream += *bytes;
+  }
+  for (const auto& p : pins) {
+    const auto& cs = d.courses[p.course];
+    if (cs.textRow * 255 + cs.textStart - 1 != p.offset) {
+      Fail("text of course " + std::to_string(p.course) + " is not at its pinned place");
+    }
+  }
+  if (static_cast<int>(stream.size()) != kPoolCharacters) {
+    Fail("the pool holds " + std::to_string(stream.size()) + " characters instead of " +
+         std::to_string(kPoolCharacters));
+  }
+  d.textPool.assign(kTextRows, TextRow{});
+  for (std::size_t row = 0; row < kTextRows; ++row) {
+    const std::size_t from = row * 255;
+    const std::size_t count = std::min<std::size_t>(255, stream.size() - from);
+    d.textPool[row][0] = static_cast<std::uint8_t>(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      d.textPool[row][k + 1] = static_cast<std::uint8_t>(stream[from + k]);
+    }
+  }
+}
+
+}  // namespace pendlix::gen
