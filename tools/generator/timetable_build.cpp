@@ -312,14 +312,20 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     --need;
   }
 
+  // --- choose the courses of every segment --------------------------------
+  std::vector<Slot> slots(kCourseSlots);
+  for (auto& a : anchors) {
+    const auto n = a.number;
+    slots[n].course = std::move(a);
+  }
   // Texts of the courses between two courses whose texts are pinned must
   // leave room for a stretch of about average length in every empty run.
-  auto TextTarget = [&](int firstNumber, int slots, int empties, int n) {
+  auto TextTarget = [&](int firstNumber, int count, int empties, int n) {
     const PinnedText* lo = nullptr;
     const PinnedText* hi = nullptr;
     for (const auto& p : layout.pinnedTexts) {
       if (p.course == firstNumber - 1) lo = &p;
-      if (p.course == firstNumber + slots) hi = &p;
+      if (p.course == firstNumber + count) hi = &p;
     }
     if (lo == nullptr || hi == nullptr) return n * avgText;
     const auto& low = slots[lo->course].course;
@@ -328,12 +334,6 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     return hi->offset - lo->offset - lowLength - stretchMean * empties;
   };
 
-  // --- choose the courses of every segment --------------------------------
-  std::vector<Slot> slots(kCourseSlots);
-  for (auto& a : anchors) {
-    const auto n = a.number;
-    slots[n].course = std::move(a);
-  }
   SegmentFiller filler(std::move(pool));
   for (std::size_t si = 0; si < segments.size(); ++si) {
     auto& s = segments[si];
