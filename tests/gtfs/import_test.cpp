@@ -160,7 +160,7 @@ TEST(GtfsImport, DayOutsideTheFeedIsRefused) {
     FAIL() << "the import should have been refused";
   } catch (const DataError& e) {
     EXPECT_STREQ(e.what(),
-                 "no trip runs on 2030-01-01 or the 1 days after (the feed's services run from "
+                 "no trip runs on 2030-01-01 or the day after (the feed's services run from "
                  "2025-01-01 to 2025-12-31)");
   }
 }

@@ -393,11 +393,9 @@ ImportResult Builder::Run() {
     if (running[t]) ++summary.tripsRunning;
   }
   if (summary.tripsRunning == 0) {
-    throw DataError(
-        "no trip runs on " + IsoDateText(options_.date) +
-        (options_.days > 1 ? " or the " + std::to_string(options_.days - 1) + " days after" : "") +
-        " (the feed's services run from " + IsoDateText(calendar_->PeriodStart()) + " to " +
-        IsoDateText(calendar_->PeriodEnd()) + ")");
+    throw DataError("no trip runs on " + SelectedDaysText(options_.date, options_.days, "or") +
+                    " (the feed's services run from " + IsoDateText(calendar_->PeriodStart()) +
+                    " to " + IsoDateText(calendar_->PeriodEnd()) + ")");
   }
 
   std::vector<GtfsStopTime> times;

@@ -189,8 +189,8 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
       longestStation = st;
     }
   }
-  out << "Imported " << a.feed.filename().string() << " for " << gtfs::IsoDateText(a.options.date);
-  if (a.options.days > 1) out << " and the " << a.options.days - 1 << " days after";
+  out << "Imported " << a.feed.filename().string() << " for "
+      << gtfs::SelectedDaysText(a.options.date, a.options.days);
   out << ":\n";
   out << "  stations:      " << d.stationNames.size() << " (" << withDepartures
       << " with departures)\n";

@@ -160,6 +160,14 @@ std::string IsoDateText(Day d) {
   return buf;
 }
 
+std::string SelectedDaysText(Day first, int count, std::string_view conjunction) {
+  std::string s = IsoDateText(first);
+  if (count == 2) s += " " + std::string(conjunction) + " the day after";
+  if (count > 2)
+    s += " " + std::string(conjunction) + " the " + std::to_string(count - 1) + " days after";
+  return s;
+}
+
 void DaySet::Unite(const DaySet& other) {
   for (std::size_t i = 0; i < on.size() && i < other.on.size(); ++i) {
     if (other.on[i]) on[i] = true;

@@ -18,6 +18,8 @@ using Day = std::chrono::sys_days;
 std::optional<Day> ParseGtfsDate(std::string_view yyyymmdd);  // "20210615"
 std::optional<Day> ParseIsoDate(std::string_view isoDate);    // "2021-06-15"
 std::string IsoDateText(Day d);                               // "2021-06-15"
+// "2021-06-15", "2021-06-15 and the day after", "2021-06-15 and the 6 days after".
+std::string SelectedDaysText(Day first, int days, std::string_view conjunction = "and");
 
 // A run of consecutive days with a bit per day.
 struct DaySet {
