@@ -8,6 +8,7 @@
 
 #include "data/check.hpp"
 #include "data/text_form.hpp"
+#include "tools/generator/hut_network.hpp"
 #include "tools/generator/timetable_build.hpp"
 #include "tools/generator/timetable_network.hpp"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     if (summary) PrintSummary(layout.courses);
     pendlix::Dataset d;
     pendlix::gen::AssembleTimetable(std::move(layout), d);
+    pendlix::gen::BuildHutNetwork(d);
     const auto failures = pendlix::CheckDataset(d);
     for (const auto& f : failures) std::fprintf(stderr, "pendlix-gen: %s\n", f.ToString().c_str());
     if (!failures.empty()) return 1;

@@ -86,9 +86,10 @@ void AddWestbahn(Network& net) {
     Locked(net, Run(toInnsbruck, H(628) + 120 * k,
                     "tgl Zug RJX" + std::to_string(660 + 2 * k) + "*", V::PlainDaily, "RJX-W"));
   }
-  for (int k = 0; k < 7; ++k) {  // even hours 07:28 .. 19:28 to Bregenz
-    Locked(net, Run(kRjxWest, H(728) + 120 * k, "tgl Zug RJX" + std::to_string(160 + 2 * k),
-                    V::PlainDaily, "RJX-W"));
+  for (int k = 0; k < 7;
+       ++k) {  // even hours 07:28 .. 17:28 to Bregenz, the last one to Innsbruck only
+    Locked(net, Run(k == 6 ? toInnsbruck : kRjxWest, H(728) + 120 * k,
+                    "tgl Zug RJX" + std::to_string(160 + 2 * k), V::PlainDaily, "RJX-W"));
   }
   // Eastbound: leave Wien Meidling at a quarter past.
   const Profile east = Reversed(kRjxWest);
@@ -285,7 +286,6 @@ void AddSuedbahn(Network& net) {
     Locked(net, Run(Reversed(s7), H(535) + 30 * k, "tgl Zug S7", V::PlainDaily, "S7"));
   }
   Pin(net, Run(s60, H(410), "tgl Zug S60", V::PlainDaily, "S60"), 0, 7867);
-  Locked(net, Run(s60, H(615), "tgl Zug S60", V::PlainDaily, "S60"));
   for (int k = 0; k < 17; ++k) {
     Locked(net, Run(s60, H(548) + 60 * k, "tgl Zug S60", V::PlainDaily, "S60"));
     Locked(net, Run(Reversed(s60), H(520) + 60 * k, "tgl Zug S60", V::PlainDaily, "S60"));
@@ -402,10 +402,11 @@ void AddTirol(Network& net) {
     Locked(net, Run(Reversed(s5), H(505) + 60 * k, "tgl Zug S5", V::PlainDaily, "S5"));
   }
   const Profile b350 = {
-      {"Innsbruck", 0}, {"Kematen", 15}, {"Telfs", 35}, {"Mieming", 55}, {"Nassereith", 84}};
-  for (int k = 0; k < 17; ++k) {
+      {"Innsbruck", 0}, {"Kematen", 15}, {"Telfs", 35}, {"Mieming", 56}, {"Nassereith", 84}};
+  for (int k = 0; k < 18; ++k) {  // the last one reaches Nassereith after midnight
     Locked(net, Run(b350, H(605) + 60 * k, "Mo-Sa Bus 350", V::OtherDays, "B350"));
-    Locked(net, Run(Reversed(b350), H(540) + 60 * k, "Mo-Sa Bus 350", V::OtherDays, "B350"));
+    if (k < 17)
+      Locked(net, Run(Reversed(b350), H(540) + 60 * k, "Mo-Sa Bus 350", V::OtherDays, "B350"));
   }
   const Profile b404 = {{"Innsbruck", 0}, {"Götzens", 18}, {"Axams", 28}, {"Grinzens", 38}};
   for (int k = 0; k < 16; ++k) {
