@@ -192,6 +192,12 @@ std::vector<HutFigure> MeasureHutSearches(Dataset& d) {
   };
 }
 
+void AddHutSearchFigures(const Dataset& d, std::vector<Figure>& out) {
+  Dataset copy = d;  // the searches write the work words
+  for (const auto& f : MeasureHutSearches(copy))
+    out.push_back({f.name, std::to_string(f.measured), std::to_string(f.stated)});
+}
+
 std::vector<std::string> FailedFigures(const std::vector<HutFigure>& figures) {
   std::vector<std::string> out;
   for (const auto& f : figures) {

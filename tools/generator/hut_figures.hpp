@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/dataset.hpp"
+#include "data/stats.hpp"
 
 namespace pendlix::gen {
 
@@ -28,6 +29,10 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d);
 // collected, most expansions, largest route totals and the most legs. Uses
 // the work words of `d`.
 std::vector<HutFigure> MeasureHutSearches(Dataset& d);
+
+// For `pendlix-data stats`: the search figures of MeasureHutSearches, each
+// beside its stated value, measured on a copy of `d`.
+void AddHutSearchFigures(const Dataset& d, std::vector<Figure>& out);
 
 // "name: measured (stated ...)" for every figure that fails; empty when all hold.
 std::vector<std::string> FailedFigures(const std::vector<HutFigure>& figures);

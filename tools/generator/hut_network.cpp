@@ -330,11 +330,24 @@ std::uint16_t NodeOf(int hut) {
 }
 
 void Builder::PlacePinned() {
-  // Huts lie a few km from a station of their region, higher the farther.
+  // Huts lie a few km from a station of their region: the one their name
+  // contains, else the one at the same place in the region's lists (both
+  // lists run through the region in the same order).
   for (auto& h : huts_) {
     const auto& rs = regionStations_[static_cast<std::size_t>(h.region)];
-    const Station& anchor =
-        stations_.at(rs[static_cast<std::size_t>(rnd_.Below(static_cast<int>(rs.size())))]);
+    const auto& written = regions_[static_cast<std::size_t>(h.region)].huts;
+    const auto at = std::find(written.begin(), written.end(), h.name) - written.begin();
+    const auto share = static_cast<double>(at) / static_cast<double>(written.size());
+    int pick = static_cast<int>(share * static_cast<double>(rs.size())) + rnd_.Below(5) - 2;
+    pick = std::clamp(pick, 0, static_cast<int>(rs.size()) - 1);
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+      for (const auto& s : StationCatalogue()) {
+        if (s.station == rs[i] && std::string_view(s.name).size() >= 4 &&
+            h.name.find(s.name) != std::string::npos)
+          pick = static_cast<int>(i);
+      }
+    }
+    const Station& anchor = stations_.at(rs[static_cast<std::size_t>(pick)]);
     const double angle = rnd_.Unit() * 6.283185307179586;
     const double km = 1.5 + rnd_.Unit() * 6.5;
     h.x = anchor.x + km * std::cos(angle);
