@@ -77,11 +77,11 @@ TEST(HutNetwork, RefusesWithFileLineAndReason) {
   const Dataset base = BasicFeed();
   for (const Case& c : cases) {
     test::TempDir tmp;
-    std::ofstream(tmp.Path() / "huts.csv") << c.huts;
-    std::ofstream(tmp.Path() / "hut_edges.csv") << c.edges;
+    std::ofstream(tmp.path() / "huts.csv") << c.huts;
+    std::ofstream(tmp.path() / "hut_edges.csv") << c.edges;
     Dataset d = base;
     try {
-      AttachHuts(d, tmp.Path());
+      AttachHuts(d, tmp.path());
       ADD_FAILURE() << "accepted: " << c.message;
     } catch (const DataError& e) {
       EXPECT_STREQ(e.what(), c.message);

@@ -101,7 +101,7 @@ class GtfsRefused : public testing::TestWithParam<BrokenFeed> {};
 TEST_P(GtfsRefused, NamesFileLineAndReasonAndWritesNothing) {
   const BrokenFeed& b = GetParam();
   TempDir tmp;
-  const fs::path feed = tmp.Path() / "feed";
+  const fs::path feed = tmp.path() / "feed";
   fs::copy(FeedDir("basic"), feed);
   if (*b.removed != '\0') fs::remove(feed / b.removed);
   if (fs::is_directory(FeedDir("errors") / b.name)) {
@@ -109,8 +109,8 @@ TEST_P(GtfsRefused, NamesFileLineAndReasonAndWritesNothing) {
       fs::copy_file(f.path(), feed / f.path().filename(), fs::copy_options::overwrite_existing);
     }
   }
-  const fs::path out = tmp.Path() / "out";
-  const fs::path bin = tmp.Path() / "out.pxd";
+  const fs::path out = tmp.path() / "out";
+  const fs::path bin = tmp.path() / "out.pxd";
   const std::string source =
       fs::exists(FeedDir("errors") / b.name) && !fs::is_directory(FeedDir("errors") / b.name)
           ? (FeedDir("errors") / b.name).string()
@@ -169,7 +169,7 @@ TEST(GtfsImport, DayOutsideTheFeedIsRefused) {
 // numbering overflow; the message says which and by how much.
 TEST(GtfsImport, SelectionTooLargeForSixteenBitsIsRefused) {
   TempDir tmp;
-  const fs::path feed = tmp.Path() / "big";
+  const fs::path feed = tmp.path() / "big";
   fs::copy(FeedDir("basic"), feed);
   std::ofstream stops(feed / "stops.txt"), trips(feed / "trips.txt"),
       times(feed / "stop_times.txt");
@@ -205,7 +205,7 @@ TEST(GtfsImport, SelectionTooLargeForSixteenBitsIsRefused) {
 
 TEST(GtfsImport, WritesTextFormThatReadsBack) {
   TempDir tmp;
-  const fs::path out = tmp.Path() / "out";
+  const fs::path out = tmp.path() / "out";
   ASSERT_EQ(RunImport({FeedDir("basic").string(), "--date", "2025-06-17", "--out", out.string()}),
             0);
   const Dataset back = ReadTextForm(out);

@@ -1,7 +1,5 @@
 #include "tests/gtfs/test_support.hpp"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -15,26 +13,6 @@ namespace fs = std::filesystem;
 
 fs::path FeedDir(const std::string& name) {
   return fs::path(PENDLIX_GTFS_FEEDS) / name;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-TempDir::TempDir() {
-  static int counter = 0;
-  path_ = fs::temp_directory_path() /
-          ("pendlix-gtfs-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
 }
 
 int RunImport(const std::vector<std::string>& args) {

@@ -6,24 +6,15 @@
 #include <vector>
 
 #include "data/dataset.hpp"
+#include "tests/data/fixtures.hpp"
 
 namespace pendlix::gtfs::test {
 
 std::filesystem::path FeedDir(const std::string& name);  // under tests/gtfs/feeds
-std::string ReadFile(const std::filesystem::path& path);
 
-// A fresh empty folder for one test, removed by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// Shared with the data tests.
+using pendlix::test::ReadFile;
+using pendlix::test::TempDir;
 
 // Runs `pendlix-data import-gtfs ARGS...` in this process; returns the exit status.
 int RunImport(const std::vector<std::string>& args);

@@ -100,7 +100,7 @@ TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
   GTEST_SKIP() << "this build has no pendlix-cli";
 #endif
   test::TempDir tmp;
-  const fs::path bin = tmp.Path() / "zug.pxd";
+  const fs::path bin = tmp.path() / "zug.pxd";
   ASSERT_EQ(
       test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--out-binary", bin.string()}),
       0);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,16 +12,18 @@
 #include "data/data_error.hpp"
 #include "data/names.hpp"
 #include "tools/gtfs/csv_reader.hpp"
+#include "tools/gtfs/feed_source.hpp"
 
 namespace pendlix::gtfs {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadCsvFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path.string() + ": cannot open file");
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Both files are required; a missing one is named.
+std::string ReadHutFile(const FeedSource& dir, const fs::path& path, std::string_view file) {
+  auto text = dir.Read(file);
+  if (!text) throw DataError(path.string() + ": has no " + std::string(file));
+  return std::move(*text);
 }
 
 std::optional<std::uint16_t> ParseMetres(std::string_view s) {
@@ -55,7 +55,8 @@ struct Walk {
 
 void AttachHuts(Dataset& d, const fs::path& dir) {
   // Huts, in list order; a second name that compares equal is refused.
-  const std::string hutText = ReadCsvFile(dir / "huts.csv");
+  const auto folder = OpenFeed(dir);
+  const std::string hutText = ReadHutFile(*folder, dir, "huts.csv");
   CsvTable huts("huts.csv", hutText);
   const int nameColumn = huts.RequiredColumn("name");
   struct Hut {
@@ -95,7 +96,7 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
     stationOfKey[NameSortKey(d.stationNames[i])] = d.stations[i].stationOfName.v;
   }
 
-  const std::string edgeText = ReadCsvFile(dir / "hut_edges.csv");
+  const std::string edgeText = ReadHutFile(*folder, dir, "hut_edges.csv");
   CsvTable edges("hut_edges.csv", edgeText);
   const int hutColumn = edges.RequiredColumn("hut");
   const int otherColumn = edges.RequiredColumn("other");
