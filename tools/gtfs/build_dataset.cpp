@@ -139,12 +139,25 @@ void Builder::GroupStations() {
   for (const GtfsStop& s : stops_.stops) {
     if (!s.parent.empty()) isParent.emplace(s.parent, 0);
   }
+  // A boarding area's parent is a platform whose parent is the station: the
+  // group is the topmost parent (a few levels at most; a cycle stops there).
+  auto topParent = [&](const GtfsStop& s) {
+    std::string top = s.parent;
+    for (int level = 0; level < 4; ++level) {
+      const auto p = stops_.index.find(top);
+      if (p == stops_.index.end()) break;
+      const std::string& up = stops_.stops[static_cast<std::size_t>(p->second)].parent;
+      if (up.empty()) break;
+      top = up;
+    }
+    return top;
+  };
   std::unordered_map<std::string, int> groupOfKey;
   std::vector<std::map<std::string, int>> memberNames;
   groupOfStop_.assign(stops_.stops.size(), -1);
   for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
     const GtfsStop& s = stops_.stops[i];
-    const std::string key = !s.parent.empty()         ? "p:" + s.parent
+    const std::string key = !s.parent.empty()         ? "p:" + topParent(s)
                             : isParent.contains(s.id) ? "p:" + s.id
                                                       : "n:" + s.name;
     auto [it, fresh] = groupOfKey.try_emplace(key, static_cast<int>(groupNames_.size()));
