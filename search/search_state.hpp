@@ -39,6 +39,8 @@ struct SearchVariables {
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
 };
 
+// Holds on to `data` and sizes its pick structure by the record count of the
+// moment: the tables must keep their sizes for the life of the object.
 class SearchState {
  public:
   explicit SearchState(Dataset& data, PickMethod pick = PickMethod::Fast);

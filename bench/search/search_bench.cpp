@@ -2,7 +2,8 @@
 // in the normal and the fastest mode, with the reference pick (walk of the
 // whole OpenList) and the fast pick. First prints the per-query median of each
 // combination and the ratio, then runs the Google Benchmark cases (one
-// iteration = one query, cycling through the pairs).
+// iteration = one query, cycling through the pairs). The medians are in CPU
+// time of the searching thread, so that a busy machine does not skew them.
 //
 //   pendlix_search_bench [--data=builtin|random] [--fast-step=N] [--reference-step=N]
 //                        [benchmark flags]
@@ -13,9 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -106,6 +106,13 @@ void Query(SearchState& st, BenchUi& ui, const Pair& p) {
   FindConnection(st, ui);
 }
 
+// CPU time of this thread: the figures stay comparable on a busy machine.
+double ThreadCpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step) {
   Dataset data = s.data;
   SearchState st(data, pick);
@@ -115,10 +122,9 @@ double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t s
   ui.fastest = fastest;
   std::vector<double> micros;
   for (std::size_t i = 0; i < s.pairs.size(); i += step) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadCpuMicros();
     Query(st, ui, s.pairs[i]);
-    const auto t1 = std::chrono::steady_clock::now();
-    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    micros.push_back(ThreadCpuMicros() - t0);
   }
   if (micros.empty()) return 0;
   std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2),
