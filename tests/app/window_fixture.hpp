@@ -10,12 +10,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "app/Unit1.hpp"
 #include "app/toolkit/platform.hpp"
 #include "data/dataset.hpp"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace pendlix::testing {
 
