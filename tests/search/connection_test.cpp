@@ -69,6 +69,25 @@ TEST(FindConnection, InitialisesTablesOnFirstSearchAndPrintsJourney) {
   EXPECT_EQ(st.vars.lastDepartureShown, 800);
 }
 
+TEST(FindConnection, NewStateOnInitialisedTablesStillResetsEveryRecord) {
+  Dataset d =
+      BuildTimetable({"A", "B", "C"}, {{"tgl Zug 1", {{1, 0, 800}, {2, 810, 810}, {3, 820, 0}}}});
+  const std::string expected =
+      "B ab 08:10 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 10 Min. Alle Kurse täglich\n------\n";
+  FakeUi ui;
+  {
+    SearchState first(d);
+    ui.Route(1, 3);
+    ui.from = 800;  // small values that a stale record would keep
+    Search(first, ui);
+  }
+  ui.from = 0;
+  ASSERT_EQ(d.courses[0].firstStop.v, kTablesInitialisedMarker);
+  SearchState second(d);  // the marker holds, so this search skips the first-time set-up
+  ui.Route(2, 3);
+  EXPECT_EQ(Search(second, ui), expected);
+}
+
 // Course 1 rides A-B-C, course 2 leaves B at the minute course 1 arrives,
 // course 3 runs A-D directly, arriving at `directArrival`.
 Dataset ChangeTimetable(std::uint16_t directArrival) {
