@@ -203,6 +203,36 @@ TEST(GtfsImport, SelectionTooLargeForSixteenBitsIsRefused) {
   }
 }
 
+TEST(GtfsImport, WrongArgumentsAreUsageErrors) {
+  const std::string feed = FeedDir("basic").string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--date", "2025-06-17", "--out", "x"}, "no feed given"},
+      {{feed, "--out", "x"}, "--date is required"},
+      {{feed, "--date", "2025-06-17"}, "give --out TEXTDIR or --out-binary FILE"},
+      {{feed, "--date", "17.6.2025", "--out", "x"}, "--date needs a date YYYY-MM-DD"},
+      {{feed, "--date", "2025-06-17", "--days", "0", "--out", "x"},
+       "--days needs a number from 1 to 28"},
+      {{feed, "--date=2025-06-17", "--bbox", "47.3,11,47,11.5", "--out", "x"},
+       "--bbox needs MINLAT,MINLON,MAXLAT,MAXLON with the minimum first"},
+      {{feed, "--date", "2025-06-17", "--out"}, "--out needs a value"},
+      {{feed, "--date", "2025-06-17", "--out", "x", "--verbose"}, "unknown option '--verbose'"},
+      {{feed, feed, "--date", "2025-06-17", "--out", "x"}, "more than one feed given"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const int status = RunImport(c.args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2) << c.message;
+    EXPECT_NE(err.find(std::string("pendlix-data import-gtfs: ") + c.message), std::string::npos)
+        << err;
+  }
+  EXPECT_FALSE(fs::exists("x"));
+}
+
 TEST(GtfsImport, WritesTextFormThatReadsBack) {
   TempDir tmp;
   const fs::path out = tmp.path() / "out";

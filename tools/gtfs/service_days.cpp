@@ -45,13 +45,15 @@ bool ParseDigits(std::string_view s, int& out) {
 // "d.m." and, when `withYear`, the two-digit year behind it.
 std::string DayText(Day d, bool withYear) {
   const year_month_day ymd{d};
-  std::string s = std::to_string(static_cast<unsigned>(ymd.day())) + "." +
-                  std::to_string(static_cast<unsigned>(ymd.month())) + ".";
+  char buf[16];
   if (withYear) {
-    const int yy = static_cast<int>(ymd.year()) % 100;
-    s += (yy < 10 ? "0" : "") + std::to_string(yy);
+    std::snprintf(buf, sizeof buf, "%u.%u.%02d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()) % 100);
+  } else {
+    std::snprintf(buf, sizeof buf, "%u.%u.", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()));
   }
-  return s;
+  return buf;
 }
 
 int YearOf(Day d) {
@@ -162,9 +164,10 @@ std::string IsoDateText(Day d) {
 
 std::string SelectedDaysText(Day first, int count, std::string_view conjunction) {
   std::string s = IsoDateText(first);
-  if (count == 2) s += " " + std::string(conjunction) + " the day after";
-  if (count > 2)
-    s += " " + std::string(conjunction) + " the " + std::to_string(count - 1) + " days after";
+  if (count < 2) return s;
+  s.append(" ").append(conjunction).append(" the ");
+  if (count > 2) s.append(std::to_string(count - 1)).append(" days after");
+  if (count == 2) s.append("day after");
   return s;
 }
 
@@ -338,11 +341,12 @@ Composed Compose(const DaySet& set, const Pattern& p, const std::vector<bool>& h
   const Day first = set.first + days{static_cast<int>(p.first)};
   const Day last = set.first + days{static_cast<int>(p.last)};
   if (startLimited && endLimited) {
-    text += " " + DayText(first, YearOf(first) != YearOf(last)) + "-" + DayText(last, true);
+    text.append(" ").append(DayText(first, YearOf(first) != YearOf(last)));
+    text.append("-").append(DayText(last, true));
   } else if (startLimited) {
-    text += " ab " + DayText(first, true);
+    text.append(" ab ").append(DayText(first, true));
   } else if (endLimited) {
-    text += " bis " + DayText(last, true);
+    text.append(" bis ").append(DayText(last, true));
   }
   const bool fewMissing = missing.size() <= kDatesToList;
   const bool fewExtra = extra.size() <= kDatesToList;
