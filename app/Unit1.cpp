@@ -230,6 +230,12 @@ void TForm1::CreateControls() {
   algo = Place(new TEdit(QStringLiteral("2"), this), 592, 144, 34, 34);
   Label7 = Place(new TLabel(QStringLiteral("Algo"), this), 848, 640, 65, 37);
   Label7->setFont(labelRegular);
+  // Labels and static texts size themselves to their text: the given width
+  // is a minimum, so that the substitute fonts never cut a text off.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    const int needed = label->sizeHint().width();
+    if (needed > label->width()) label->resize(needed, label->height());
+  }
   for (QWidget* w : std::initializer_list<QWidget*>{OrtTest, OrtF1, test, Button3, sprache, logfile,
                                                     skip, VM1, algo, Label7}) {
     w->hide();
