@@ -1,12 +1,18 @@
 #include "tools/pendlix-data/extra_figures.hpp"
 
+#ifdef PENDLIX_WITH_HUT_FIGURES
+#include "tools/generator/hut_figures.hpp"
+#endif
+
 namespace pendlix {
 
 std::vector<FigureProvider> ExtraFigureProviders() {
   std::vector<FigureProvider> providers;
-  // Add providers here, one line each (and link their library to pendlix-data
-  // in this folder's CMakeLists.txt), e.g.
-  //   providers.push_back(HutSearchFigures);
+  // One line each; link what they need to pendlix-data in this folder's
+  // CMakeLists.txt.
+#ifdef PENDLIX_WITH_HUT_FIGURES
+  providers.push_back(gen::AddHutSearchFigures);
+#endif
   return providers;
 }
 
