@@ -157,8 +157,10 @@ void Builder::GroupStations() {
   groupOfStop_.assign(stops_.stops.size(), -1);
   for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
     const GtfsStop& s = stops_.stops[i];
+    // Stops without a name are never grouped with each other.
     const std::string key = !s.parent.empty()         ? "p:" + topParent(s)
                             : isParent.contains(s.id) ? "p:" + s.id
+                            : s.name.empty()          ? "i:" + s.id
                                                       : "n:" + s.name;
     auto [it, fresh] = groupOfKey.try_emplace(key, static_cast<int>(groupNames_.size()));
     if (fresh) {
