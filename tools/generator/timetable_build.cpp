@@ -191,6 +191,155 @@ std::string StretchText(const std::vector<Slot>& slots, std::size_t near, int le
   return bytes;
 }
 
+// Where the texts meet the row ends of the pool. A text runs on when it
+// covers the last character of a row and the first of the next; it ends at
+// the row end when its last character is a row's 255th.
+struct PoolFigures {
+  int runOn = 0;
+  int endAtRow = 0;
+  int longestRunOn = 0;
+};
+
+// The pool as a sequence per course number: the stretch before the number's
+// text (0 when there is none) and the text's length.
+struct PoolPlan {
+  std::vector<int> stretch;
+  std::vector<int> text;
+  std::vector<char> movable;  // a free course, or a single empty number (not 93)
+
+  PoolFigures Measure() const {
+    PoolFigures f;
+    int offset = 0;
+    for (std::size_t n = 1; n < text.size(); ++n) {
+      offset += stretch[n];
+      if (text[n] == 0) continue;
+      const int end = offset + text[n];
+      const int nextRow = (offset / 255 + 1) * 255;
+      if (end == nextRow) ++f.endAtRow;
+      if (end > nextRow) {
+        ++f.runOn;
+        f.longestRunOn = std::max(f.longestRunOn, end - nextRow);
+      }
+      offset = end;
+    }
+    return f;
+  }
+  int OffsetOf(std::size_t n) const {
+    int offset = 0;
+    for (std::size_t k = 1; k < n; ++k) offset += stretch[k] + text[k];
+    return offset + stretch[n];
+  }
+};
+
+// Adjacent course numbers that may trade places: both hold free courses, or
+// one holds a single empty number that stays clear of other empty numbers.
+bool Swappable(const std::vector<Slot>& slots, const PoolPlan& plan, std::size_t n) {
+  if (n == 0 || n + 2 > slots.size() || !plan.movable[n] || !plan.movable[n + 1]) return false;
+  const bool a = slots[n].course.has_value(), b = slots[n + 1].course.has_value();
+  if (a && b) return true;
+  if (!a && !b) return false;
+  const std::size_t empty = a ? n + 1 : n;
+  const std::size_t before = n - 1, after = n + 2;
+  if (!slots[before].course && before != empty) return false;
+  if (after < slots.size() && !slots[after].course && after != empty) return false;
+  return true;
+}
+
+void SwapSlots(std::vector<Slot>& slots, PoolPlan& plan, std::size_t n) {
+  std::swap(slots[n], slots[n + 1]);
+  std::swap(plan.text[n], plan.text[n + 1]);
+  std::swap(plan.movable[n], plan.movable[n + 1]);
+  // A stretch stands before its empty run and moves with it.
+  if (!slots[n].course || !slots[n + 1].course) std::swap(plan.stretch[n], plan.stretch[n + 1]);
+}
+
+// Moves free courses and single empty numbers by one place at a time, and
+// characters between neighbouring stretches, until the texts meet the row
+// ends as the built-in pool states. Pinned courses do not move, so neither do
+// the records between them.
+void BalancePool(std::vector<Slot>& slots, std::map<std::size_t, int>& stretchLength) {
+  PoolPlan plan;
+  plan.stretch.assign(slots.size(), 0);
+  plan.text.assign(slots.size(), 0);
+  plan.movable.assign(slots.size(), 0);
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (auto it = stretchLength.find(n); it != stretchLength.end()) plan.stretch[n] = it->second;
+    if (slots[n].course) {
+      plan.text[n] = TextChars(*slots[n].course);
+      plan.movable[n] = slots[n].course->firstStop == 0 && plan.text[n] > 0;
+    } else {
+      plan.movable[n] =
+          n != 93 && slots[n - 1].course && (n + 1 == slots.size() || slots[n + 1].course);
+    }
+  }
+  auto score = [](const PoolFigures& f) {
+    return std::abs(f.runOn - kRunOnTexts) + std::abs(f.endAtRow - kTextsEndingAtRow) +
+           (f.longestRunOn > kLongestRunOn ? 1000 : 0) + (f.longestRunOn != kLongestRunOn ? 1 : 0);
+  };
+  // The longest run-on belongs to the longest text: it must stand where
+  // exactly that many of its characters fall into the next row.
+  std::size_t longest = 1;
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (plan.text[n] > plan.text[longest]) longest = n;
+  }
+  const int wantInRow = 255 - (plan.text[longest] - kLongestRunOn);  // its offset within the row
+  auto miss = [&] { return ((wantInRow - plan.OffsetOf(longest) % 255) % 255 + 255) % 255; };
+  // Slide it along its neighbours to within a few characters of its place,
+  // then take the rest from the stretch before it and give it to the next
+  // stretch after it (or the other way round). Both stretches must lie
+  // between the same pinned courses, which must not move.
+  auto pinned = [&](std::size_t n) { return slots[n].course && slots[n].course->firstStop != 0; };
+  while (longest > 1 &&
+         Swappable(slots, plan, longest - 1)) {  // to the start of its run of free places
+    SwapSlots(slots, plan, longest - 1);
+    --longest;
+  }
+  bool placed = false;
+  for (int step = 0; step < 6000 && !placed; ++step) {
+    const int m = miss();
+    const int shift = m <= 127 ? m : m - 255;  // characters to move the text forward
+    if (std::abs(shift) <= 12) {
+      std::size_t before = longest, after = longest + 1;
+      while (before > 1 && plan.stretch[before] == 0 && !pinned(before)) --before;
+      while (after < slots.size() && plan.stretch[after] == 0 && !pinned(after)) ++after;
+      if (after < slots.size() && plan.stretch[before] > 0 && plan.stretch[after] > 0 &&
+          plan.stretch[before] + shift >= 1 && plan.stretch[after] - shift >= 1) {
+        plan.stretch[before] += shift;
+        plan.stretch[after] -= shift;
+        placed = true;
+        break;
+      }
+    }
+    if (!Swappable(slots, plan, longest)) break;
+    SwapSlots(slots, plan, longest);
+    ++longest;
+  }
+  if (!placed) Fail("cannot place the longest course text at its row end");
+  PoolFigures f = plan.Measure();
+  int best = score(f);
+  for (int pass = 0; pass < 40 && best > 0; ++pass) {
+    for (std::size_t n = 1; n + 1 < slots.size() && best > 0; ++n) {
+      if (n == longest || n + 1 == longest || !Swappable(slots, plan, n)) continue;
+      SwapSlots(slots, plan, n);
+      const int now = score(plan.Measure());
+      if (now < best) {
+        best = now;
+      } else {
+        SwapSlots(slots, plan, n);
+      }
+    }
+  }
+  f = plan.Measure();
+  if (score(f) != 0) {
+    Fail("pool rows: " + std::to_string(f.runOn) + " texts run on, " + std::to_string(f.endAtRow) +
+         " end at a row end, longest run-on " + std::to_string(f.longestRunOn));
+  }
+  stretchLength.clear();
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (plan.stretch[n] > 0) stretchLength[n] = plan.stretch[n];
+  }
+}
+
 }  // namespace
 
 void AssembleTimetable(TimetableLayout layout, Dataset& d) {
@@ -387,6 +536,46 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     if (next != chosen.size()) Fail("segment bookkeeping");
   }
 
+  // --- text pool -----------------------------------------------------------
+  std::vector<PinnedText> pins = layout.pinnedTexts;
+  std::sort(pins.begin(), pins.end(), [](auto a, auto b) { return a.course < b.course; });
+  if (pins.empty() || pins.front().course != 1 || pins.front().offset != 0)
+    Fail("course 1's text must open the pool");
+  // Runs of empty numbers; each holds one stretch of text that belongs to no course.
+  std::vector<std::size_t> runStarts;
+  for (std::size_t n = 1; n < slots.size(); ++n) {
+    if (!slots[n].course && slots[n - 1].course) runStarts.push_back(n);
+  }
+  if (static_cast<int>(runStarts.size()) != kStretches) {
+    Fail(std::to_string(runStarts.size()) + " runs of course numbers without records, " +
+         std::to_string(kStretches) + " needed");
+  }
+  std::map<std::size_t, int> stretchLength;
+  for (std::size_t p = 0; p + 1 < pins.size(); ++p) {
+    const auto& a = pins[p];
+    const auto& b = pins[p + 1];
+    int texts = 0;
+    std::vector<std::size_t> runs;
+    for (std::size_t n = a.course + 1u; n < b.course; ++n) {
+      if (slots[n].course)
+        texts += TextChars(*slots[n].course);
+      else if (slots[n - 1].course)
+        runs.push_back(n);
+    }
+    const int budget = b.offset - a.offset - TextChars(*slots[a.course].course) - texts;
+    if (runs.empty() ? budget != 0 : budget < static_cast<int>(runs.size())) {
+      Fail("texts of courses " + std::to_string(a.course) + " to " + std::to_string(b.course) +
+           " leave " + std::to_string(budget) + " characters for " + std::to_string(runs.size()) +
+           " stretches");
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      stretchLength[runs[k]] =
+          budget / static_cast<int>(runs.size()) +
+          (static_cast<int>(k) < budget % static_cast<int>(runs.size()) ? 1 : 0);
+    }
+  }
+  BalancePool(slots, stretchLength);
+
   // --- records -------------------------------------------------------------
   d.courses.assign(kCourseSlots, CourseSlot{});
   d.stops.assign(1, StopRecord{});
@@ -456,44 +645,7 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     d.stations[s.position].stationOfName = StationNo{s.station};
   }
 
-  // --- text pool -----------------------------------------------------------
-  std::vector<PinnedText> pins = layout.pinnedTexts;
-  std::sort(pins.begin(), pins.end(), [](auto a, auto b) { return a.course < b.course; });
-  if (pins.empty() || pins.front().course != 1 || pins.front().offset != 0)
-    Fail("course 1's text must open the pool");
-  // Runs of empty numbers; each holds one stretch of text that belongs to no course.
-  std::vector<std::size_t> runStarts;
-  for (std::size_t n = 1; n < slots.size(); ++n) {
-    if (!slots[n].course && slots[n - 1].course) runStarts.push_back(n);
-  }
-  if (static_cast<int>(runStarts.size()) != kStretches) {
-    Fail(std::to_string(runStarts.size()) + " runs of course numbers without records, " +
-         std::to_string(kStretches) + " needed");
-  }
-  std::map<std::size_t, int> stretchLength;
-  for (std::size_t p = 0; p + 1 < pins.size(); ++p) {
-    const auto& a = pins[p];
-    const auto& b = pins[p + 1];
-    int texts = 0;
-    std::vector<std::size_t> runs;
-    for (std::size_t n = a.course + 1u; n < b.course; ++n) {
-      if (slots[n].course)
-        texts += TextChars(*slots[n].course);
-      else if (slots[n - 1].course)
-        runs.push_back(n);
-    }
-    const int budget = b.offset - a.offset - TextChars(*slots[a.course].course) - texts;
-    if (runs.empty() ? budget != 0 : budget < static_cast<int>(runs.size())) {
-      Fail("texts of courses " + std::to_string(a.course) + " to " + std::to_string(b.course) +
-           " leave " + std::to_string(budget) + " characters for " + std::to_string(runs.size()) +
-           " stretches");
-    }
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-      stretchLength[runs[k]] =
-          budget / static_cast<int>(runs.size()) +
-          (static_cast<int>(k) < budget % static_cast<int>(runs.size()) ? 1 : 0);
-    }
-  }
+  // --- the pool's rows ------------------------------------------------------
   std::string stream;
   for (std::size_t n = 1; n < slots.size(); ++n) {
     if (auto it = stretchLength.find(n); it != stretchLength.end()) {

@@ -21,6 +21,9 @@ inline constexpr int kPoolCharacters = 88628;
 inline constexpr int kStretches = 122;  // runs of pool text that belong to no course
 inline constexpr int kStretchCharacters = 2491;
 inline constexpr int kCourseTextCharacters = kPoolCharacters - kStretchCharacters;
+inline constexpr int kRunOnTexts = 324;       // texts that continue in the next row
+inline constexpr int kTextsEndingAtRow = 16;  // texts whose last character is a row's 255th
+inline constexpr int kLongestRunOn = 64;      // characters of a text in the row it runs on into
 
 // A course number with a pinned place of its text in the pool.
 struct PinnedText {

@@ -435,19 +435,25 @@ void AddTirol(Network& net) {
   const Profile b320Early = {{"Ötztal", 0},        {"Oetz", 11},     {"Umhausen", 22},
                              {"Längenfeld", 36},   {"Huben", 43},    {"Sölden", 60},
                              {"Zwieselstein", 68}, {"Obergurgl", 82}};
-  Locked(net, Run(b320Early, H(635), "tgl Bus 320", V::PlainDaily, "B320"));
+  // Huben (station 2): its chain begins with two buses at 06:40, the school
+  // bus first, and goes on with the first bus up the valley.
+  Pin(net, Run(b320Early, H(635), "tgl Bus 320", V::PlainDaily, "B320"), 0, 4553 - 4);
   for (int k = 1; k < 14; ++k)
     Locked(net, Run(b320, H(635) + 60 * k, "tgl Bus 320", V::PlainDaily, "B320"));
-  for (int k = 0; k < 14; ++k)
-    Locked(net, Run(Reversed(b320), H(610) + 60 * k, "tgl Bus 320", V::PlainDaily, "B320"));
-  const Profile vent = {{"Vent", 0}, {"Zwieselstein", 15}, {"Sölden", 25}};
-  auto& school = Pin(net, Run(vent, H(640), "Mo-Fr Bus 322", V::OtherDays, "B322"), 2524, 10965);
-  school.stops.front().tie = -1;
-  AllDaily(school, 0);
-  auto& first = Pin(net, Run(vent, H(640), "tgl Bus 322", V::PlainDaily, "B322"), 1926, 8662);
+  const Profile b320Down = Reversed(b320);
+  auto& first =
+      Pin(net, Run(b320Down, H(600), "tgl Bus 320", V::PlainDaily, "B320"), 1926, 8662 - 3);
   AllDaily(first, 1);
-  Pin(net, Run(vent, H(740), "tgl Bus 322", V::PlainDaily, "B322"), 0, 4553);
-  for (int k = 1; k < 6; ++k)
+  for (int k = 1; k < 14; ++k)
+    Locked(net, Run(b320Down, H(600) + 60 * k, "tgl Bus 320", V::PlainDaily, "B320"));
+  auto& school = Pin(net,
+                     Run({{"Sölden", 0}, {"Huben", 17}, {"Längenfeld", 25}}, H(623),
+                         "Mo-Fr Bus 3201", V::OtherDays, "B3201"),
+                     2524, 10965 - 1);
+  school.stops[1].tie = -1;
+  AllDaily(school, 0);
+  const Profile vent = {{"Vent", 0}, {"Zwieselstein", 15}, {"Sölden", 25}};
+  for (int k = 0; k < 6; ++k)
     Locked(net, Run(vent, H(740) + 120 * k, "tgl Bus 322", V::PlainDaily, "B322"));
   for (int k = 0; k < 6; ++k)
     Locked(net, Run(Reversed(vent), H(810) + 120 * k, "tgl Bus 322", V::PlainDaily, "B322"));

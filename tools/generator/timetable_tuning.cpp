@@ -431,25 +431,32 @@ void TuneTimetable(TimetableLayout& layout, std::uint64_t seed) {
           if (kDailyRecords > ones ? m < mx : m > 1) movable = true;
         }
         if (!movable) {
-          // Swap which plain daily courses run on no day: a longer one daily
-          // and a shorter one not (or the other way round).
+          // Swap, within one kind of text, which course runs daily on every
+          // ride and which on none: a longer one daily and a shorter one not
+          // (or the other way round).
           const bool more = kDailyRecords > ones;
           std::size_t zero = cs.size(), one = cs.size();
-          for (std::size_t i = 0; i < cs.size(); ++i) {
-            if (cs[i].locked || cs[i].dailyLocked || cs[i].validity != Validity::PlainDaily)
-              continue;
-            const int kd = kind(cs[i]);
-            const auto n = cs[i].stops.size();
-            if (kd == 0 && (zero == cs.size() ||
-                            (more ? n > cs[zero].stops.size() : n < cs[zero].stops.size())))
-              zero = i;
-            if (kd == 1 &&
-                (one == cs.size() || (more ? n < cs[one].stops.size() : n > cs[one].stops.size())))
-              one = i;
+          for (Validity v : {Validity::PlainDaily, Validity::DailySeasonal, Validity::OtherDays}) {
+            std::size_t z = cs.size(), o = cs.size();
+            for (std::size_t i = 0; i < cs.size(); ++i) {
+              if (cs[i].locked || cs[i].dailyLocked || cs[i].validity != v) continue;
+              const int kd = kind(cs[i]);
+              const auto n = cs[i].stops.size();
+              if (kd == 0 &&
+                  (z == cs.size() || (more ? n > cs[z].stops.size() : n < cs[z].stops.size())))
+                z = i;
+              if (kd == 1 &&
+                  (o == cs.size() || (more ? n < cs[o].stops.size() : n > cs[o].stops.size())))
+                o = i;
+            }
+            if (z == cs.size() || o == cs.size()) continue;
+            if (more ? cs[z].stops.size() > cs[o].stops.size()
+                     : cs[z].stops.size() < cs[o].stops.size()) {
+              zero = z, one = o;
+              break;
+            }
           }
-          if (zero == cs.size() || one == cs.size() ||
-              (more ? cs[zero].stops.size() <= cs[one].stops.size()
-                    : cs[zero].stops.size() >= cs[one].stops.size())) {
+          if (zero == cs.size()) {
             Fail("daily words cannot reach " + std::to_string(kDailyRecords) + " records from " +
                  std::to_string(ones));
           }
