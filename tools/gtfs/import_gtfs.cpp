@@ -44,7 +44,7 @@ constexpr std::string_view kHelp =
     "  --bbox        keep only stops inside this box (decimal degrees)\n"
     "  --huts        join a hut network (huts.csv, hut_edges.csv) to the stations\n"
     "  --out         write the data set in the text form (then: pendlix-data compile)\n"
-    "  --out-binary  write the binary form that pendlix and pendlix-cli --data load\n"
+    "  --out-binary  write the binary form that pendlix-cli --data loads\n"
     "\n"
     "Nothing is written when the feed is malformed or the selection does not fit.\n";
 
