@@ -106,7 +106,8 @@ TEST_F(HutWalks, StationsBeyondTheStopRuleAreCollectedThroughTheirHut) {
     std::uint16_t throughAt;
   };
   for (const Case& c :
-       {Case{"Ackerlhütte", "Kirchdorf i.T", 240, "Stripsenjochhaus", 100},
+       {Case{"Ackerlhütte", "St. Johann i.T", 40, "Gaudeamushütte", 40},
+        Case{"Ackerlhütte", "Kirchdorf i.T", 240, "Stripsenjochhaus", 100},
         Case{"Almreserlhaus", "Puchberg am Schneeberg", 115, "Mamauwiese BergGh", 45},
         Case{"Almreserlhaus", "Schwarzau i.Geb", 225, "Mamauwiese BergGh", 45}}) {
     SCOPED_TRACE(std::string(c.hut) + " to " + c.station);
@@ -132,6 +133,21 @@ TEST_F(HutWalks, ExpansionsFollowTheStopRule) {
   // Fritz-Pflaum-Hütte and Stripsenjochhaus.
   search_.FindNearestStation(Hut("Ackerlhütte"), box_);
   EXPECT_EQ(search_.Expansions(), 4);
+}
+
+// Gablonzer Hütte has two equal edges to Gosausee: the station is offered
+// once, and the route goes through the edge with the lower number.
+TEST_F(HutWalks, TwoEqualEdgesToOneStation) {
+  SortedNameList box;
+  search_.FindNearestStation(Hut("Gablonzer Hütte"), box);
+  EXPECT_EQ(std::count(box.Names().begin(), box.Names().end(), "Gosausee"), 1);
+  const EdgeRange edges = EdgesOfHut(d_, Hut("Gablonzer Hütte"));
+  std::vector<std::uint16_t> toGosausee;
+  for (std::uint16_t e = edges.begin; e < edges.end; ++e)
+    if (d_.hutEdges[e].to.v == Station("Gosausee").v) toGosausee.push_back(e);
+  ASSERT_EQ(toGosausee.size(), 2u);
+  EXPECT_EQ(search_.FindArrivalEdge(Station("Gosausee")).v, toGosausee[0]);
+  EXPECT_EQ(Route("Gosausee").size(), 1u);
 }
 
 // Gsengalmhütte's nearest station stands first in the station list, where
