@@ -19,6 +19,7 @@
 #include "tools/generator/hut_figures.hpp"
 #include "tools/generator/hut_pinned.hpp"
 #include "tools/generator/hut_plateau.hpp"
+#include "tools/generator/hut_random.hpp"
 #include "tools/generator/station_catalogue.hpp"
 
 namespace pendlix::gen {
@@ -41,23 +42,7 @@ constexpr int kMaxEdgesPerHut = 9;
   throw std::runtime_error("hut network: " + what);
 }
 
-// A small deterministic generator (splitmix64), independent of the library's
-// distributions so that every platform builds the same network.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-
- private:
-  std::uint64_t s_;
-};
+using Random = HutRandom;
 
 struct Hut {
   std::string name;
@@ -501,23 +486,21 @@ void Builder::PlanTypesAndSlots() {
     return cap - h.listedSlots - h.unlistedSlots - pinnedHutEdges_[static_cast<std::size_t>(k)] -
            (kind_[static_cast<std::size_t>(k)] != Kind::kListed ? 1 : 0);
   };
-  int guard = 0;
-  while (listedEdges < kListedStationEdges) {
-    const int k =
-        listedHuts[static_cast<std::size_t>(rnd_.Below(static_cast<int>(listedHuts.size())))];
-    if (++guard > 1000000) Fail("cannot place 916 edges to listed stations");
-    if (H(k).listedSlots >= 3 || capacityLeft(k) <= 0 || H(k).degree == 1) continue;
-    ++H(k).listedSlots;
-    ++listedEdges;
-  }
-  while (unlistedEdges < kStationEdges - kListedStationEdges) {
-    const int k =
-        listedHuts[static_cast<std::size_t>(rnd_.Below(static_cast<int>(listedHuts.size())))];
-    if (++guard > 2000000) Fail("cannot place 66 edges to unnamed stops");
-    if (H(k).unlistedSlots >= 2 || capacityLeft(k) <= 0 || H(k).degree == 1) continue;
-    ++H(k).unlistedSlots;
-    ++unlistedEdges;
-  }
+  // Spreads edges over random huts until `count` reaches `target`, at most
+  // `most` of the kind per hut.
+  auto spread = [&](int Hut::*slots, int most, int& count, int target, const char* what) {
+    for (int guard = 0; count < target; ++guard) {
+      if (guard > 1000000) Fail(std::string("cannot place the edges to ") + what);
+      const int k =
+          listedHuts[static_cast<std::size_t>(rnd_.Below(static_cast<int>(listedHuts.size())))];
+      if (H(k).*slots >= most || capacityLeft(k) <= 0 || H(k).degree == 1) continue;
+      ++(H(k).*slots);
+      ++count;
+    }
+  };
+  spread(&Hut::listedSlots, 3, listedEdges, kListedStationEdges, "listed stations");
+  spread(&Hut::unlistedSlots, 2, unlistedEdges, kStationEdges - kListedStationEdges,
+         "unnamed stops");
   if (listedEdges != kListedStationEdges || unlistedEdges != kStationEdges - kListedStationEdges)
     Fail("982 station edges, 66 of them to unnamed stops");
 }

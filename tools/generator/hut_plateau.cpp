@@ -5,23 +5,12 @@
 #include <string>
 
 #include "huts/hut_search.hpp"
+#include "tools/generator/hut_random.hpp"
 
 namespace pendlix::gen {
 namespace {
 
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : s_(seed) {}
-  int Below(int n) {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<int>((z ^ (z >> 31)) % static_cast<std::uint64_t>(n));
-  }
-
- private:
-  std::uint64_t s_;
-};
+using Draw = HutRandom;
 
 class CountingBox final : public DestinationCollector {
  public:
