@@ -94,6 +94,7 @@ struct BrokenFeed {
   const char* name;
   const char* removed;  // file of the basic feed to leave out, or ""
   const char* message;
+  friend void PrintTo(const BrokenFeed& b, std::ostream* os) { *os << b.name << " " << b.removed; }
 };
 
 class GtfsRefused : public testing::TestWithParam<BrokenFeed> {};
