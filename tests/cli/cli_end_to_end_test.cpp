@@ -248,11 +248,38 @@ TEST(CliData, UnusableFileIsRefusedWithTheLoadersMessage) {
   fs::remove(bad);
 }
 
-TEST(CliData, BuiltInDataSetWithoutDataOption) {
-  const Result r = RunCli({"stations"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out, "");
+// Without --data: the built-in data set, through the same batch protocol.
+TEST(CliBuiltIn, WorkedExamplesMatchGoldenText) {
+  const std::string golden = PENDLIX_CLI_GOLDEN;
+  const Result r = RunCli({"batch"}, ReadFile(golden + "/worked_examples.batch"));
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, ReadFile(golden + "/worked_examples.expected"));
+}
+
+// In hut mode the walk up to the hut stands between the travel time and
+// "------", whichever station is the destination.
+TEST(CliBuiltIn, WalkFollowsTheTravelTimeInHutMode) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"route", "Salzburg", "--hut", "Gößnitzkopf-Biwak"},
+       "Elberfelder Hütte, 15 km, 1250 hm auf , 200 hm ab \n"
+       "Gößnitzkopf-Biwak, 3,5 km, 460 hm auf \n"
+       "Gehstrecke: 18,5 km , 1710 hm auf , 200 hm ab \n------\n"},
+      {{"route", "Salzburg", "--hut", "Ackerlhütte", "--to", "kufstein"},
+       "Gaudeamushütte, 0 km, 1965 hm auf , 1200 hm ab \n"
+       "Ackerlhütte, 4 km, 295 hm auf , 100 hm ab \n"
+       "Gehstrecke: 4 km , 2260 hm auf , 1300 hm ab \n------\n"},
+      {{"route", "Salzburg", "--hut", "Arthurhaus", "--to", "Werfen"},
+       "Arthurhaus, 12 km, 955 hm auf \n------\n"},
+  };
+  for (const auto& [args, walk] : cases) {
+    const Result r = RunCli(args, "", "LANG=de_AT.UTF-8");
+    EXPECT_EQ(r.status, 0) << args.back() << r.err;
+    ASSERT_TRUE(r.out.ends_with(walk)) << r.out;
+    const std::string before = r.out.substr(0, r.out.size() - walk.size());
+    const std::size_t lastLine = before.rfind('\n', before.size() - 2);
+    EXPECT_TRUE(before.compare(lastLine + 1, 10, "Fahrzeit: ") == 0) << r.out;
+  }
 }
 
 TEST(CliUsage, NoCommandGivesUsageAndStatusTwo) {
