@@ -1,6 +1,7 @@
 #include "app/settings.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -64,8 +65,19 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
   QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) IoError(path, QString::fromLocal8Bit(std::strerror(errno)));
+  // The new file gets the old one's permissions, or those of a file created
+  // in the usual way (mkstemp would leave it readable by the user alone).
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode = ::umask(0);
+    ::umask(mode);
+    mode = 0666 & ~mode;
+  }
+  int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
   std::size_t written = 0;
-  int error = 0;
   while (written < sizeof bytes && error == 0) {
     const ssize_t n = ::write(fd, bytes + written, sizeof bytes - written);
     if (n > 0) {

@@ -10,8 +10,11 @@
 namespace pendlix::toolkit {
 
 bool PressRefused(QWidget* control) {
-  // The application hands the focus over before it delivers the press.
-  return (control->focusPolicy() & Qt::ClickFocus) != 0 && !control->hasFocus();
+  // The application hands the focus over before it delivers the press. The
+  // window's own focus widget is asked, so that the first click into an
+  // inactive window still counts.
+  return (control->focusPolicy() & Qt::ClickFocus) != 0 &&
+         control->window()->focusWidget() != control;
 }
 
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {

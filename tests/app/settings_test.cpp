@@ -31,6 +31,8 @@ TEST_F(WindowTest, SettingsRoundTripByteForByte) {
   // a time above 2400 is applied as it stands. Bytes after the 28th are ignored.
   const QByteArray stored = SettingsBytes({1952, 2, 5, 530, 530, 1, -77});
   WriteSettings(stored + QByteArray("trailing"));
+  const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(QStringLiteral("pendlix.ini"), mode));
   TForm1& f = Open();
   EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Innsbruck"));
   EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Sölden"));
@@ -41,6 +43,11 @@ TEST_F(WindowTest, SettingsRoundTripByteForByte) {
   EXPECT_EQ(f.Zeitbis->Value(), QStringLiteral("530"));
   ASSERT_TRUE(CloseWindow());
   EXPECT_EQ(ReadSettings(), stored);
+  // The file written in its place keeps its permissions.
+  // (Owner, group and others; the flags for the current user repeat the owner's.)
+  constexpr int kOwnerGroupOther = 0x7077;
+  EXPECT_EQ(QFile::permissions(QStringLiteral("pendlix.ini")).toInt() & kOwnerGroupOther,
+            QFile::Permissions(mode).toInt());
 }
 
 TEST_F(WindowTest, StoredTimeAboveMidnightAndIndexesOutsideTheListsAreAppliedQuietly) {
