@@ -71,7 +71,7 @@ struct Setup {
   std::vector<Pair> pairs;  // all ordered pairs of listed stations
 };
 
-Setup MakeSetup(std::string_view which) {
+Setup MakeSetup([[maybe_unused]] std::string_view which) {
   Setup s;
 #ifdef PENDLIX_HAVE_BUILTIN
   if (which == "builtin") {
