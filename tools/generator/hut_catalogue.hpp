@@ -2,6 +2,7 @@
 // valley stations at its foot and of its huts, as written in the catalogue.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ struct HutRegion {
 
 // Every region of the catalogue in its written order.
 std::vector<HutRegion> ReadHutRegions();
+
+// Hut name -> the name of the valley station below it, for the huts whose
+// station the catalogue knows.
+std::map<std::string, std::string> ReadHutAnchors();
 
 }  // namespace pendlix::gen

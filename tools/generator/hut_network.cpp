@@ -318,6 +318,7 @@ void Builder::PlacePinned() {
   // Huts lie a few km from a station of their region: the one their name
   // contains, else the one at the same place in the region's lists (both
   // lists run through the region in the same order).
+  const auto anchors = ReadHutAnchors();
   for (auto& h : huts_) {
     const auto& rs = regionStations_[static_cast<std::size_t>(h.region)];
     const auto& written = regions_[static_cast<std::size_t>(h.region)].huts;
@@ -332,7 +333,14 @@ void Builder::PlacePinned() {
           pick = static_cast<int>(i);
       }
     }
-    const Station& anchor = stations_.at(rs[static_cast<std::size_t>(pick)]);
+    std::uint16_t anchorNo = rs[static_cast<std::size_t>(pick)];
+    if (const auto a = anchors.find(h.name); a != anchors.end()) {
+      const auto* c = FindCatalogueStation(a->second);
+      if (c == nullptr) Fail("anchor station not in the catalogue: " + a->second);
+      if (stations_.count(c->station)) anchorNo = c->station;
+    }
+    const Station& anchor = stations_.at(anchorNo);
+    h.region = anchor.region;  // a hut belongs to the valley it is reached from
     const double angle = rnd_.Unit() * 6.283185307179586;
     const double km = 1.5 + rnd_.Unit() * 6.5;
     h.x = anchor.x + km * std::cos(angle);
