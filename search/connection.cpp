@@ -88,8 +88,7 @@ class EarliestArrival {
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
     std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
     const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
-    const RecordNo from =
-        st_.RecordOfCourseAt(d_.Course(ds.course).firstStop, ds.course, ds.station);
+    const RecordNo from = st_.BoardingRecordOf(dep);
     const RecordNo next{static_cast<std::uint16_t>(from.v + 1)};
     const StopRecord& ns = d_.Stop(next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);

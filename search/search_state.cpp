@@ -19,6 +19,11 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
   heap_.reserve(data_.stops.size());
+  boardingRecord_.reserve(data_.stops.size());
+  for (const StopRecord& s : data_.stops) {
+    boardingRecord_.push_back(
+        RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
+  }
 }
 
 void SearchState::InitSearchTables() {

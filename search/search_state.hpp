@@ -88,6 +88,11 @@ class SearchState {
   // end of the table.
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
 
+  // The course's record at the station of departure d: RecordOfCourseAt from
+  // the course's firstStop, worked out once per record since it reads only
+  // static words. The search relaxes to the record after it.
+  RecordNo BoardingRecordOf(RecordNo d) const { return boardingRecord_[d.v]; }
+
   RecordNo OpenListHead() const { return data_.Stop(RecordNo{0}).openNext; }
   RecordNo OpenListTail() const { return tail_; }
 
@@ -109,6 +114,7 @@ class SearchState {
   std::vector<std::uint16_t> appendOrder_;  // per record: position in the OpenList
   std::vector<RecordNo> heap_;              // capacity fixed at construction
   std::vector<std::uint32_t> heapPos_;      // per record: index in heap_, or kNotInHeap
+  std::vector<RecordNo> boardingRecord_;    // per record, see BoardingRecordOf
 };
 
 }  // namespace pendlix
