@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "data/names.hpp"
@@ -605,6 +606,26 @@ void Builder::JoinHuts() {
     return Km(H(a).x - H(b).x, H(a).y - H(b).y) + (H(a).region != H(b).region ? 1000.0 : 0.0) +
            (bothWithout ? 30.0 : 0.0);
   };
+  // Nearest pairs first, inside each region; what is left is joined below.
+  std::vector<std::tuple<double, int, int>> pairs;
+  for (int a = 0; a < kHuts; ++a) {
+    if (stubs[static_cast<std::size_t>(a)] == 0) continue;
+    for (int b = a + 1; b < kHuts; ++b) {
+      if (stubs[static_cast<std::size_t>(b)] == 0 || H(a).region != H(b).region) continue;
+      const double c = cost(a, b);
+      if (c < 12.0) pairs.emplace_back(c, a, b);
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& [c, a, b] : pairs) {
+    if (stubs[static_cast<std::size_t>(a)] == 0 || stubs[static_cast<std::size_t>(b)] == 0 ||
+        Adjacent(a, b))
+      continue;
+    H(a).neighbours.push_back(b);
+    H(b).neighbours.push_back(a);
+    --stubs[static_cast<std::size_t>(a)];
+    --stubs[static_cast<std::size_t>(b)];
+  }
   for (;;) {
     int u = -1;
     for (int k = 0; k < kHuts; ++k)
