@@ -44,7 +44,7 @@ class EarliestArrival {
     for (;;) {
       while (dep.v != 0) {
         Relax(dep);
-        dep = firstPass_ ? st_.NextDepartureInWindow(dep) : NextUnstruck(dep);
+        dep = firstPass_ ? st_.NextDepartureInWindow(dep) : st_.NextUnstruckDeparture(dep);
       }
       firstPass_ = false;
       const RecordNo p = st_.PickNextToSettle();
@@ -58,29 +58,14 @@ class EarliestArrival {
       referenceMinutes_ = MinutesOfDay(timeBase_);
       st_.Settle(p);
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
-      dep = FirstDepartureAfterArrival();
+      // After the first pass there is no upper bound; without "warten über
+      // Mitternacht" nothing before the arrival time counts.
+      dep = st_.FirstDepartureFrom(v.currentStation, timeBase_, overnight_);
     }
     return result_;
   }
 
  private:
-  RecordNo NextUnstruck(RecordNo r) const {
-    r = d_.Stop(r).nextDeparture;
-    while (r.v != 0 && d_.Stop(r).struck != 0) r = d_.Stop(r).nextDeparture;
-    return r;
-  }
-
-  // After the first pass there is no upper bound; without "warten über
-  // Mitternacht" nothing before the arrival time counts.
-  RecordNo FirstDepartureAfterArrival() const {
-    for (RecordNo r = d_.Station(st_.vars.currentStation).firstDeparture; r.v != 0;
-         r = d_.Stop(r).nextDeparture) {
-      const StopRecord& s = d_.Stop(r);
-      if (s.struck == 0 && (overnight_ || s.departure >= timeBase_)) return r;
-    }
-    return RecordNo{0};
-  }
-
   void Relax(RecordNo dep) {
     const StopRecord& ds = d_.Stop(dep);
     const std::uint16_t departureMinutes = MinutesOfDay(ds.departure);

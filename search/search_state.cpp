@@ -1,5 +1,6 @@
 #include "search/search_state.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace pendlix {
@@ -24,6 +25,69 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     boardingRecord_.push_back(
         RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
+  CopyChains();
+}
+
+RecordNo SearchState::BoardingRecordOf(RecordNo d) const {
+  if (pick_ == PickMethod::Fast) return boardingRecord_[d.v];
+  const StopRecord& s = data_.Stop(d);
+  return RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station);
+}
+
+void SearchState::CopyChains() {
+  const std::size_t stations = data_.stations.size();
+  chainBegin_.assign(stations + 1, 0);
+  chainSorted_.assign(stations, true);
+  chainPos_.assign(data_.stops.size(), 0);
+  for (std::size_t s = 0; s < stations; ++s) {
+    chainBegin_[s] = static_cast<std::uint32_t>(chainRecord_.size());
+    // A chain holds every record at most once; the bound keeps a broken
+    // table from looping here.
+    std::size_t left = data_.stops.size();
+    for (RecordNo r = data_.stations[s].firstDeparture;
+         r.v != 0 && r.v < data_.stops.size() && left > 0;
+         r = data_.Stop(r).nextDeparture, --left) {
+      const std::uint16_t dep = data_.Stop(r).departure;
+      if (chainRecord_.size() > chainBegin_[s] && dep < chainDeparture_.back())
+        chainSorted_[s] = false;
+      chainPos_[r.v] = static_cast<std::uint32_t>(chainRecord_.size());
+      chainRecord_.push_back(r);
+      chainDeparture_.push_back(dep);
+    }
+  }
+  chainBegin_[stations] = static_cast<std::uint32_t>(chainRecord_.size());
+}
+
+RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
+  if (pick_ == PickMethod::Reference) {
+    for (RecordNo r = data_.Station(s).firstDeparture; r.v != 0; r = data_.Stop(r).nextDeparture) {
+      const StopRecord& x = data_.Stop(r);
+      if (x.struck == 0 && (anyTime || x.departure >= time)) return r;
+    }
+    return RecordNo{0};
+  }
+  const std::uint16_t* const deps = chainDeparture_.data();
+  std::uint32_t i = chainBegin_[s.v];
+  const std::uint32_t end = chainBegin_[s.v + 1];
+  if (!anyTime && chainSorted_[s.v]) {
+    i = static_cast<std::uint32_t>(std::lower_bound(deps + i, deps + end, time) - deps);
+  }
+  for (; i < end; ++i) {
+    if (data_.Stop(chainRecord_[i]).struck == 0 && (anyTime || deps[i] >= time)) {
+      return chainRecord_[i];
+    }
+  }
+  return RecordNo{0};
+}
+
+RecordNo SearchState::NextUnstruckDeparture(RecordNo r) const {
+  if (pick_ == PickMethod::Reference) return FirstUnstruckFrom(data_.Stop(r).nextDeparture);
+  const StationNo s = data_.Stop(r).station;
+  const std::uint32_t end = chainBegin_[s.v + 1];
+  for (std::uint32_t i = chainPos_[r.v] + 1; i < end; ++i) {
+    if (data_.Stop(chainRecord_[i]).struck == 0) return chainRecord_[i];
+  }
+  return RecordNo{0};
 }
 
 void SearchState::InitSearchTables() {

@@ -22,8 +22,10 @@ constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
   return value > 2400 ? 1 : value;
 }
 
-// Which structure chooses the next record to settle. Both give the same record
-// every time; Reference walks the whole OpenList and is kept to check Fast.
+// How the search finds the next record to settle and the departures to try.
+// Both give the same results every time. Reference walks the whole OpenList,
+// the departure chains and the course records as they stand in the tables and
+// is kept to check Fast, which uses a heap and copies made at construction.
 enum class PickMethod { Reference, Fast };
 
 // The module variables shared by the search, the reconstruction and the board.
@@ -39,8 +41,9 @@ struct SearchVariables {
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
 };
 
-// Holds on to `data` and sizes its pick structure by the record count of the
-// moment: the tables must keep their sizes for the life of the object.
+// Holds on to `data` and copies what the fast search needs of its static
+// words (chains, boarding records) at construction: the tables must keep their
+// sizes and static words for the life of the object.
 class SearchState {
  public:
   explicit SearchState(Dataset& data, PickMethod pick = PickMethod::Fast);
@@ -91,12 +94,20 @@ class SearchState {
   // The course's record at the station of departure d: RecordOfCourseAt from
   // the course's firstStop, worked out once per record since it reads only
   // static words. The search relaxes to the record after it.
-  RecordNo BoardingRecordOf(RecordNo d) const { return boardingRecord_[d.v]; }
+  RecordNo BoardingRecordOf(RecordNo d) const;
+
+  // The walks of the search after its first pass, over a copy of each chain
+  // kept in one array (same records, same order): the first departure of
+  // station s that is not struck and, unless anyTime, leaves at or after
+  // `time`; and the next departure after r that is not struck. 0 = none.
+  RecordNo FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const;
+  RecordNo NextUnstruckDeparture(RecordNo r) const;
 
   RecordNo OpenListHead() const { return data_.Stop(RecordNo{0}).openNext; }
   RecordNo OpenListTail() const { return tail_; }
 
  private:
+  void CopyChains();
   void AppendToOpenList(RecordNo x);
   RecordNo FirstUnstruckFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
@@ -115,6 +126,12 @@ class SearchState {
   std::vector<RecordNo> heap_;              // capacity fixed at construction
   std::vector<std::uint32_t> heapPos_;      // per record: index in heap_, or kNotInHeap
   std::vector<RecordNo> boardingRecord_;    // per record, see BoardingRecordOf
+  // Chain copies: the chain of station s stands at [chainBegin_[s], chainBegin_[s + 1]).
+  std::vector<std::uint32_t> chainBegin_;
+  std::vector<RecordNo> chainRecord_;
+  std::vector<std::uint16_t> chainDeparture_;
+  std::vector<std::uint32_t> chainPos_;  // per record: its index in chainRecord_
+  std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
 };
 
 }  // namespace pendlix
