@@ -142,16 +142,26 @@ Glocknerhaus Kärnten>Heiligenblut|Wallackhaus>Heiligenblut|Sadnighaus>Mörtscha
 
 }  // namespace
 
+namespace {
+
+// The non-empty pieces of `text` between any of the characters `seps`.
+std::vector<std::string> Pieces(const std::string& text, const char* seps) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of(seps, at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::map<std::string, std::string> ReadHutAnchors() {
   std::map<std::string, std::string> anchors;
-  const std::string text = kAnchors;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find_first_of("|\n", at);
-    if (end == std::string::npos) end = text.size();
-    const std::string pair = text.substr(at, end - at);
-    at = end + 1;
-    if (pair.empty()) continue;
+  for (const auto& pair : Pieces(kAnchors, "|\n")) {
     const std::size_t gt = pair.find('>');
     if (gt == std::string::npos)
       throw std::logic_error("hut catalogue: anchor without '>': " + pair);
@@ -162,28 +172,15 @@ std::map<std::string, std::string> ReadHutAnchors() {
 
 std::vector<HutRegion> ReadHutRegions() {
   std::vector<HutRegion> regions;
-  std::string text = kRegions;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.empty()) continue;
+  for (const auto& line : Pieces(kRegions, "\n")) {
     if (line[0] == '@') {
       regions.push_back(HutRegion{line.substr(1), {}, {}});
       continue;
     }
     if (regions.empty()) throw std::logic_error("hut catalogue: names before the first region");
     const bool stations = line[0] == '=';
-    std::size_t at = stations ? 1 : 0;
-    while (at <= line.size()) {
-      std::size_t bar = line.find('|', at);
-      if (bar == std::string::npos) bar = line.size();
-      std::string name = line.substr(at, bar - at);
-      if (!name.empty()) (stations ? regions.back().stations : regions.back().huts).push_back(name);
-      at = bar + 1;
-    }
+    auto& into = stations ? regions.back().stations : regions.back().huts;
+    for (auto& name : Pieces(line.substr(stations ? 1 : 0), "|")) into.push_back(std::move(name));
   }
   return regions;
 }
