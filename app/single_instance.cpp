@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <utility>
 
@@ -9,6 +10,7 @@ namespace pendlix {
 namespace {
 
 constexpr int kConnectMs = 1000;
+constexpr int kLockMs = 5000;
 
 }  // namespace
 
@@ -22,6 +24,11 @@ QString InstanceSocketName() {
 SingleInstance::SingleInstance(QString socketName) : name_(std::move(socketName)) {}
 
 bool SingleInstance::BecomePrimary() {
+  // Two starts at the same moment must not both take the socket: the probe
+  // and the listen happen under a lock file beside it (after 5 s without the
+  // lock, the check runs unguarded rather than not at all).
+  QLockFile lock(name_ + QStringLiteral(".lock"));
+  lock.tryLock(kLockMs);
   {
     QLocalSocket probe;
     probe.connectToServer(name_);
