@@ -96,7 +96,7 @@ void SearchState::InitSearchTables() {
   vars.currentCourse = CourseNo{0};
   for (std::size_t r = 1; r <= vars.recordCount; ++r) data_.stops[r].bestArrival = kNone16;
   // Every value just became "unreached": nothing is left for the fast pick.
-  for (RecordNo r : heap_) heapPos_[r.v] = kNotInHeap;
+  for (const HeapEntry& e : heap_) heapPos_[e.record.v] = kNotInHeap;
   heap_.clear();
 }
 
@@ -193,9 +193,9 @@ RecordNo SearchState::PickNextToSettleReference() const {
 RecordNo SearchState::PickNextToSettle() {
   if (pick_ == PickMethod::Reference) return PickNextToSettleReference();
   // Settled records leave the heap lazily, when they come to the top.
-  while (!heap_.empty() && data_.Stop(heap_.front()).settled != 0) HeapRemoveTop();
+  while (!heap_.empty() && data_.Stop(heap_.front().record).settled != 0) HeapRemoveTop();
   if (heap_.empty()) return RecordNo{0};
-  const RecordNo top = heap_.front();
+  const RecordNo top = heap_.front().record;
   // Only a wrapped sum can give 0xFFFF; the literal walk never picks such a
   // value, and nothing smaller is left.
   if (data_.Stop(top).bestArrival == kNone16) return RecordNo{0};
@@ -215,7 +215,8 @@ void SearchState::AppendToOpenList(RecordNo x) {
   appendOrder_[x.v] = ++appendCount_;
   if (data_.Station(data_.Stop(x).station).firstDeparture.v == 0) return;
   heapPos_[x.v] = static_cast<std::uint32_t>(heap_.size());
-  heap_.push_back(x);
+  heap_.push_back({HeapKey(x), x});
+  HeapSiftUp(heap_.size() - 1);
 }
 
 void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
@@ -226,6 +227,7 @@ void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t 
   if (old == kNone16) AppendToOpenList(r);
   const std::uint32_t pos = heapPos_[r.v];
   if (pos == kNotInHeap || value == old) return;
+  heap_[pos].key = HeapKey(r);
   if (value < old) {
     HeapSiftUp(pos);
   } else {
@@ -242,48 +244,46 @@ RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo
   return RecordNo{0};
 }
 
-bool SearchState::HeapLess(RecordNo a, RecordNo b) const {
-  const std::uint16_t va = data_.Stop(a).bestArrival, vb = data_.Stop(b).bestArrival;
-  if (va != vb) return va < vb;
-  return appendOrder_[a.v] < appendOrder_[b.v];
+std::uint32_t SearchState::HeapKey(RecordNo r) const {
+  return static_cast<std::uint32_t>(data_.Stop(r).bestArrival) << 16 | appendOrder_[r.v];
 }
 
 void SearchState::HeapSiftUp(std::size_t pos) {
-  const RecordNo x = heap_[pos];
+  const HeapEntry x = heap_[pos];
   while (pos > 0) {
     const std::size_t parent = (pos - 1) / 2;
-    if (!HeapLess(x, heap_[parent])) break;
+    if (heap_[parent].key <= x.key) break;
     heap_[pos] = heap_[parent];
-    heapPos_[heap_[pos].v] = static_cast<std::uint32_t>(pos);
+    heapPos_[heap_[pos].record.v] = static_cast<std::uint32_t>(pos);
     pos = parent;
   }
   heap_[pos] = x;
-  heapPos_[x.v] = static_cast<std::uint32_t>(pos);
+  heapPos_[x.record.v] = static_cast<std::uint32_t>(pos);
 }
 
 void SearchState::HeapSiftDown(std::size_t pos) {
-  const RecordNo x = heap_[pos];
+  const HeapEntry x = heap_[pos];
   const std::size_t n = heap_.size();
   for (;;) {
     std::size_t child = 2 * pos + 1;
     if (child >= n) break;
-    if (child + 1 < n && HeapLess(heap_[child + 1], heap_[child])) ++child;
-    if (!HeapLess(heap_[child], x)) break;
+    if (child + 1 < n && heap_[child + 1].key < heap_[child].key) ++child;
+    if (x.key <= heap_[child].key) break;
     heap_[pos] = heap_[child];
-    heapPos_[heap_[pos].v] = static_cast<std::uint32_t>(pos);
+    heapPos_[heap_[pos].record.v] = static_cast<std::uint32_t>(pos);
     pos = child;
   }
   heap_[pos] = x;
-  heapPos_[x.v] = static_cast<std::uint32_t>(pos);
+  heapPos_[x.record.v] = static_cast<std::uint32_t>(pos);
 }
 
 void SearchState::HeapRemoveTop() {
-  heapPos_[heap_.front().v] = kNotInHeap;
-  const RecordNo last = heap_.back();
+  heapPos_[heap_.front().record.v] = kNotInHeap;
+  const HeapEntry last = heap_.back();
   heap_.pop_back();
   if (heap_.empty()) return;
   heap_.front() = last;
-  heapPos_[last.v] = 0;
+  heapPos_[last.record.v] = 0;
   HeapSiftDown(0);
 }
 

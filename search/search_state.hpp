@@ -113,7 +113,9 @@ class SearchState {
   RecordNo WrapToDayStart();
   // Indexed binary heap over (bestArrival, append order) of the reached records
   // at stations with departures; each record stands in it at most once.
-  bool HeapLess(RecordNo a, RecordNo b) const;
+  // (bestArrival, append order) in one number, so the heap compares without
+  // reading the stop records; append orders stay below 65536.
+  std::uint32_t HeapKey(RecordNo r) const;
   void HeapSiftUp(std::size_t pos);
   void HeapSiftDown(std::size_t pos);
   void HeapRemoveTop();
@@ -123,9 +125,13 @@ class SearchState {
   RecordNo tail_;
   std::uint16_t appendCount_ = 0;
   std::vector<std::uint16_t> appendOrder_;  // per record: position in the OpenList
-  std::vector<RecordNo> heap_;              // capacity fixed at construction
-  std::vector<std::uint32_t> heapPos_;      // per record: index in heap_, or kNotInHeap
-  std::vector<RecordNo> boardingRecord_;    // per record, see BoardingRecordOf
+  struct HeapEntry {
+    std::uint32_t key;
+    RecordNo record;
+  };
+  std::vector<HeapEntry> heap_;           // capacity fixed at construction
+  std::vector<std::uint32_t> heapPos_;    // per record: index in heap_, or kNotInHeap
+  std::vector<RecordNo> boardingRecord_;  // per record, see BoardingRecordOf
   // Chain copies: the chain of station s stands at [chainBegin_[s], chainBegin_[s + 1]).
   std::vector<std::uint32_t> chainBegin_;
   std::vector<RecordNo> chainRecord_;

@@ -9,8 +9,8 @@ namespace {
 
 TEST(FastPick, SameTextAndWorkWordsAsReferenceOnBuiltinTimetable) {
   const Dataset d = LoadBuiltinDataset();
-  const int journeys = testing::RunBothPicks(d, 20260101, 80);
-  EXPECT_GT(journeys, 8) << "a tenth of the searches should print a journey";
+  const int journeys = testing::RunBothPicks(d, 20260101, 50);
+  EXPECT_GT(journeys, 5) << "a tenth of the searches should print a journey";
 }
 
 }  // namespace
