@@ -100,13 +100,6 @@ const std::vector<std::string> kSeasonNotes = {"17.5.-12.10.25",
                                                "Gästebus",
                                                "Rufbus, Anmeldung 1 Std vorher"};
 
-bool Passes(const GenCourse& c, int minutes) {
-  for (const auto& s : c.stops) {
-    if (s.arr >= minutes || s.dep >= minutes) return true;
-  }
-  return false;
-}
-
 void Truncate(GenCourse& c) {
   c.stops.pop_back();
   c.stops.back().dep = kNoTime;
@@ -501,7 +494,6 @@ void TuneTimetable(TimetableLayout& layout, std::uint64_t seed) {
     if (equal != kEqualStops)
       Fail("cannot give " + std::to_string(kEqualStops) + " stops equal times");
   }
-  (void)Passes;
 }
 
 }  // namespace pendlix::gen
