@@ -107,8 +107,6 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   void huetteEnter();
   void nurzurClick();
 
-  const SettingsRecord& Settings() const { return settings_; }
-  SearchState& Search() { return search_; }
 
   // ConnectionFrontEnd.
   int StartSelection() const override;

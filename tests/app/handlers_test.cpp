@@ -53,6 +53,12 @@ TEST_F(HandlerTest, ChangeEventsClearNextDepartureAndStrike) {
   Focus(f.Ortbis);
   TypeInto(f.Ortbis, QStringLiteral("W"));
   EXPECT_TRUE(NoneTicked());
+  // Choosing the next item with the arrow key is a change by the user.
+  TickBoth();
+  Focus(f.Ortvon);
+  Key(f.Ortvon, Qt::Key_Down);
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 4);
+  EXPECT_TRUE(NoneTicked());
 }
 
 TEST_F(HandlerTest, TypeAheadSelectsTheFirstItemBeginningWithTheText) {
