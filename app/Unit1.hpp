@@ -107,7 +107,6 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   void huetteEnter();
   void nurzurClick();
 
-
   // ConnectionFrontEnd.
   int StartSelection() const override;
   bool HasDestination() const override;
