@@ -4,6 +4,7 @@
 // and "nächste Abfahrt" carry over between the steps of a case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -225,6 +226,35 @@ TEST(BuiltinExamples, FirstDepartureShownAfterTheSoeldenSearch) {
   ui.in.destination = PositionOf(d, "Sölden");
   FindConnection(state, ui);
   EXPECT_EQ(state.vars.lastDepartureShown, 528);
+}
+
+// The best destination arrival of a search is the smallest value with which a
+// stop record at the destination was reached: minutes from the window start,
+// plus 2 for every change.
+TEST(BuiltinExamples, BestDestinationArrivals) {
+  struct Row {
+    const char* to;
+    SearchInputs in;
+    std::uint16_t best;
+  };
+  for (const auto& row :
+       std::vector<Row>{{"Sölden", Window(0, 2400), 699},
+                        {"Linz", Window(2320, 2330), 434},
+                        {"Linz", With(Window(2320, 2330), &SearchInputs::overnight), 88}}) {
+    Dataset d = LoadBuiltinDataset();
+    SearchState state(d);
+    RecordingFrontEnd ui(d);
+    ui.in = row.in;
+    ui.in.start = PositionOf(d, "Wien HauptBf");
+    ui.in.destination = PositionOf(d, row.to);
+    FindConnection(state, ui);
+    const StationNo destination = StationOfListPosition(d, ui.in.destination);
+    std::uint16_t best = kNone16;
+    for (std::size_t r = 1; r < d.stops.size(); ++r) {
+      if (d.stops[r].station == destination) best = std::min(best, d.stops[r].bestArrival);
+    }
+    EXPECT_EQ(best, row.best) << row.to;
+  }
 }
 
 }  // namespace
