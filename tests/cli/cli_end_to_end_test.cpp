@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -249,16 +248,8 @@ TEST(CliData, UnusableFileIsRefusedWithTheLoadersMessage) {
   fs::remove(bad);
 }
 
-// The examples below need the reconstructed built-in data set (546 stations),
-// not the small stand-in that the build may still embed.
-bool BuiltInIsReconstructed() {
-  const Result r = RunCli({"stations"});
-  return std::count(r.out.begin(), r.out.end(), '\n') == 546;
-}
-
 // Without --data: the built-in data set, through the same batch protocol.
 TEST(CliBuiltIn, WorkedExamplesMatchGoldenText) {
-  if (!BuiltInIsReconstructed()) GTEST_SKIP() << "the built-in data set is a stand-in";
   const std::string golden = PENDLIX_CLI_GOLDEN;
   const Result r = RunCli({"batch"}, ReadFile(golden + "/worked_examples.batch"));
   EXPECT_EQ(r.status, 0);
@@ -269,7 +260,6 @@ TEST(CliBuiltIn, WorkedExamplesMatchGoldenText) {
 // In hut mode the walk up to the hut stands between the travel time and
 // "------", whichever station is the destination.
 TEST(CliBuiltIn, WalkFollowsTheTravelTimeInHutMode) {
-  if (!BuiltInIsReconstructed()) GTEST_SKIP() << "the built-in data set is a stand-in";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"route", "Salzburg", "--hut", "Gößnitzkopf-Biwak"},
        "Elberfelder Hütte, 15 km, 1250 hm auf , 200 hm ab \n"
