@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,10 @@ const std::vector<Case>& Cases() {
          {"Wien HauptBf, ab", "------"}}}},
   };
   return kCases;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class BuiltinExamples : public ::testing::TestWithParam<Case> {};
