@@ -32,21 +32,30 @@ void PrintSummary(const std::vector<pendlix::gen::GenCourse>& courses) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: pendlix-gen [--summary] OUTPUT-DIR\n"
+    "Writes the built-in data set's text form into OUTPUT-DIR.\n";
+
 int main(int argc, char** argv) {
   bool summary = false;
   const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--summary") == 0)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--summary") == 0) {
       summary = true;
-    else if (out == nullptr)
-      out = argv[i];
-    else {
-      std::fprintf(stderr, "usage: pendlix-gen [--summary] OUTPUT-DIR\n");
+    } else if (argv[i][0] == '-' || out != nullptr) {
+      // An unknown option must not become the name of an output folder.
+      std::fputs(kUsage, stderr);
       return 2;
+    } else {
+      out = argv[i];
     }
   }
   if (out == nullptr) {
-    std::fprintf(stderr, "usage: pendlix-gen [--summary] OUTPUT-DIR\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   try {
