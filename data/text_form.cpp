@@ -68,7 +68,10 @@ void ReadWordTable(const fs::path& path, const std::vector<std::string_view>& he
   const auto head = SplitTabs(line);
   if (head != header) {
     std::string want;
-    for (auto h : header) want += (want.empty() ? "" : " ") + std::string(h);
+    for (auto h : header) {
+      if (!want.empty()) want += ' ';
+      want += h;
+    }
     r.Fail("header must be the columns: " + want);
   }
   std::vector<std::uint16_t> words(header.size());
