@@ -405,7 +405,7 @@ void TForm1::OrtTestClick() {
   const int n = StrToInt(OrtF1->Text());
   // Numbers outside the station table name no place, like 0xFFFF.
   const bool inTable = n >= 0 && static_cast<std::size_t>(n) < data_.stations.size();
-  const StationNo station = inTable ? StationNo{static_cast<std::uint16_t>(n)} : kNoStation;
+  const StationNo station = inTable ? StationNo{static_cast<std::uint32_t>(n)} : kNoStation;
   msg->AppendLine(OrtF1->Text() + QLatin1Char(' ') +
                   QString::fromStdString(StationName(data_, station)));
 }

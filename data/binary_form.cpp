@@ -22,14 +22,33 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 constexpr auto kCrcTable = MakeCrcTable();
 
-// Word counts of the stored rows; the structs hold the work words as well.
-constexpr std::size_t kStationWords = 3;
-constexpr std::size_t kCourseWords = 4;
-constexpr std::size_t kStopStaticWords = 7;
-constexpr std::size_t kEdgeStaticWords = 6;
-static_assert(sizeof(StationSlot) == kStationWords * 2 && sizeof(CourseSlot) == kCourseWords * 2);
-static_assert(sizeof(StopRecord) == (kStopStaticWords + 6) * 2);
-static_assert(sizeof(HutEdge) == (kEdgeStaticWords + 3) * 2);
+// The two stored layouts differ only in the width of a table number (and in
+// what follows the counts): version 1 keeps every number in one 16-bit word,
+// as the built-in data set always has; version 2 uses 32 bits and carries the
+// hut-node base and what the data set says about itself.
+struct Layout {
+  std::uint32_t version;
+  std::size_t indexBytes;  // bytes of one table number
+};
+constexpr Layout kLayoutV1{1, 2};
+constexpr Layout kLayoutV2{2, 4};
+
+// Stored bytes of one row (work words are not stored).
+constexpr std::size_t StationBytes(const Layout& l) { return 3 * l.indexBytes; }
+constexpr std::size_t CourseBytes(const Layout& l) { return 2 * l.indexBytes + 2 * 2; }
+constexpr std::size_t StopBytes(const Layout& l) { return 4 * l.indexBytes + 3 * 2; }
+constexpr std::size_t EdgeBytes(const Layout& l) { return 3 * l.indexBytes + 3 * 2; }
+static_assert(StationBytes(kLayoutV1) == 3 * 2 && CourseBytes(kLayoutV1) == 4 * 2);
+static_assert(StopBytes(kLayoutV1) == 7 * 2 && EdgeBytes(kLayoutV1) == 6 * 2);
+static_assert(StopBytes(kLayoutV2) == 22 && EdgeBytes(kLayoutV2) == 18);
+
+// The limits of the 16-bit numbering of version 1.
+struct Limits {
+  std::size_t stations, courses, records, textRows, huts, edges;
+};
+constexpr Limits kLimitsV1{kHutNodeBase, 65535, 65535, 65535, 65535 - kHutNodeBase, 65535};
+constexpr Limits kLimitsV2{kMaxStationSlots, kMaxCourseSlots, kMaxRecords,
+                           kMaxTextRows,     kMaxHuts,        kMaxEdges};
 
 class Writer {
  public:
@@ -41,6 +60,14 @@ class Writer {
   void U32(std::uint32_t w) {
     U16(static_cast<std::uint16_t>(w & 0xFFFFu));
     U16(static_cast<std::uint16_t>(w >> 16));
+  }
+  // A table number in the layout's width; "none" (all ones) keeps its meaning.
+  void Index(std::uint32_t v, const Layout& l) {
+    if (l.indexBytes == 4) {
+      U32(v);
+    } else {
+      U16(v == kNone32 ? kNone16 : static_cast<std::uint16_t>(v));
+    }
   }
   void Bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
   void PatchU32(std::size_t at, std::uint32_t w) {
@@ -75,6 +102,11 @@ class Reader {
     const std::uint32_t hi = U16();
     return lo | (hi << 16);
   }
+  std::uint32_t Index(const Layout& l) {
+    if (l.indexBytes == 4) return U32();
+    const std::uint16_t w = U16();
+    return w == kNone16 ? kNone32 : w;
+  }
   std::span<const std::uint8_t> Bytes(std::size_t n) {
     Need(n);
     auto s = bytes_.subspan(pos_, n);
@@ -103,9 +135,16 @@ template <class T>
 std::uint32_t CountOf(const std::vector<T>& v, std::size_t limit, const char* what) {
   if (v.size() > limit) {
     throw DataError(std::string("cannot store the data set: ") + std::to_string(v.size()) + " " +
-                    what + ", at most " + std::to_string(limit) + " fit the 16-bit numbering");
+                    what + ", at most " + std::to_string(limit) + " fit");
   }
   return static_cast<std::uint32_t>(v.size());
+}
+
+bool Fits(const Dataset& d, const Limits& l) {
+  return d.stations.size() <= l.stations && d.courses.size() <= l.courses &&
+         d.stops.size() <= l.records && d.textPool.size() <= l.textRows &&
+         d.stationNames.size() <= l.stations && d.hutNames.size() <= l.huts &&
+         d.hutEdges.size() <= l.edges;
 }
 
 void WriteNames(Writer& w, const std::vector<std::string>& names, const char* list) {
@@ -160,50 +199,80 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
+bool FitsVersion1(const Dataset& d) {
+  return Fits(d, kLimitsV1) && d.hutNodeBase == kHutNodeBase && d.info == DatasetInfo{} &&
+         d.calendar.Empty();
+}
+
 std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
-  const Counts n{CountOf(d.stations, kMaxStationSlots, "station slots"),
-                 CountOf(d.courses, kMaxCourseSlots, "course slots"),
-                 CountOf(d.stops, kMaxRecords, "stop records"),
-                 CountOf(d.textPool, kMaxTextRows, "text pool rows"),
-                 CountOf(d.stationNames, kMaxStationSlots, "station names"),
-                 CountOf(d.hutNames, kMaxHuts, "hut names"),
-                 CountOf(d.hutEdges, kMaxEdges, "walking edges")};
+  const Layout& lay = FitsVersion1(d) ? kLayoutV1 : kLayoutV2;
+  const Limits& lim = lay.version == 1 ? kLimitsV1 : kLimitsV2;
+  const Counts n{CountOf(d.stations, lim.stations, "station slots"),
+                 CountOf(d.courses, lim.courses, "course slots"),
+                 CountOf(d.stops, lim.records, "stop records"),
+                 CountOf(d.textPool, lim.textRows, "text pool rows"),
+                 CountOf(d.stationNames, lim.stations, "station names"),
+                 CountOf(d.hutNames, lim.huts, "hut names"),
+                 CountOf(d.hutEdges, lim.edges, "walking edges")};
+  if (!d.calendar.Empty() && d.calendar.runs.size() != d.courses.size() * d.calendar.BytesPerCourse()) {
+    throw DataError("cannot store the data set: the calendar does not cover every course slot");
+  }
   Writer w;
+  w.Out().reserve(kBinaryHeaderBytes + d.stops.size() * StopBytes(lay) +
+                  d.textPool.size() * kTextRowBytes + d.calendar.runs.size() + 1024);
   w.Bytes(kBinaryMagic);
-  w.U32(kBinaryVersion);
+  w.U32(lay.version);
   const std::size_t sizeAt = w.Out().size();
   w.U32(0);  // total size, patched below
   for (std::uint32_t c :
        {n.stations, n.courses, n.records, n.textRows, n.stationNames, n.hutNames, n.edges}) {
     w.U32(c);
   }
+  if (lay.version >= 2) {
+    w.U32(d.hutNodeBase);
+    WriteNames(w, {d.info.name, d.info.validity}, "data set description");
+  }
   for (const auto& s : d.stations) {
-    w.U16(s.firstDeparture.v);
-    w.U16(s.nameIndex);
-    w.U16(s.stationOfName.v);
+    w.Index(s.firstDeparture.v, lay);
+    w.Index(s.nameIndex, lay);
+    w.Index(s.stationOfName.v, lay);
   }
   for (const auto& c : d.courses) {
-    w.U16(c.firstStop.v);
+    w.Index(c.firstStop.v, lay);
     w.U16(c.textLength);
-    w.U16(c.textRow);
+    w.Index(c.textRow, lay);
     w.U16(c.textStart);
   }
   for (const auto& r : d.stops) {
-    for (std::uint16_t word : {r.course.v, r.station.v, r.arrival, r.departure, r.nextDeparture.v,
-                               r.prevDeparture.v, r.daily}) {
-      w.U16(word);
-    }
+    w.Index(r.course.v, lay);
+    w.Index(r.station.v, lay);
+    w.U16(r.arrival);
+    w.U16(r.departure);
+    w.Index(r.nextDeparture.v, lay);
+    w.Index(r.prevDeparture.v, lay);
+    w.U16(r.daily);
   }
   for (const auto& row : d.textPool) w.Bytes(row);
   WriteNames(w, d.stationNames, "station name list");
   WriteNames(w, d.hutNames, "hut name list");
   for (const auto& e : d.hutEdges) {
-    for (std::uint16_t word :
-         {e.from.v, e.to.v, e.distance, e.descent, e.ascent, e.firstEdgeOfHut.v}) {
-      w.U16(word);
-    }
+    w.Index(e.from.v, lay);
+    w.Index(e.to.v, lay);
+    w.U16(e.distance);
+    w.U16(e.descent);
+    w.U16(e.ascent);
+    w.Index(e.firstEdgeOfHut.v, lay);
+  }
+  if (lay.version >= 2) {
+    w.U32(static_cast<std::uint32_t>(d.calendar.firstDay));
+    w.U32(d.calendar.dayCount);
+    w.Bytes(d.calendar.runs);
   }
   const std::size_t total = w.Out().size() + 4;
+  if (total > kMaxBinaryBytes) {
+    throw DataError("cannot store the data set: " + std::to_string(total) +
+                    " bytes, more than the " + std::to_string(kMaxBinaryBytes) + " a file may have");
+  }
   w.PatchU32(sizeAt, static_cast<std::uint32_t>(total));
   w.U32(Crc32(w.Out()));
   return std::move(w.Out());
@@ -221,10 +290,12 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
   }
   r.Bytes(kBinaryMagic.size());
   const std::uint32_t version = r.U32();
-  if (version != kBinaryVersion) {
-    r.Fail("unsupported format version " + std::to_string(version) + " (this program reads " +
+  if (version != kLayoutV1.version && version != kLayoutV2.version) {
+    r.Fail("unsupported format version " + std::to_string(version) + " (this program reads 1 and " +
            std::to_string(kBinaryVersion) + ")");
   }
+  const Layout& lay = version == 1 ? kLayoutV1 : kLayoutV2;
+  const Limits& lim = version == 1 ? kLimitsV1 : kLimitsV2;
   const std::uint32_t total = r.U32();
   if (total != bytes.size()) {
     r.Fail((total > bytes.size() ? "truncated: " : "trailing bytes: ") +
@@ -242,53 +313,60 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
        {&n.stations, &n.courses, &n.records, &n.textRows, &n.stationNames, &n.hutNames, &n.edges}) {
     *c = r.U32();
   }
+  const char* numbering = version == 1 ? "16-bit numbering" : "numbering";
   auto limit = [&](std::uint32_t count, std::size_t max, const char* what) {
     if (count > max) {
       r.Fail(std::to_string(count) + " " + what + ", more than the " + std::to_string(max) +
-             " that the 16-bit numbering allows");
+             " that the " + numbering + " allows");
     }
   };
-  limit(n.stations, kMaxStationSlots, "station slots");
-  limit(n.courses, kMaxCourseSlots, "course slots");
-  limit(n.records, kMaxRecords, "stop records");
-  limit(n.textRows, kMaxTextRows, "text pool rows");
-  limit(n.stationNames, kMaxStationSlots, "station names");
-  limit(n.hutNames, kMaxHuts, "hut names");
-  limit(n.edges, kMaxEdges, "walking edges");
+  limit(n.stations, lim.stations, "station slots");
+  limit(n.courses, lim.courses, "course slots");
+  limit(n.records, lim.records, "stop records");
+  limit(n.textRows, lim.textRows, "text pool rows");
+  limit(n.stationNames, lim.stations, "station names");
+  limit(n.hutNames, lim.huts, "hut names");
+  limit(n.edges, lim.edges, "walking edges");
   // The fixed-size sections must fit before anything is allocated for them.
   const std::uint64_t fixed =
-      std::uint64_t{n.stations} * kStationWords * 2 + std::uint64_t{n.courses} * kCourseWords * 2 +
-      std::uint64_t{n.records} * kStopStaticWords * 2 + std::uint64_t{n.textRows} * kTextRowBytes +
-      std::uint64_t{n.edges} * kEdgeStaticWords * 2 +
-      (std::uint64_t{n.stationNames} + n.hutNames) * 2;
+      std::uint64_t{n.stations} * StationBytes(lay) + std::uint64_t{n.courses} * CourseBytes(lay) +
+      std::uint64_t{n.records} * StopBytes(lay) + std::uint64_t{n.textRows} * kTextRowBytes +
+      std::uint64_t{n.edges} * EdgeBytes(lay) + (std::uint64_t{n.stationNames} + n.hutNames) * 2;
   if (fixed > body.size() - r.Pos())
     r.Fail("truncated: the counts need more bytes than the file has");
 
   Reader b(body, sourceName);
   b.Bytes(r.Pos());
   Dataset d;
+  if (version >= 2) {
+    d.hutNodeBase = b.U32();
+    std::vector<std::string> info;
+    ReadNames(b, 2, info, "data set description");
+    d.info.name = std::move(info[0]);
+    d.info.validity = std::move(info[1]);
+  }
   d.stations.resize(n.stations);
   for (auto& s : d.stations) {
-    s.firstDeparture = RecordNo{b.U16()};
-    s.nameIndex = b.U16();
-    s.stationOfName = StationNo{b.U16()};
+    s.firstDeparture = RecordNo{b.Index(lay)};
+    s.nameIndex = b.Index(lay);
+    s.stationOfName = StationNo{b.Index(lay)};
   }
   d.courses.resize(n.courses);
   for (auto& c : d.courses) {
-    c.firstStop = RecordNo{b.U16()};
+    c.firstStop = RecordNo{b.Index(lay)};
     c.textLength = b.U16();
-    c.textRow = b.U16();
+    c.textRow = b.Index(lay);
     c.textStart = b.U16();
   }
   d.stops.resize(n.records);
   for (auto& s : d.stops) {
     s = StopRecord{};
-    s.course = CourseNo{b.U16()};
-    s.station = StationNo{b.U16()};
+    s.course = CourseNo{b.Index(lay)};
+    s.station = StationNo{b.Index(lay)};
     s.arrival = b.U16();
     s.departure = b.U16();
-    s.nextDeparture = RecordNo{b.U16()};
-    s.prevDeparture = RecordNo{b.U16()};
+    s.nextDeparture = RecordNo{b.Index(lay)};
+    s.prevDeparture = RecordNo{b.Index(lay)};
     s.daily = b.U16();
   }
   d.textPool.resize(n.textRows);
@@ -301,12 +379,22 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
   d.hutEdges.resize(n.edges);
   for (auto& e : d.hutEdges) {
     e = HutEdge{};
-    e.from = NodeNo{b.U16()};
-    e.to = NodeNo{b.U16()};
+    e.from = NodeNo{b.Index(lay)};
+    e.to = NodeNo{b.Index(lay)};
     e.distance = b.U16();
     e.descent = b.U16();
     e.ascent = b.U16();
-    e.firstEdgeOfHut = EdgeNo{b.U16()};
+    e.firstEdgeOfHut = EdgeNo{b.Index(lay)};
+  }
+  if (version >= 2) {
+    d.calendar.firstDay = static_cast<std::int32_t>(b.U32());
+    d.calendar.dayCount = b.U32();
+    if (d.calendar.dayCount > kMaxCalendarDays) {
+      b.Fail("calendar of " + std::to_string(d.calendar.dayCount) + " days, more than the " +
+             std::to_string(kMaxCalendarDays) + " allowed");
+    }
+    const auto runs = b.Bytes(d.calendar.BytesPerCourse() * n.courses);
+    d.calendar.runs.assign(runs.begin(), runs.end());
   }
   if (b.Pos() != body.size()) {
     b.Fail(std::to_string(body.size() - b.Pos()) + " unexpected bytes after the last table");

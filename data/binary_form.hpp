@@ -2,18 +2,32 @@
 //
 // Every number is little-endian. The file is:
 //   magic      8 bytes "PNDLXDAT"
-//   version    u32 (kBinaryVersion)
+//   version    u32: 1 or 2
 //   totalSize  u32, the size of the whole file including the checksum
 //   counts     7 x u32: station slots, course slots, stop records (record 0
 //              included), text pool rows, station names, hut names, edges
-//   stations   3 u16 words a slot
-//   courses    4 u16 words a slot
-//   stops      the 7 static u16 words of each record
+//   (version 2 only)
+//   hutBase    u32, the node number of hut 0
+//   info       display name, then validity text: u16 byte length + UTF-8 bytes
+//   (both versions; N is a table number: u16 in version 1, u32 in version 2,
+//    and the version-1 word 0xFFFF stands for the 32-bit "none")
+//   stations   firstDeparture N, nameIndex N, stationOfName N
+//   courses    firstStop N, textLength u16, textRow N, textStart u16
+//   stops      course N, station N, arrival u16, departure u16,
+//              nextDeparture N, prevDeparture N, daily u16
 //   text pool  256 bytes a row, as stored (byte 0 = count, Windows-1252)
 //   names      station names, then hut names: u16 byte length + UTF-8 bytes
-//   edges      the 6 static u16 words of each edge
+//   edges      from N, to N, distance u16, descent u16, ascent u16, firstEdgeOfHut N
+//   (version 2 only)
+//   calendar   firstDay u32 (days since 1970-01-01, two's complement),
+//              dayCount u32 (0 = none), then for every course slot
+//              ceil(dayCount / 8) bytes, bit d % 8 of byte d / 8 = runs on day d
 //   crc32      u32, CRC-32 (IEEE 802.3) of every byte before it
 // Work words are not stored; they load as 0.
+//
+// A data set is written as version 1 whenever it fits it: every count within
+// the 16-bit numbering, hut nodes from 7000, no description and no calendar.
+// The built-in data set is such a set, and its file is the same as ever.
 #pragma once
 
 #include <array>
@@ -29,16 +43,18 @@ namespace pendlix {
 
 inline constexpr std::array<std::uint8_t, 8> kBinaryMagic = {'P', 'N', 'D', 'L',
                                                              'X', 'D', 'A', 'T'};
-inline constexpr std::uint32_t kBinaryVersion = 1;
-inline constexpr std::size_t kBinaryHeaderBytes = 8 + 4 + 4 + 7 * 4;
-// No valid data set comes near this; it bounds what a loader reads into memory.
-inline constexpr std::uintmax_t kMaxBinaryBytes = 64u * 1024u * 1024u;
+inline constexpr std::uint32_t kBinaryVersion = 2;  // the newest version this program reads
+inline constexpr std::size_t kBinaryHeaderBytes = 8 + 4 + 4 + 7 * 4;  // up to the counts
+// A national timetable of a day takes about 100 MB; this bounds what a loader
+// reads into memory.
+inline constexpr std::uintmax_t kMaxBinaryBytes = 1024u * 1024u * 1024u;
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 
-// Throws DataError when a table exceeds the 16-bit numbering or a name is
-// longer than 65535 bytes.
+// Version 1 when the data set fits it, else version 2. Throws DataError when a
+// table exceeds the numbering or a name is longer than 65535 bytes.
 std::vector<std::uint8_t> EncodeBinary(const Dataset& d);
+bool FitsVersion1(const Dataset& d);
 
 // Decodes and then runs CheckDataset: a file that is truncated, corrupted or
 // inconsistent is refused with a DataError that starts with `sourceName` and

@@ -48,13 +48,13 @@ class Checker {
     out_.push_back({table, number, std::move(rule)});
   }
 
-  // Table sizes first: everything after this indexes with 16-bit numbers.
+  // Table sizes first: everything after this indexes with table numbers.
   bool Sizes() {
     const std::size_t before = out_.size();
     auto atMost = [&](const char* table, std::size_t have, std::size_t max, const char* what) {
       if (have > max) {
         Fail(table, have,
-             N(have) + " " + what + ", at most " + N(max) + " fit the 16-bit numbering");
+             N(have) + " " + what + ", at most " + N(max) + " fit the numbering");
       }
     };
     atMost(kStations, d_.stations.size(), kMaxStationSlots, "station slots");
@@ -72,6 +72,21 @@ class Checker {
       Fail(kStationNames, d_.stationNames.size(),
            N(d_.stationNames.size()) + " names but only " + N(d_.stations.size()) +
                " station slots to hold stationOfName");
+    }
+    // Station numbers and hut nodes share the node numbering.
+    if (d_.hutNodeBase < d_.stations.size()) {
+      Fail(kStations, d_.stations.size(),
+           N(d_.stations.size()) + " station slots reach the hut-node base " + N(d_.hutNodeBase));
+    }
+    if (d_.hutNodeBase > kNone32 - kMaxHuts) {
+      Fail(kHutNames, 0, "hut-node base " + N(d_.hutNodeBase) + " leaves no room for hut nodes");
+    }
+    const CourseCalendar& cal = d_.calendar;
+    if (cal.dayCount > kMaxCalendarDays) {
+      Fail(kCourses, 0, "calendar of " + N(cal.dayCount) + " days, at most " + N(kMaxCalendarDays));
+    } else if (cal.runs.size() != cal.BytesPerCourse() * d_.courses.size()) {
+      Fail(kCourses, 0, "the calendar has " + N(cal.runs.size()) + " bytes of days, not " +
+                            N(cal.BytesPerCourse()) + " for each course slot");
     }
     if (!d_.hutNames.empty() && d_.hutEdges.size() < d_.hutNames.size()) {
       Fail(kEdges, d_.hutEdges.size(),
@@ -144,7 +159,7 @@ class Checker {
       }
     }
     for (std::size_t s = 0; s < d_.stations.size(); ++s) {
-      const std::uint16_t index = d_.stations[s].nameIndex;
+      const std::uint32_t index = d_.stations[s].nameIndex;
       if (index >= names) {
         Fail(kStations, s, "nameIndex " + N(index) + " lies outside the name list");
       } else if (index != 0 && d_.stations[index].stationOfName.v != s) {
@@ -190,7 +205,7 @@ class Checker {
         Fail(kCourses, c, "textStart " + N(slot.textStart) + " is not a position from 1 to 255");
         continue;
       }
-      const std::size_t got = CourseTextBytes(d_, CourseNo{static_cast<std::uint16_t>(c)}).size();
+      const std::size_t got = CourseTextBytes(d_, CourseNo{static_cast<std::uint32_t>(c)}).size();
       if (got != slot.textLength) {
         Fail(kCourses, c,
              "text words lie outside the pool: textLength " + N(slot.textLength) + " from row " +
@@ -209,9 +224,9 @@ class Checker {
     }
     std::vector<std::size_t> runStart(d_.courses.size(), 0);
     std::size_t r = 1;
-    std::uint16_t prevCourse = 0;
+    std::uint32_t prevCourse = 0;
     while (r < d_.stops.size()) {
-      const std::uint16_t c = d_.stops[r].course.v;
+      const std::uint32_t c = d_.stops[r].course.v;
       std::size_t end = r;
       while (end < d_.stops.size() && d_.stops[end].course.v == c) ++end;
       if (c == 0 || c >= d_.courses.size()) {
@@ -237,7 +252,7 @@ class Checker {
       Fail(kStops, d_.stops.size() - 1, "the last record of the table is not a last stop");
     }
     for (std::size_t c = 1; c < d_.courses.size(); ++c) {
-      const std::uint16_t first = d_.courses[c].firstStop.v;
+      const std::uint32_t first = d_.courses[c].firstStop.v;
       if (first != runStart[c]) {
         Fail(kCourses, c,
              runStart[c] == 0
@@ -248,7 +263,7 @@ class Checker {
   }
 
   // Records [begin, end) of course c.
-  void Run(std::uint16_t c, std::size_t begin, std::size_t end) {
+  void Run(std::uint32_t c, std::size_t begin, std::size_t end) {
     const std::size_t last = end - 1;
     if (begin == last) {
       Fail(kStops, begin, "course " + N(c) + " has only one stop");
@@ -360,7 +375,7 @@ class Checker {
     std::vector<std::size_t> firstOf(huts, SIZE_MAX);
     for (std::size_t e = 0; e < edges; ++e) {
       const HutEdge& edge = d_.hutEdges[e];
-      if (edge.from.v < kHutNodeBase || HutOfNode(edge.from) >= huts) {
+      if (!d_.IsHutNode(edge.from) || d_.HutOfNode(edge.from) >= huts) {
         Fail(kEdges, e, "from " + N(edge.from.v) + " is not a hut node");
         continue;
       }
@@ -370,22 +385,22 @@ class Checker {
                  N(d_.hutEdges[e - 1].from.v));
         continue;
       }
-      const std::size_t hut = HutOfNode(edge.from);
+      const std::size_t hut = d_.HutOfNode(edge.from);
       if (firstOf[hut] == SIZE_MAX) firstOf[hut] = e;
       if (edge.distance == kNone16) Fail(kEdges, e, "distance 65535 means none");
     }
     for (std::size_t e = 0; e < edges; ++e) {
       const HutEdge& edge = d_.hutEdges[e];
-      if (edge.to.v < kHutNodeBase) {
+      if (!d_.IsHutNode(edge.to)) {
         if (edge.to.v == 0 || edge.to.v >= d_.stations.size()) {
           Fail(kEdges, e, "to " + N(edge.to.v) + " is not a station number");
         }
-      } else if (HutOfNode(edge.to) >= huts) {
+      } else if (d_.HutOfNode(edge.to) >= huts) {
         Fail(kEdges, e, "to " + N(edge.to.v) + " is not a hut node");
       } else if (edge.to == edge.from) {
         Fail(kEdges, e, "leads back to its own hut");
-      } else if (firstOf[HutOfNode(edge.to)] == SIZE_MAX) {
-        Fail(kEdges, e, "leads to hut " + N(HutOfNode(edge.to)) + ", which has no edges");
+      } else if (firstOf[d_.HutOfNode(edge.to)] == SIZE_MAX) {
+        Fail(kEdges, e, "leads to hut " + N(d_.HutOfNode(edge.to)) + ", which has no edges");
       }
       const std::size_t stored = edge.firstEdgeOfHut.v;
       if (e >= huts) {

@@ -1,7 +1,7 @@
 // The tables of a data set: station slots, course slots, stop records, the
-// course text pool, the two name lists and the walking edges. Each table row is
-// a run of unsigned 16-bit words; the static words come from the data set, the
-// work words (stop words 7-12, edge words 6-8) belong to the searches.
+// course text pool, the two name lists and the walking edges. Table numbers
+// are 32-bit, clock values, minutes, distances and climbs 16-bit words. The
+// static words come from the data set, the work words belong to the searches.
 #pragma once
 
 #include <array>
@@ -14,22 +14,23 @@
 
 namespace pendlix {
 
-// Words 0 and 1 describe station s; word 2 describes list position s.
+// Station s describes itself in firstDeparture and nameIndex; stationOfName
+// describes list position s.
 struct StationSlot {
   RecordNo firstDeparture;  // head of the departure chain, 0 = no departures
-  std::uint16_t nameIndex;  // list position of this station's name, 0 when it has none
+  std::uint32_t nameIndex;  // list position of this station's name, 0 when it has none
   StationNo stationOfName;  // station whose name stands at list position (slot number)
 };
 
 struct CourseSlot {
   RecordNo firstStop;        // first stop record; slot 0 keeps the search's init marker here
   std::uint16_t textLength;  // characters of the course text
-  std::uint16_t textRow;     // pool row where the text begins
+  std::uint32_t textRow;     // pool row where the text begins
   std::uint16_t textStart;   // 1-based position in that row, 0 when there is no text
 };
 
 struct StopRecord {
-  // static words 0-6
+  // static words
   CourseNo course;
   StationNo station;
   std::uint16_t arrival;    // HHMM, 0 at a course's first stop
@@ -37,7 +38,7 @@ struct StopRecord {
   RecordNo nextDeparture;   // later departure at the same station, 0 = end of chain
   RecordNo prevDeparture;   // earlier departure, 0 = head of the chain
   std::uint16_t daily;      // 1 when the ride to the next stop runs every day
-  // work words 7-12, owned by the connection search
+  // work words, owned by the connection search; minute values wrap at 16 bits
   std::uint16_t bestArrival;
   CourseNo prevCourse;
   std::uint16_t settled;
@@ -47,36 +48,69 @@ struct StopRecord {
 };
 
 struct HutEdge {
-  // static words 0-5
-  NodeNo from;                // the hut the edge belongs to (>= 7000)
+  // static words
+  NodeNo from;                // the hut the edge belongs to (>= hut-node base)
   NodeNo to;                  // station number or hut node at the other end
   std::uint16_t distance;     // tenths of a kilometre
   std::uint16_t descent;      // metres down walking from `to` to `from`
   std::uint16_t ascent;       // metres up walking from `to` to `from`
   EdgeNo firstEdgeOfHut;      // in edge k: first edge of hut k (not a property of this edge)
-  // work words 6-8, owned by the hut search
+  // work words, owned by the hut search
   std::uint16_t bestDistance;
   EdgeNo prevEdge;
   std::uint16_t done;
 };
 
-static_assert(std::is_standard_layout_v<StationSlot> && sizeof(StationSlot) == 3 * 2);
-static_assert(std::is_standard_layout_v<CourseSlot> && sizeof(CourseSlot) == 4 * 2);
-static_assert(std::is_standard_layout_v<StopRecord> && sizeof(StopRecord) == 13 * 2);
-static_assert(std::is_standard_layout_v<HutEdge> && sizeof(HutEdge) == 9 * 2);
+// The rows are kept in memory as these structs, work words beside the static
+// ones, members in the order of the table columns; the files never map onto
+// them (binary_form.hpp decodes word by word).
+static_assert(std::is_standard_layout_v<StationSlot> && sizeof(StationSlot) == 12);
+static_assert(std::is_standard_layout_v<CourseSlot> && sizeof(CourseSlot) == 16);
+static_assert(std::is_standard_layout_v<StopRecord> && sizeof(StopRecord) == 40);
+static_assert(std::is_standard_layout_v<HutEdge> && sizeof(HutEdge) == 32);
 
 inline constexpr std::size_t kTextRowBytes = 256;  // byte 0 = count, bytes 1..255 = Windows-1252
 using TextRow = std::array<std::uint8_t, kTextRowBytes>;
 
-// Limits of the 16-bit numbering that every data set must respect.
-inline constexpr std::size_t kMaxStationSlots = kHutNodeBase;  // station numbers below 7000
-inline constexpr std::size_t kMaxRecords = 65535;              // records 0..65534
-inline constexpr std::size_t kMaxCourseSlots = 65535;
-inline constexpr std::size_t kMaxEdges = 65535;                // 0xFFFF means "no edge"
-inline constexpr std::size_t kMaxTextRows = 65535;             // textRow is one 16-bit word
-inline constexpr std::size_t kMaxHuts = 65535 - kHutNodeBase;
-inline constexpr std::size_t kMaxStationNameLength = 35;       // characters
+// Limits of the numbering. Well above a national timetable of a day (a few
+// million stop records, tens of thousands of stations) and far below the
+// 32-bit "none" values, so no count can reach them.
+inline constexpr std::size_t kMaxStationSlots = 1u << 20;
+inline constexpr std::size_t kMaxRecords = 1u << 24;  // records 0..kMaxRecords-1
+inline constexpr std::size_t kMaxCourseSlots = 1u << 22;
+inline constexpr std::size_t kMaxEdges = 1u << 22;
+inline constexpr std::size_t kMaxTextRows = 1u << 22;
+inline constexpr std::size_t kMaxHuts = 1u << 20;
+inline constexpr std::size_t kMaxStationNameLength = 35;  // characters
 inline constexpr std::size_t kMaxHutNameLength = 39;
+
+// What a data set says about itself. Empty for a data set that does not say.
+struct DatasetInfo {
+  std::string name;      // display name, e.g. "Schweiz (SBB) 2021"
+  std::string validity;  // free text, e.g. "10.12.24-14.12.25"
+  friend bool operator==(const DatasetInfo&, const DatasetInfo&) = default;
+};
+
+// The days on which each course runs, for a data set imported from a
+// timetable with a calendar. Day d is the calendar date firstDay + d.
+inline constexpr std::uint32_t kMaxCalendarDays = 1100;  // three years and some
+struct CourseCalendar {
+  std::int32_t firstDay = 0;   // days since 1970-01-01 of day 0
+  std::uint32_t dayCount = 0;  // 0: no calendar, every course runs whenever it is asked
+  // BytesPerCourse() bytes for every course slot; bit (d % 8) of byte d / 8 is
+  // set when the course runs on day d (its first departure falls on that day).
+  std::vector<std::uint8_t> runs;
+
+  bool Empty() const { return dayCount == 0; }
+  std::size_t BytesPerCourse() const { return (dayCount + 7) / 8; }
+  bool RunsOn(CourseNo c, std::uint32_t day) const {
+    return day < dayCount && (runs[c.v * BytesPerCourse() + day / 8] >> (day % 8) & 1u) != 0;
+  }
+  void SetRuns(CourseNo c, std::uint32_t day) {
+    runs[c.v * BytesPerCourse() + day / 8] |= static_cast<std::uint8_t>(1u << (day % 8));
+  }
+  friend bool operator==(const CourseCalendar&, const CourseCalendar&) = default;
+};
 
 struct Dataset {
   std::vector<StationSlot> stations;      // slot 0 holds no station
@@ -84,8 +118,12 @@ struct Dataset {
   std::vector<StopRecord> stops;          // record 0 is the all-zero sentinel
   std::vector<TextRow> textPool;
   std::vector<std::string> stationNames;  // UTF-8, list order
-  std::vector<std::string> hutNames;      // UTF-8, list order; hut k = node 7000 + k
+  std::vector<std::string> hutNames;      // UTF-8, list order; hut k = node hutNodeBase + k
   std::vector<HutEdge> hutEdges;
+  // Node numbers from here on are huts; every station slot lies below it.
+  std::uint32_t hutNodeBase = kHutNodeBase;
+  DatasetInfo info;
+  CourseCalendar calendar;
 
   StationSlot& Station(StationNo s) { return stations[s.v]; }
   const StationSlot& Station(StationNo s) const { return stations[s.v]; }
@@ -96,11 +134,15 @@ struct Dataset {
   HutEdge& Edge(EdgeNo e) { return hutEdges[e.v]; }
   const HutEdge& Edge(EdgeNo e) const { return hutEdges[e.v]; }
 
+  bool IsHutNode(NodeNo n) const { return pendlix::IsHutNode(n, hutNodeBase); }
+  std::uint32_t HutOfNode(NodeNo n) const { return pendlix::HutOfNode(n, hutNodeBase); }
+  NodeNo NodeOfHut(std::uint32_t hut) const { return pendlix::NodeOfHut(hut, hutNodeBase); }
+
   // Stop records 1..RecordCount() are stops; record 0 is the sentinel.
-  std::uint16_t RecordCount() const {
-    return stops.empty() ? 0 : static_cast<std::uint16_t>(stops.size() - 1);
+  std::uint32_t RecordCount() const {
+    return stops.empty() ? 0 : static_cast<std::uint32_t>(stops.size() - 1);
   }
-  std::uint16_t EdgeCount() const { return static_cast<std::uint16_t>(hutEdges.size()); }
+  std::uint32_t EdgeCount() const { return static_cast<std::uint32_t>(hutEdges.size()); }
 };
 
 }  // namespace pendlix

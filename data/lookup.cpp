@@ -5,8 +5,8 @@
 namespace pendlix {
 
 std::string StationName(const Dataset& d, StationNo s) {
-  if (s.v == kNone16) return std::string(kNoPlaceName);
-  const std::uint16_t index = d.Station(s).nameIndex;
+  if (s == kNoStation) return std::string(kNoPlaceName);
+  const std::uint32_t index = d.Station(s).nameIndex;
   return d.stationNames[index];
 }
 
@@ -43,7 +43,7 @@ std::string CourseText(const Dataset& d, CourseNo c) {
 }
 
 bool IsListedStation(const Dataset& d, StationNo s) {
-  const std::uint16_t index = d.Station(s).nameIndex;
+  const std::uint32_t index = d.Station(s).nameIndex;
   return index < d.stationNames.size() && d.stations[index].stationOfName == s;
 }
 
@@ -52,14 +52,14 @@ StationNo StationOfListPosition(const Dataset& d, int position) {
   return d.stations[static_cast<std::size_t>(position)].stationOfName;
 }
 
-const std::string& HutNameOfNode(const Dataset& d, NodeNo n) { return d.hutNames[HutOfNode(n)]; }
+const std::string& HutNameOfNode(const Dataset& d, NodeNo n) { return d.hutNames[d.HutOfNode(n)]; }
 
-EdgeRange EdgesOfHut(const Dataset& d, std::uint16_t hut) {
+EdgeRange EdgesOfHut(const Dataset& d, std::uint32_t hut) {
   if (hut >= d.hutEdges.size()) return {};
-  const std::uint16_t first = d.hutEdges[hut].firstEdgeOfHut.v;
-  if (first == kNone16 || (first == 0 && hut != 0)) return {};
-  const NodeNo node = NodeOfHut(hut);
-  std::uint16_t end = first;
+  const std::uint32_t first = d.hutEdges[hut].firstEdgeOfHut.v;
+  if (first == kNoEdge.v || (first == 0 && hut != 0)) return {};
+  const NodeNo node = d.NodeOfHut(hut);
+  std::uint32_t end = first;
   while (end < d.hutEdges.size() && d.hutEdges[end].from == node) ++end;
   return {first, end};
 }

@@ -11,8 +11,8 @@ namespace pendlix {
 
 inline constexpr std::string_view kNoPlaceName = "Kein Ort";
 
-// Name list entry at nameIndex(s); 0xFFFF gives "Kein Ort". A station without a
-// name of its own shows the first name of the list. Callers pass 0..slots-1 or 0xFFFF.
+// Name list entry at nameIndex(s); kNoStation gives "Kein Ort". A station without a
+// name of its own shows the first name of the list. Callers pass 0..slots-1 or kNoStation.
 std::string StationName(const Dataset& d, StationNo s);
 
 // The course's display text, UTF-8. See CourseTextBytes for the packing rule.
@@ -30,17 +30,17 @@ bool IsListedStation(const Dataset& d, StationNo s);
 // The station a selection at list position i stands for; StationNo{0} outside the list.
 StationNo StationOfListPosition(const Dataset& d, int position);
 
-// Hut name of a hut node (>= 7000).
+// Hut name of a hut node (>= the hut-node base).
 const std::string& HutNameOfNode(const Dataset& d, NodeNo n);
 
 // Edges [begin, end) of hut k, read through firstEdgeOfHut of edge k. Handles
 // both the stored form (0 for a hut without edges, except hut 0) and the form
-// after the hut search's reset (0xFFFF). Empty range when the hut has none.
+// after the hut search's reset (kNoEdge). Empty range when the hut has none.
 struct EdgeRange {
-  std::uint16_t begin = 0;
-  std::uint16_t end = 0;
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
   bool empty() const { return begin == end; }
 };
-EdgeRange EdgesOfHut(const Dataset& d, std::uint16_t hut);
+EdgeRange EdgesOfHut(const Dataset& d, std::uint32_t hut);
 
 }  // namespace pendlix

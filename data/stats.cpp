@@ -93,7 +93,7 @@ class Stats {
 
   bool HasDepartures(std::size_t s) const { return d_.stations[s].firstDeparture.v != 0; }
   bool Listed(std::size_t s) const {
-    return IsListedStation(d_, StationNo{static_cast<std::uint16_t>(s)});
+    return IsListedStation(d_, StationNo{static_cast<std::uint32_t>(s)});
   }
 
   void Stations() {
@@ -182,7 +182,7 @@ class Stats {
         ++neverDaily;
       else
         ++changing;
-      const std::string text = CourseText(d_, CourseNo{static_cast<std::uint16_t>(c)});
+      const std::string text = CourseText(d_, CourseNo{static_cast<std::uint32_t>(c)});
       const std::string_view t(text);
       if (t.starts_with("tgl Bus ") || t.starts_with("tgl Zug ")) {
         ++plain;
@@ -229,7 +229,7 @@ class Stats {
     Add("stop records", records, 21411);
     Add("records in chains", inChains, 16329);
     Add("longest chain",
-        N(longest) + " (" + StationName(d_, StationNo{static_cast<std::uint16_t>(longestAt)}) + ")",
+        N(longest) + " (" + StationName(d_, StationNo{static_cast<std::uint32_t>(longestAt)}) + ")",
         "225 (Wien Meidling)");
     Add("stops per course", Range(minStops, maxStops), "2 to 25");
     Add("courses with two stops", twoStops, 1558);
@@ -289,7 +289,7 @@ class Stats {
         if (s + n == kTextRowBytes) ++endAt255;
       }
       if (slot.firstStop.v == 0) continue;
-      const std::string text = CourseText(d_, CourseNo{static_cast<std::uint16_t>(c)});
+      const std::string text = CourseText(d_, CourseNo{static_cast<std::uint32_t>(c)});
       distinct.insert(text);
       longestText = std::max(longestText, Utf8Length(text).value_or(0));
       if (text.empty()) {
@@ -368,7 +368,7 @@ class Stats {
     std::set<std::size_t> doubleStationHuts, toListed, toAnyStation;
     std::size_t unmatched = 0;
     for (const HutEdge& e : d_.hutEdges) {
-      const std::size_t hut = HutOfNode(e.from);
+      const std::size_t hut = d_.HutOfNode(e.from);
       ++edgesOf[hut];
       minDistance = std::min<std::size_t>(minDistance, e.distance);
       maxDistance = std::max<std::size_t>(maxDistance, e.distance);
@@ -376,12 +376,12 @@ class Stats {
       maxClimb = std::max<std::size_t>(maxClimb, std::max(e.descent, e.ascent));
       if (e.distance == 0) {
         ++zero;
-        if (!IsHutNode(e.to)) ++zeroToStations;
+        if (!d_.IsHutNode(e.to)) ++zeroToStations;
         if (e.descent == 0 && e.ascent == 0) ++zeroNoClimbs;
       }
-      if (IsHutNode(e.to)) {
+      if (d_.IsHutNode(e.to)) {
         ++toHuts;
-        const std::size_t other = HutOfNode(e.to);
+        const std::size_t other = d_.HutOfNode(e.to);
         ++hutLinks[{std::min(hut, other), std::max(hut, other)}];
         // An edge finds its counterpart among the edges seen before, or waits.
         const auto mirror = std::make_tuple(other, hut, std::size_t{e.distance},

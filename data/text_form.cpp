@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "data/cp1252.hpp"
 #include "data/data_error.hpp"
+#include "data/date.hpp"
 
 namespace pendlix {
 namespace {
@@ -47,34 +49,47 @@ std::vector<std::string_view> SplitTabs(std::string_view s) {
   }
 }
 
-std::uint16_t ParseWord(const LineReader& r, std::string_view field, std::string_view column) {
-  unsigned value = 0;
+// A table column: its header name and whether it holds a table number
+// (32-bit) or a 16-bit word (clock value, count, distance, flag).
+struct Column {
+  std::string_view name;
+  bool wide = false;
+};
+constexpr bool kWide = true;
+
+std::uint32_t ParseNumber(const LineReader& r, std::string_view field, const Column& column) {
+  std::uint64_t value = 0;
+  const std::uint64_t max = column.wide ? 0xFFFFFFFFu : 0xFFFFu;
   const char* end = field.data() + field.size();
   auto [ptr, ec] = std::from_chars(field.data(), end, value);
-  if (field.empty() || ec != std::errc() || ptr != end || value > 0xFFFF) {
-    r.Fail("column " + std::string(column) + ": '" + std::string(field) +
-           "' is not a number from 0 to 65535");
+  if (field.empty() || ec != std::errc() || ptr != end || value > max) {
+    r.Fail("column " + std::string(column.name) + ": '" + std::string(field) +
+           "' is not a number from 0 to " + std::to_string(max));
   }
-  return static_cast<std::uint16_t>(value);
+  return static_cast<std::uint32_t>(value);
 }
 
+std::uint16_t Word(std::uint32_t v) { return static_cast<std::uint16_t>(v); }
+
 // Reads a table whose first column numbers the rows 0, 1, 2, ... and whose
-// other columns are 16-bit words; calls `row` with the words of each line.
+// other columns are numbers; calls `row` with the numbers of each line.
 template <class RowFn>
-void ReadWordTable(const fs::path& path, const std::vector<std::string_view>& header, RowFn row) {
+void ReadNumberTable(const fs::path& path, const std::vector<Column>& header, RowFn row) {
   LineReader r(path);
   std::string line;
   if (!r.Next(line)) r.Fail("empty file, expected a header line");
   const auto head = SplitTabs(line);
-  if (head != header) {
+  bool same = head.size() == header.size();
+  for (std::size_t i = 0; same && i < head.size(); ++i) same = head[i] == header[i].name;
+  if (!same) {
     std::string want;
-    for (auto h : header) {
+    for (const auto& h : header) {
       if (!want.empty()) want += ' ';
-      want += h;
+      want += h.name;
     }
     r.Fail("header must be the columns: " + want);
   }
-  std::vector<std::uint16_t> words(header.size());
+  std::vector<std::uint32_t> words(header.size());
   std::size_t expected = 0;
   while (r.Next(line)) {
     if (line.empty()) r.Fail("empty line");
@@ -83,7 +98,7 @@ void ReadWordTable(const fs::path& path, const std::vector<std::string_view>& he
       r.Fail("expected " + std::to_string(header.size()) + " columns, found " +
              std::to_string(fields.size()));
     }
-    for (std::size_t i = 0; i < fields.size(); ++i) words[i] = ParseWord(r, fields[i], header[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) words[i] = ParseNumber(r, fields[i], header[i]);
     if (words[0] != expected) {
       r.Fail("row number " + std::to_string(words[0]) + " where " + std::to_string(expected) +
              " was expected (rows are numbered from 0 without gaps)");
@@ -115,8 +130,8 @@ void ReadTextPool(const fs::path& path, Dataset& d) {
     const std::size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
     if (t2 == std::string::npos) r.Fail("expected 3 columns: row, count, text");
     const std::string_view sv(line);
-    const std::uint16_t row = ParseWord(r, sv.substr(0, t1), "row");
-    const std::uint16_t count = ParseWord(r, sv.substr(t1 + 1, t2 - t1 - 1), "count");
+    const std::uint32_t row = ParseNumber(r, sv.substr(0, t1), {"row", kWide});
+    const std::uint32_t count = ParseNumber(r, sv.substr(t1 + 1, t2 - t1 - 1), {"count"});
     if (row != d.textPool.size()) r.Fail("row number out of sequence");
     const auto bytes = Utf8ToCp1252(sv.substr(t2 + 1));
     if (!bytes) r.Fail("text is not UTF-8 that Windows-1252 can hold");
@@ -143,48 +158,131 @@ void Finish(std::ofstream& out, const fs::path& path) {
   if (!out) throw DataError(path.string() + ": write failed");
 }
 
+constexpr const char* kMetadataFile = "metadata.tsv";
+constexpr const char* kCalendarFile = "calendar.tsv";
+
+// metadata.tsv: "key<TAB>value" lines after the header "key<TAB>value". Every
+// key is optional; a data set without the file has the defaults.
+void ReadMetadata(const fs::path& path, Dataset& d) {
+  LineReader r(path);
+  std::string line;
+  if (!r.Next(line) || line != "key\tvalue") r.Fail("header must be the columns: key value");
+  std::optional<std::int32_t> firstDay;
+  std::uint32_t days = 0;
+  while (r.Next(line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) r.Fail("expected 2 columns: key, value");
+    const std::string_view key(line.data(), tab);
+    const std::string_view value = std::string_view(line).substr(tab + 1);
+    if (!Utf8Length(value)) r.Fail("not valid UTF-8");
+    if (key == "name") {
+      d.info.name = value;
+    } else if (key == "validity") {
+      d.info.validity = value;
+    } else if (key == "hut_node_base") {
+      d.hutNodeBase = ParseNumber(r, value, {"value", kWide});
+    } else if (key == "first_day") {
+      firstDay = ParseIsoDate(value);
+      if (!firstDay) r.Fail("first_day '" + std::string(value) + "' is not a date YYYY-MM-DD");
+    } else if (key == "days") {
+      days = ParseNumber(r, value, {"value", kWide});
+      if (days > kMaxCalendarDays) {
+        r.Fail("days: at most " + std::to_string(kMaxCalendarDays) + " days");
+      }
+    } else {
+      r.Fail("unknown key '" + std::string(key) + "'");
+    }
+  }
+  if (days > 0 && !firstDay) r.Fail("days without first_day");
+  d.calendar.dayCount = days;
+  d.calendar.firstDay = firstDay.value_or(0);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// calendar.tsv: "course<TAB>runs", one row per course slot; runs is the
+// course's bytes of CourseCalendar::runs in lower-case hex.
+void ReadCalendar(const fs::path& path, Dataset& d) {
+  LineReader r(path);
+  std::string line;
+  if (!r.Next(line) || line != "course\truns") r.Fail("header must be the columns: course runs");
+  const std::size_t bytes = d.calendar.BytesPerCourse();
+  d.calendar.runs.reserve(d.courses.size() * bytes);
+  while (r.Next(line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) r.Fail("expected 2 columns: course, runs");
+    const std::uint32_t course = ParseNumber(r, std::string_view(line).substr(0, tab), {"course", kWide});
+    if (course != d.calendar.runs.size() / bytes) r.Fail("row number out of sequence");
+    const std::string_view hex = std::string_view(line).substr(tab + 1);
+    if (hex.size() != 2 * bytes) {
+      r.Fail("runs must have " + std::to_string(2 * bytes) + " hex digits for " +
+             std::to_string(d.calendar.dayCount) + " days");
+    }
+    for (std::size_t i = 0; i < bytes; ++i) {
+      const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+      if (hi < 0 || lo < 0) r.Fail("runs: not lower-case hex digits");
+      d.calendar.runs.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+  }
+  if (d.calendar.runs.size() != d.courses.size() * bytes) {
+    r.Fail("expected one row for each of the " + std::to_string(d.courses.size()) + " course slots");
+  }
+}
+
 }  // namespace
 
 Dataset ReadTextForm(const fs::path& dir) {
   if (!fs::is_directory(dir)) throw DataError(dir.string() + ": not a folder");
   Dataset d;
-  ReadWordTable(dir / "stations.tsv", {"station", "firstDeparture", "nameIndex", "stationOfName"},
-                [&](const std::vector<std::uint16_t>& w) {
-                  d.stations.push_back({RecordNo{w[1]}, w[2], StationNo{w[3]}});
-                });
+  using Row = std::vector<std::uint32_t>;
+  ReadNumberTable(dir / "stations.tsv",
+                  {{"station", kWide}, {"firstDeparture", kWide}, {"nameIndex", kWide},
+                   {"stationOfName", kWide}},
+                  [&](const Row& w) {
+                    d.stations.push_back({RecordNo{w[1]}, w[2], StationNo{w[3]}});
+                  });
   d.stationNames = ReadNameList(dir / "station_names.txt");
-  ReadWordTable(dir / "courses.tsv", {"course", "firstStop", "textLength", "textRow", "textStart"},
-                [&](const std::vector<std::uint16_t>& w) {
-                  d.courses.push_back({RecordNo{w[1]}, w[2], w[3], w[4]});
-                });
-  ReadWordTable(dir / "stops.tsv",
-                {"record", "course", "station", "arrival", "departure", "nextDeparture",
-                 "prevDeparture", "daily"},
-                [&](const std::vector<std::uint16_t>& w) {
-                  StopRecord s{};
-                  s.course = CourseNo{w[1]};
-                  s.station = StationNo{w[2]};
-                  s.arrival = w[3];
-                  s.departure = w[4];
-                  s.nextDeparture = RecordNo{w[5]};
-                  s.prevDeparture = RecordNo{w[6]};
-                  s.daily = w[7];
-                  d.stops.push_back(s);
-                });
+  ReadNumberTable(dir / "courses.tsv",
+                  {{"course", kWide}, {"firstStop", kWide}, {"textLength"}, {"textRow", kWide},
+                   {"textStart"}},
+                  [&](const Row& w) {
+                    d.courses.push_back({RecordNo{w[1]}, Word(w[2]), w[3], Word(w[4])});
+                  });
+  ReadNumberTable(dir / "stops.tsv",
+                  {{"record", kWide}, {"course", kWide}, {"station", kWide}, {"arrival"},
+                   {"departure"}, {"nextDeparture", kWide}, {"prevDeparture", kWide}, {"daily"}},
+                  [&](const Row& w) {
+                    StopRecord s{};
+                    s.course = CourseNo{w[1]};
+                    s.station = StationNo{w[2]};
+                    s.arrival = Word(w[3]);
+                    s.departure = Word(w[4]);
+                    s.nextDeparture = RecordNo{w[5]};
+                    s.prevDeparture = RecordNo{w[6]};
+                    s.daily = Word(w[7]);
+                    d.stops.push_back(s);
+                  });
   ReadTextPool(dir / "textpool.tsv", d);
   d.hutNames = ReadNameList(dir / "hut_names.txt");
-  ReadWordTable(dir / "hut_edges.tsv",
-                {"edge", "from", "to", "distance", "descent", "ascent", "firstEdgeOfHut"},
-                [&](const std::vector<std::uint16_t>& w) {
-                  HutEdge e{};
-                  e.from = NodeNo{w[1]};
-                  e.to = NodeNo{w[2]};
-                  e.distance = w[3];
-                  e.descent = w[4];
-                  e.ascent = w[5];
-                  e.firstEdgeOfHut = EdgeNo{w[6]};
-                  d.hutEdges.push_back(e);
-                });
+  ReadNumberTable(dir / "hut_edges.tsv",
+                  {{"edge", kWide}, {"from", kWide}, {"to", kWide}, {"distance"}, {"descent"},
+                   {"ascent"}, {"firstEdgeOfHut", kWide}},
+                  [&](const Row& w) {
+                    HutEdge e{};
+                    e.from = NodeNo{w[1]};
+                    e.to = NodeNo{w[2]};
+                    e.distance = Word(w[3]);
+                    e.descent = Word(w[4]);
+                    e.ascent = Word(w[5]);
+                    e.firstEdgeOfHut = EdgeNo{w[6]};
+                    d.hutEdges.push_back(e);
+                  });
+  if (fs::exists(dir / kMetadataFile)) ReadMetadata(dir / kMetadataFile, d);
+  if (!d.calendar.Empty()) ReadCalendar(dir / kCalendarFile, d);
   return d;
 }
 
@@ -256,6 +354,41 @@ void WriteTextForm(const Dataset& d, const fs::path& dir) {
       const auto& e = d.hutEdges[i];
       out << i << '\t' << e.from.v << '\t' << e.to.v << '\t' << e.distance << '\t' << e.descent
           << '\t' << e.ascent << '\t' << e.firstEdgeOfHut.v << '\n';
+    }
+    Finish(out, p);
+  }
+  if (d.hutNodeBase != kHutNodeBase || d.info != DatasetInfo{} || !d.calendar.Empty()) {
+    const auto p = dir / kMetadataFile;
+    auto out = OpenOut(p);
+    out << "key\tvalue\n";
+    for (const std::string* text : {&d.info.name, &d.info.validity}) {
+      if (text->find_first_of("\r\n") != std::string::npos) {
+        throw DataError(p.string() + ": a line break cannot be written in the description");
+      }
+    }
+    if (!d.info.name.empty()) out << "name\t" << d.info.name << '\n';
+    if (!d.info.validity.empty()) out << "validity\t" << d.info.validity << '\n';
+    if (d.hutNodeBase != kHutNodeBase) out << "hut_node_base\t" << d.hutNodeBase << '\n';
+    if (!d.calendar.Empty()) {
+      out << "first_day\t" << FormatIsoDate(d.calendar.firstDay) << '\n';
+      out << "days\t" << d.calendar.dayCount << '\n';
+    }
+    Finish(out, p);
+  }
+  if (!d.calendar.Empty()) {
+    const auto p = dir / kCalendarFile;
+    auto out = OpenOut(p);
+    out << "course\truns\n";
+    const std::size_t bytes = d.calendar.BytesPerCourse();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex(2 * bytes, '0');
+    for (std::size_t c = 0; c < d.courses.size(); ++c) {
+      for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint8_t b = d.calendar.runs[c * bytes + i];
+        hex[2 * i] = kHex[b >> 4];
+        hex[2 * i + 1] = kHex[b & 0xFu];
+      }
+      out << c << '\t' << hex << '\n';
     }
     Finish(out, p);
   }

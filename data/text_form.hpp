@@ -9,6 +9,10 @@
 //   textpool.tsv      row count text                                    (text as UTF-8)
 //   hut_names.txt     one name per line, list order
 //   hut_edges.tsv     edge from to distance descent ascent firstEdgeOfHut
+//   metadata.tsv      key value: name, validity, hut_node_base, first_day, days
+//                     (optional; written only when something differs from the defaults)
+//   calendar.tsv      course runs (hex bytes of the days a course runs; only with days)
+// Table numbers are 32-bit, the other columns 16-bit words.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +22,7 @@
 namespace pendlix {
 
 // Parses the folder; throws DataError naming file, line and reason. Only the
-// layout is checked here (row numbering, column counts, 16-bit ranges, row
+// layout is checked here (row numbering, column counts, number ranges, row
 // geometry of the text pool); the structural invariants are CheckDataset's.
 Dataset ReadTextForm(const std::filesystem::path& dir);
 

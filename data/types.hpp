@@ -1,5 +1,10 @@
-// Strong 16-bit numbers for the tables, so that a station number cannot be
-// passed where a record number is expected. Each wraps exactly one uint16_t.
+// Strong 32-bit numbers for the tables, so that a station number cannot be
+// passed where a record number is expected. Each wraps exactly one uint32_t.
+//
+// A data set of the built-in kind numbers everything below 65536 and keeps its
+// hut nodes at 7000 + k; a wide data set may number every table up to the
+// limits in dataset.hpp and stores its own hut-node base. Only the numbering
+// is wide: clock values, minute values, distances and climbs stay 16-bit words.
 #pragma once
 
 #include <compare>
@@ -8,34 +13,37 @@
 namespace pendlix {
 
 template <class Tag>
-struct Index16 {
-  std::uint16_t v = 0;
+struct Index {
+  std::uint32_t v = 0;
 
-  constexpr Index16() = default;
-  constexpr explicit Index16(std::uint16_t value) : v(value) {}
+  constexpr Index() = default;
+  constexpr explicit Index(std::uint32_t value) : v(value) {}
 
-  friend constexpr bool operator==(Index16, Index16) = default;
-  friend constexpr auto operator<=>(Index16, Index16) = default;
+  friend constexpr bool operator==(Index, Index) = default;
+  friend constexpr auto operator<=>(Index, Index) = default;
 };
 
-using StationNo = Index16<struct StationTag>;  // slot of the StationTable; 0 = none
-using CourseNo = Index16<struct CourseTag>;    // slot of the CourseTable; 0 = none
-using RecordNo = Index16<struct RecordTag>;    // stop record; 0 = the sentinel / none
-using EdgeNo = Index16<struct EdgeTag>;        // walking edge; 0xFFFF = none
-using NodeNo = Index16<struct NodeTag>;        // station below 7000, hut k at 7000 + k
+using StationNo = Index<struct StationTag>;  // slot of the StationTable; 0 = none
+using CourseNo = Index<struct CourseTag>;    // slot of the CourseTable; 0 = none
+using RecordNo = Index<struct RecordTag>;    // stop record; 0 = the sentinel / none
+using EdgeNo = Index<struct EdgeTag>;        // walking edge; kNoEdge = none
+using NodeNo = Index<struct NodeTag>;        // station below the hut-node base, hut k at base + k
 
-static_assert(sizeof(StationNo) == 2 && sizeof(RecordNo) == 2 && sizeof(EdgeNo) == 2);
+static_assert(sizeof(StationNo) == 4 && sizeof(RecordNo) == 4 && sizeof(EdgeNo) == 4);
 
-inline constexpr std::uint16_t kNone16 = 0xFFFF;  // "none" for edges, distances, arrivals
-inline constexpr std::uint16_t kHutNodeBase = 7000;
-inline constexpr EdgeNo kNoEdge{kNone16};
-inline constexpr StationNo kNoStation{kNone16};  // only meaningful to StationName
+// "None" for the 16-bit values: arrival and distance labels, and the 16-bit
+// form of an edge or station number in a version-1 file.
+inline constexpr std::uint16_t kNone16 = 0xFFFF;
+inline constexpr std::uint32_t kNone32 = 0xFFFFFFFF;
+// Hut-node base of every version-1 data set, and the default of the text form.
+inline constexpr std::uint32_t kHutNodeBase = 7000;
+inline constexpr EdgeNo kNoEdge{kNone32};
+inline constexpr StationNo kNoStation{kNone32};  // only meaningful to StationName
 
-constexpr bool IsHutNode(NodeNo n) { return n.v >= kHutNodeBase; }
-constexpr std::uint16_t HutOfNode(NodeNo n) { return static_cast<std::uint16_t>(n.v - kHutNodeBase); }
-constexpr NodeNo NodeOfHut(std::uint16_t hut) {
-  return NodeNo{static_cast<std::uint16_t>(kHutNodeBase + hut)};
-}
+// Node numbering against a data set's hut-node base (Dataset::hutNodeBase).
+constexpr bool IsHutNode(NodeNo n, std::uint32_t base) { return n.v >= base; }
+constexpr std::uint32_t HutOfNode(NodeNo n, std::uint32_t base) { return n.v - base; }
+constexpr NodeNo NodeOfHut(std::uint32_t hut, std::uint32_t base) { return NodeNo{base + hut}; }
 constexpr StationNo StationOfNode(NodeNo n) { return StationNo{n.v}; }
 
 }  // namespace pendlix

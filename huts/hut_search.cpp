@@ -19,8 +19,8 @@ void HutSearch::ResetHutSearch() {
 EdgeNo HutSearch::SelectNextEdge() const {
   std::uint16_t best = kNone16;
   EdgeNo pick = kNoEdge;
-  const std::uint16_t count = d_.EdgeCount();
-  for (std::uint16_t i = 0; i < count; ++i) {
+  const std::uint32_t count = d_.EdgeCount();
+  for (std::uint32_t i = 0; i < count; ++i) {
     const HutEdge& e = d_.hutEdges[i];
     // Strictly smaller only: on equal distances the lower edge number stays.
     if (e.done == 0 && e.bestDistance < best) {
@@ -38,7 +38,7 @@ namespace {
 EdgeNo FirstOpenFrom(const Dataset& d, std::uint32_t i, NodeNo hut) {
   const std::uint32_t count = d.EdgeCount();
   while (i < count && d.hutEdges[i].from == hut && d.hutEdges[i].done != 0) ++i;
-  if (i < count && d.hutEdges[i].from == hut) return EdgeNo{static_cast<std::uint16_t>(i)};
+  if (i < count && d.hutEdges[i].from == hut) return EdgeNo{i};
   return kNoEdge;
 }
 
@@ -50,14 +50,14 @@ EdgeNo HutSearch::NextEdgeOfHut(EdgeNo edge, NodeNo hut) const {
 
 EdgeNo HutSearch::FirstOpenEdgeOfHut(NodeNo hut) const {
   // firstEdgeOfHut of hut k stands in edge k; a hut beyond the table has none.
-  const std::uint16_t k = HutOfNode(hut);
-  if (!IsHutNode(hut) || k >= d_.EdgeCount()) return kNoEdge;
+  if (!d_.IsHutNode(hut) || d_.HutOfNode(hut) >= d_.EdgeCount()) return kNoEdge;
+  const std::uint32_t k = d_.HutOfNode(hut);
   const EdgeNo first = d_.hutEdges[k].firstEdgeOfHut;
   if (first == kNoEdge) return kNoEdge;
   return FirstOpenFrom(d_, first.v, hut);
 }
 
-const NearestResult& HutSearch::FindNearestStation(std::uint16_t hut, DestinationCollector& box) {
+const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, DestinationCollector& box) {
   ResetHutSearch();
   result_ = NearestResult{};
   expansions_ = 0;
@@ -69,7 +69,7 @@ const NearestResult& HutSearch::FindNearestStation(std::uint16_t hut, Destinatio
 
   // After the reset every edge is open, so this is the hut's first edge, or
   // none for a hut without edges.
-  EdgeNo current = FirstOpenEdgeOfHut(NodeOfHut(hut));
+  EdgeNo current = FirstOpenEdgeOfHut(d_.NodeOfHut(hut));
   while (current != kNoEdge) {
     // Expand the hut of `current`: relax each of its open edges.
     ++expansions_;
@@ -82,7 +82,7 @@ const NearestResult& HutSearch::FindNearestStation(std::uint16_t hut, Destinatio
         edge.bestDistance = static_cast<std::uint16_t>(sum);
         edge.prevEdge = via;
       }
-      if (IsHutNode(edge.to)) continue;
+      if (d_.IsHutNode(edge.to)) continue;
       // A station edge is scanned once, at its hut's first (shortest)
       // expansion, so its label is final here; done keeps it from selection.
       const StationNo station = StationOfNode(edge.to);

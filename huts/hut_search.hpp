@@ -65,7 +65,7 @@ class HutSearch {
   // `box` as their huts are expanded; huts are expanded while their distance is
   // at most 4 x and at most 100 tenths beyond the nearest station's distance.
   // A hut outside the hut list finds nothing.
-  const NearestResult& FindNearestStation(std::uint16_t hut, DestinationCollector& box);
+  const NearestResult& FindNearestStation(std::uint32_t hut, DestinationCollector& box);
 
   const NearestResult& Result() const { return result_; }
   // Expansions (scans of one hut's open edges, the chosen hut's included) made

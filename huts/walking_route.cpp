@@ -29,11 +29,11 @@ void AppendClimbs(std::string& text, std::uint32_t ascent, std::uint32_t descent
 EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
   std::uint16_t best = kNone16;
   EdgeNo arrival = kNoEdge;
-  const std::uint16_t count = d_.EdgeCount();
-  for (std::uint16_t i = 0; i < count; ++i) {
+  const std::uint32_t count = d_.EdgeCount();
+  for (std::uint32_t i = 0; i < count; ++i) {
     const HutEdge& e = d_.hutEdges[i];
     // Only hut-to-station edges; strictly smaller keeps the lower edge number.
-    if (!IsHutNode(e.to) && StationOfNode(e.to) == station && e.bestDistance < best) {
+    if (!d_.IsHutNode(e.to) && StationOfNode(e.to) == station && e.bestDistance < best) {
       best = e.bestDistance;
       arrival = EdgeNo{i};
     }
@@ -55,7 +55,7 @@ std::string HutSearch::FormatWalkLine(EdgeNo edge, WalkTotals& totals,
 
 int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
                                 std::string_view decimalSeparator) const {
-  const std::uint16_t count = d_.EdgeCount();
+  const std::uint32_t count = d_.EdgeCount();
   // An edge the last search did not reach has no route: its prevEdge is the
   // reset value 0, which would lead into unrelated edges.
   if (edge.v >= count || d_.Edge(edge).bestDistance == kNone16) return 0;
@@ -65,7 +65,7 @@ int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
   // The back links form a tree rooted at the chosen hut's edges, so a route
   // has fewer legs than there are edges; the bound only guards against work
   // words that were changed behind the search's back.
-  for (EdgeNo e = edge; e != kNoEdge && e.v < count && legs < count; e = d_.Edge(e).prevEdge) {
+  for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = d_.Edge(e).prevEdge) {
     sink(FormatWalkLine(e, totals, decimalSeparator));
     ++legs;
   }

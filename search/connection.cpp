@@ -74,7 +74,7 @@ class EarliestArrival {
     std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
     const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
     const RecordNo from = st_.BoardingRecordOf(dep);
-    const RecordNo next{static_cast<std::uint16_t>(from.v + 1)};
+    const RecordNo next{from.v + 1};
     const StopRecord& ns = d_.Stop(next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
     const std::uint16_t arrivalMinutes = MinutesOfDay(ns.arrival);
@@ -140,7 +140,7 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
     if (finalArrivalMinutes == 0) finalArrivalMinutes = MinutesOfDay(ms.arrival);
     RecordNo u = m;
     for (;;) {
-      u = RecordNo{static_cast<std::uint16_t>(u.v - 1)};
+      u = RecordNo{u.v - 1};
       StopRecord& us = d.Stop(u);
       v.currentStation = us.station;
       legCourse = us.prevCourse;

@@ -238,14 +238,14 @@ void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t 
 RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const {
   for (std::size_t r = from.v; r < data_.stops.size(); ++r) {
     const StopRecord& s = data_.stops[r];
-    if (s.course == course && s.station == station) return RecordNo{static_cast<std::uint16_t>(r)};
-    if (s.course != course) return RecordNo{static_cast<std::uint16_t>(r)};
+    if (s.course == course && s.station == station) return RecordNo{static_cast<std::uint32_t>(r)};
+    if (s.course != course) return RecordNo{static_cast<std::uint32_t>(r)};
   }
   return RecordNo{0};
 }
 
-std::uint32_t SearchState::HeapKey(RecordNo r) const {
-  return static_cast<std::uint32_t>(data_.Stop(r).bestArrival) << 16 | appendOrder_[r.v];
+std::uint64_t SearchState::HeapKey(RecordNo r) const {
+  return static_cast<std::uint64_t>(data_.Stop(r).bestArrival) << 32 | appendOrder_[r.v];
 }
 
 void SearchState::HeapSiftUp(std::size_t pos) {

@@ -30,7 +30,7 @@ enum class PickMethod { Reference, Fast };
 
 // The module variables shared by the search, the reconstruction and the board.
 struct SearchVariables {
-  std::uint16_t recordCount = 0;  // records covered by ResetSearchState
+  std::uint32_t recordCount = 0;  // records covered by ResetSearchState
   StationNo startStation;
   StationNo destinationStation;
   StationNo currentStation;              // the station whose departures are being walked
@@ -114,8 +114,8 @@ class SearchState {
   // Indexed binary heap over (bestArrival, append order) of the reached records
   // at stations with departures; each record stands in it at most once.
   // (bestArrival, append order) in one number, so the heap compares without
-  // reading the stop records; append orders stay below 65536.
-  std::uint32_t HeapKey(RecordNo r) const;
+  // reading the stop records; append orders stay below 2^32 (one per record).
+  std::uint64_t HeapKey(RecordNo r) const;
   void HeapSiftUp(std::size_t pos);
   void HeapSiftDown(std::size_t pos);
   void HeapRemoveTop();
@@ -123,10 +123,10 @@ class SearchState {
   Dataset& data_;
   PickMethod pick_;
   RecordNo tail_;
-  std::uint16_t appendCount_ = 0;
-  std::vector<std::uint16_t> appendOrder_;  // per record: position in the OpenList
+  std::uint32_t appendCount_ = 0;
+  std::vector<std::uint32_t> appendOrder_;  // per record: position in the OpenList
   struct HeapEntry {
-    std::uint32_t key;
+    std::uint64_t key;
     RecordNo record;
   };
   std::vector<HeapEntry> heap_;           // capacity fixed at construction

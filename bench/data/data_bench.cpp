@@ -25,7 +25,7 @@ void BM_CourseTextOfEveryCourse(benchmark::State& state) {
   const Dataset d = LoadBuiltinDataset();
   for (auto _ : state) {
     for (std::size_t c = 0; c < d.courses.size(); ++c) {
-      benchmark::DoNotOptimize(CourseText(d, CourseNo{static_cast<std::uint16_t>(c)}));
+      benchmark::DoNotOptimize(CourseText(d, CourseNo{static_cast<std::uint32_t>(c)}));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.courses.size()));
@@ -36,7 +36,7 @@ void BM_StationNameOfEverySlot(benchmark::State& state) {
   const Dataset d = LoadBuiltinDataset();
   for (auto _ : state) {
     for (std::size_t s = 0; s < d.stations.size(); ++s) {
-      benchmark::DoNotOptimize(StationName(d, StationNo{static_cast<std::uint16_t>(s)}));
+      benchmark::DoNotOptimize(StationName(d, StationNo{static_cast<std::uint32_t>(s)}));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.stations.size()));

@@ -142,8 +142,8 @@ TEST_F(HutWalks, TwoEqualEdgesToOneStation) {
   search_.FindNearestStation(Hut("Gablonzer Hütte"), box);
   EXPECT_EQ(std::count(box.Names().begin(), box.Names().end(), "Gosausee"), 1);
   const EdgeRange edges = EdgesOfHut(d_, Hut("Gablonzer Hütte"));
-  std::vector<std::uint16_t> toGosausee;
-  for (std::uint16_t e = edges.begin; e < edges.end; ++e)
+  std::vector<std::uint32_t> toGosausee;
+  for (std::uint32_t e = edges.begin; e < edges.end; ++e)
     if (d_.hutEdges[e].to.v == Station("Gosausee").v) toGosausee.push_back(e);
   ASSERT_EQ(toGosausee.size(), 2u);
   EXPECT_EQ(search_.FindArrivalEdge(Station("Gosausee")).v, toGosausee[0]);

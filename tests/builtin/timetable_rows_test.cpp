@@ -133,7 +133,7 @@ TEST(BuiltinTimetable, StopRecordsAndChainLinks) {
 TEST(BuiltinTimetable, MuerzRegionalIsDailyFromBruckToUnzmarkt) {
   const auto& d = Builtin();
   for (std::size_t c = 1; c < d.courses.size(); ++c) {
-    if (CourseText(d, CourseNo{static_cast<std::uint16_t>(c)}) !=
+    if (CourseText(d, CourseNo{static_cast<std::uint32_t>(c)}) !=
         "Mo-Sa;Bruck-Neumarkt tgl; Zug R1707")
       continue;
     std::string daily;

@@ -85,7 +85,7 @@ TEST(BinaryForm, RefusesDamagedFiles) {
       {"wrong magic", [](Bytes& b) { b[0] = 'X'; }, "not a Pendlix data set (wrong magic)"},
       {"bad checksum", [](Bytes& b) { b[b.size() / 2] ^= 0x10; }, "checksum mismatch"},
       {"trailing bytes", [](Bytes& b) { b.push_back(0); }, "trailing bytes:"},
-      {"other version", [](Bytes& b) { PutU32(b, 8, 2); }, "unsupported format version 2"},
+      {"other version", [](Bytes& b) { PutU32(b, 8, 3); }, "unsupported format version 3"},
       {"count beyond the numbering",
        [](Bytes& b) {
          PutU32(b, 16 + 2 * 4, 70000);  // stop records
@@ -137,18 +137,18 @@ void WalkLikeTheSearches(const Dataset& d) {
     const EdgeRange range = EdgesOfHut(d, hut);
     for (std::size_t e = range.begin; e < range.end; ++e) {
       const NodeNo to = d.hutEdges.at(e).to;
-      if (IsHutNode(to)) {
-        ASSERT_LT(HutOfNode(to), d.hutNames.size());
+      if (d.IsHutNode(to)) {
+        ASSERT_LT(d.HutOfNode(to), d.hutNames.size());
       } else {
         ASSERT_LT(to.v, d.stations.size());
       }
     }
   }
   for (std::size_t s = 0; s < d.stations.size(); ++s) {
-    StationName(d, StationNo{static_cast<std::uint16_t>(s)});
+    StationName(d, StationNo{static_cast<std::uint32_t>(s)});
   }
   for (std::size_t c = 0; c < d.courses.size(); ++c) {
-    CourseText(d, CourseNo{static_cast<std::uint16_t>(c)});
+    CourseText(d, CourseNo{static_cast<std::uint32_t>(c)});
   }
 }
 

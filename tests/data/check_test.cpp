@@ -140,15 +140,24 @@ TEST(CheckDataset, RejectsBrokenCopiesWithTheRightMessage) {
   }
 }
 
-TEST(CheckDataset, RefusesTablesBeyondThe16BitNumbering) {
+TEST(CheckDataset, RefusesTablesBeyondTheNumbering) {
   Dataset d = LoadFixture("huts");
+  d.hutNodeBase = kMaxStationSlots + 1;
   d.stations.resize(kMaxStationSlots + 1);
   d.hutEdges.resize(kMaxEdges + 1, d.hutEdges.back());
   const auto lines = CheckLines(d);
   ASSERT_EQ(lines.size(), 2u) << Joined(lines);
   EXPECT_EQ(lines[0],
-            "StationTable 7001: 7001 station slots, at most 7000 fit the 16-bit numbering");
-  EXPECT_EQ(lines[1], "HutEdgeTable 65536: 65536 edges, at most 65535 fit the 16-bit numbering");
+            "StationTable 1048577: 1048577 station slots, at most 1048576 fit the numbering");
+  EXPECT_EQ(lines[1], "HutEdgeTable 4194305: 4194305 edges, at most 4194304 fit the numbering");
+}
+
+TEST(CheckDataset, StationsMustLieBelowTheHutNodeBase) {
+  Dataset d = LoadFixture("huts");
+  d.hutNodeBase = static_cast<std::uint32_t>(d.stations.size() - 1);
+  const auto lines = CheckLines(d);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0].find("reach the hut-node base") != std::string::npos) << Joined(lines);
 }
 
 TEST(CheckDataset, EmptyTablesAreRefusedNotRead) {

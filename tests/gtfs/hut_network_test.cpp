@@ -23,7 +23,7 @@ Dataset BasicFeed() {
 }
 
 std::string NodeName(const Dataset& d, NodeNo n) {
-  return IsHutNode(n) ? HutNameOfNode(d, n) : StationName(d, StationOfNode(n));
+  return d.IsHutNode(n) ? HutNameOfNode(d, n) : StationName(d, StationOfNode(n));
 }
 
 // Names match regardless of case and umlauts, a walk between huts gives both

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "data/binary_form.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
 #include "data/text_form.hpp"
@@ -168,7 +169,10 @@ TEST(GtfsImport, DayOutsideTheFeedIsRefused) {
 
 // 7100 stops and 3300 trips of 20 stops: both the station and the record
 // numbering overflow; the message says which and by how much.
-TEST(GtfsImport, SelectionTooLargeForSixteenBitsIsRefused) {
+// Beyond the 16-bit numbering of the built-in kind the import gives a wide
+// data set: hut nodes above the stations, written as binary version 2, and
+// still the same departures.
+TEST(GtfsImport, SelectionBeyondSixteenBitsGivesAWideDataSet) {
   TempDir tmp;
   const fs::path feed = tmp.path() / "big";
   fs::copy(FeedDir("basic"), feed);
@@ -189,19 +193,16 @@ TEST(GtfsImport, SelectionTooLargeForSixteenBitsIsRefused) {
   stops.close();
   trips.close();
   times.close();
-  try {
-    Import(feed, OptionsFor("2025-06-17"));
-    FAIL() << "the import should have been refused";
-  } catch (const DataError& e) {
-    const std::string m = e.what();
-    EXPECT_NE(m.find("stations: 7100 needed, at most 6999 fit (over by 101)"), std::string::npos)
-        << m;
-    EXPECT_NE(m.find("stop records: 66000 needed, at most 65534 fit (over by 466)"),
-              std::string::npos)
-        << m;
-    EXPECT_EQ(m.find("courses:"), std::string::npos) << m;
-    EXPECT_NE(m.find("--bbox"), std::string::npos) << m;
-  }
+  const Dataset d = Import(feed, OptionsFor("2025-06-17")).data;
+  EXPECT_EQ(d.RecordCount(), 66000u);
+  EXPECT_EQ(d.stationNames.size(), 7100u);
+  EXPECT_GE(d.hutNodeBase, d.stations.size());
+  EXPECT_TRUE(CheckDataset(d).empty());
+  EXPECT_FALSE(FitsVersion1(d));
+  const auto bytes = EncodeBinary(d);
+  const Dataset back = DecodeBinary(bytes, "wide.pdx");
+  EXPECT_EQ(back.RecordCount(), d.RecordCount());
+  EXPECT_EQ(back.stations.back().firstDeparture, d.stations.back().firstDeparture);
 }
 
 TEST(GtfsImport, WrongArgumentsAreUsageErrors) {

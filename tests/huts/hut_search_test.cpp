@@ -39,19 +39,19 @@ TEST(HutSearchSteps, SelectNextEdgeTakesSmallestOpenLabelThenLowestNumber) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> labels;  // bestDistance, done
-    std::uint16_t expected;
+    EdgeNo expected;
   };
   const std::vector<Case> cases = {
-      {"tie goes to the lower edge", {{7, 0}, {5, 1}, {5, 0}, {5, 0}, {6, 0}}, 2},
-      {"zero is a label", {{3, 0}, {0, 0}, {0xFFFF, 0}}, 1},
-      {"unreached and done never", {{0xFFFF, 0}, {2, 1}, {0xFFFF, 0}}, 0xFFFF},
-      {"last edge of the table", {{9, 1}, {0xFFFF, 0}, {8, 0}}, 2},
+      {"tie goes to the lower edge", {{7, 0}, {5, 1}, {5, 0}, {5, 0}, {6, 0}}, EdgeNo{2}},
+      {"zero is a label", {{3, 0}, {0, 0}, {0xFFFF, 0}}, EdgeNo{1}},
+      {"unreached and done never", {{0xFFFF, 0}, {2, 1}, {0xFFFF, 0}}, kNoEdge},
+      {"last edge of the table", {{9, 1}, {0xFFFF, 0}, {8, 0}}, EdgeNo{2}},
   };
   for (const Case& c : cases) {
     Dataset d;
     for (auto [best, done] : c.labels) d.hutEdges.push_back(Labelled(7000, best, done));
     HutSearch search(d);
-    EXPECT_EQ(search.SelectNextEdge(), EdgeNo{c.expected}) << c.what;
+    EXPECT_EQ(search.SelectNextEdge(), c.expected) << c.what;
   }
 }
 
@@ -373,13 +373,13 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
       const int edges = roll(h == 0 ? 1 : 0, 4);  // hut 0 owns edge 0
       for (int e = 0; e < edges; ++e) {
         const auto length = static_cast<std::uint16_t>(roll(0, 3) == 0 ? 0 : roll(1, 80));
-        const NodeNo from = NodeOfHut(static_cast<std::uint16_t>(h));
+        const NodeNo from = NodeOfHut(static_cast<std::uint32_t>(h), kHutNodeBase);
         if (huts == 1 || roll(0, 2) == 0) {
           net.Edge(from, station[static_cast<std::size_t>(roll(0, stations - 1))], length);
         } else {
           int to = roll(0, huts - 2);  // any other hut
           if (to >= h) ++to;
-          net.Edge(from, NodeOfHut(static_cast<std::uint16_t>(to)), length);
+          net.Edge(from, NodeOfHut(static_cast<std::uint32_t>(to), kHutNodeBase), length);
         }
       }
     }
@@ -397,18 +397,18 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
     for (bool changed = true; changed;) {
       changed = false;
       for (const HutEdge& e : d.hutEdges) {
-        const std::uint32_t at = dist[HutOfNode(e.from)];
-        if (at == UINT32_MAX || !IsHutNode(e.to)) continue;
-        if (at + e.distance < dist[HutOfNode(e.to)]) {
-          dist[HutOfNode(e.to)] = at + e.distance;
+        const std::uint32_t at = dist[HutOfNode(e.from, kHutNodeBase)];
+        if (at == UINT32_MAX || !IsHutNode(e.to, kHutNodeBase)) continue;
+        if (at + e.distance < dist[HutOfNode(e.to, kHutNodeBase)]) {
+          dist[HutOfNode(e.to, kHutNodeBase)] = at + e.distance;
           changed = true;
         }
       }
     }
     std::uint32_t nearest = 0xFFFF;
     for (const HutEdge& e : d.hutEdges) {
-      const std::uint32_t at = dist[HutOfNode(e.from)];
-      if (at != UINT32_MAX && !IsHutNode(e.to) && IsListedStation(d, StationOfNode(e.to))) {
+      const std::uint32_t at = dist[HutOfNode(e.from, kHutNodeBase)];
+      if (at != UINT32_MAX && !IsHutNode(e.to, kHutNodeBase) && IsListedStation(d, StationOfNode(e.to))) {
         nearest = std::min(nearest, at + e.distance);
       }
     }
@@ -419,8 +419,8 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
     ASSERT_EQ(r.nearestDistance, nearest) << "round " << round;
     for (std::uint16_t i = 0; i < d.EdgeCount(); ++i) {
       const HutEdge& e = d.hutEdges[i];
-      if (IsHutNode(e.to) || e.done == 0) continue;
-      ASSERT_EQ(e.bestDistance, dist[HutOfNode(e.from)] + e.distance) << "round " << round;
+      if (IsHutNode(e.to, kHutNodeBase) || e.done == 0) continue;
+      ASSERT_EQ(e.bestDistance, dist[HutOfNode(e.from, kHutNodeBase)] + e.distance) << "round " << round;
       std::uint32_t walked = 0;
       search.ListWalkingRoute(
           EdgeNo{i},
@@ -440,7 +440,7 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
     }
     // Every hut no farther than the nearest station has had its stations scanned.
     for (const HutEdge& e : d.hutEdges) {
-      if (!IsHutNode(e.to) && dist[HutOfNode(e.from)] <= nearest) {
+      if (!IsHutNode(e.to, kHutNodeBase) && dist[HutOfNode(e.from, kHutNodeBase)] <= nearest) {
         ASSERT_EQ(e.done, 1) << "round " << round;
       }
     }

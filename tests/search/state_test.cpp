@@ -124,9 +124,9 @@ TEST_P(Pick, SmallestValueThenFirstReached) {
   st.SetBestArrival(RecordNo{8}, kNone16, 3);  // a wrapped sum of 0xFFFF is never picked
   EXPECT_EQ(st.PickNextToSettle().v, 0);
 
-  std::vector<std::uint16_t> list;
+  std::vector<std::uint32_t> list;
   for (RecordNo r = st.OpenListHead(); r.v != 0; r = d.Stop(r).openNext) list.push_back(r.v);
-  EXPECT_EQ(list, (std::vector<std::uint16_t>{3, 5, 2, 7, 8}));
+  EXPECT_EQ(list, (std::vector<std::uint32_t>{3, 5, 2, 7, 8}));
   EXPECT_EQ(st.OpenListTail().v, 8);
 }
 

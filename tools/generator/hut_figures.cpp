@@ -11,6 +11,8 @@
 namespace pendlix::gen {
 namespace {
 
+constexpr int kBase = static_cast<int>(kHutNodeBase);
+
 int CountChars(const std::string& utf8) {
   int n = 0;
   for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -35,7 +37,7 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d) {
             uphill = 0, maxDistance = 0, maxClimb = 0, backToSelf = 0, minEdges = 99, maxEdges = 0,
             withEdges = 0, unordered = 0, badFirst = 0, longestName = 0, counterpartless = 0,
             hutsWithoutEdgesReached = 0;
-  std::set<std::uint16_t> stations, unnamedStations;
+  std::set<std::uint32_t> stations, unnamedStations;
   std::set<int> withListed, withStation;
   std::map<std::pair<int, int>, int> pairEdges;
   std::multiset<std::tuple<int, int, int, int, int>>
@@ -43,7 +45,9 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d) {
   std::map<int, int> count;
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const HutEdge& e = edges[i];
-    const int from = e.from.v - kHutNodeBase;
+    // The built-in numbering: everything fits an int.
+    const int fromNode = static_cast<int>(e.from.v), toNode = static_cast<int>(e.to.v);
+    const int from = fromNode - kBase;
     if (i > 0 && e.from.v < edges[i - 1].from.v) ++unordered;
     ++count[from];
     maxDistance = std::max<long long>(maxDistance, e.distance);
@@ -51,8 +55,8 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d) {
     if (e.to.v >= kHutNodeBase) {
       ++toHut;
       backToSelf += e.to.v == e.from.v;
-      pairEdges[{std::min<int>(e.from.v, e.to.v), std::max<int>(e.from.v, e.to.v)}]++;
-      hutEdges.insert({e.from.v, e.to.v, e.distance, e.descent, e.ascent});
+      pairEdges[{std::min(fromNode, toNode), std::max(fromNode, toNode)}]++;
+      hutEdges.insert({fromNode, toNode, e.distance, e.descent, e.ascent});
       continue;
     }
     ++toStation;
@@ -87,15 +91,16 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d) {
       maxEdges = std::max<long long>(maxEdges, n);
     }
     if (static_cast<std::size_t>(k) < edges.size()) {
-      const std::uint16_t first = edges[static_cast<std::size_t>(k)].firstEdgeOfHut.v;
-      const bool ok = n ? edges[first].from.v == kHutNodeBase + k &&
-                              (first == 0 || edges[first - 1u].from.v != kHutNodeBase + k)
+      const std::uint32_t first = edges[static_cast<std::size_t>(k)].firstEdgeOfHut.v;
+      const auto node = static_cast<std::uint32_t>(kBase + k);
+      const bool ok = n ? edges[first].from.v == node &&
+                              (first == 0 || edges[first - 1u].from.v != node)
                         : first == 0;
       badFirst += !ok;
     }
   }
   for (const auto& [pair, n] : pairEdges) {
-    if (!count.count(pair.first - kHutNodeBase) || !count.count(pair.second - kHutNodeBase))
+    if (!count.count(pair.first - kBase) || !count.count(pair.second - kBase))
       ++hutsWithoutEdgesReached;
   }
   long long joined = 0, doubled = 0;
@@ -158,12 +163,12 @@ std::vector<HutFigure> MeasureHutSearches(Dataset& d) {
     if (n > most) most = n, mostHuts = 0;
     mostHuts += n == most;
     // Every listed station that the search reached: its route and totals.
-    std::set<std::uint16_t> reached;
+    std::set<std::uint32_t> reached;
     for (const auto& e : d.hutEdges)
       if (e.to.v < kHutNodeBase && e.bestDistance != kNone16 &&
           IsListedStation(d, StationNo{e.to.v}))
         reached.insert(e.to.v);
-    for (std::uint16_t s : reached) {
+    for (std::uint32_t s : reached) {
       const EdgeNo arrival = search.FindArrivalEdge(StationNo{s});
       WalkTotals totals;
       long long legs = 0;

@@ -176,13 +176,13 @@ class Builder {
 };
 
 bool IsHutNode(std::uint16_t n) {
-  return n >= kHutNodeBase;
+  return n >= kGeneratedHutBase;
 }
 
 bool Builder::Adjacent(int a, int b) const {
   const auto& ha = H(a);
   if (std::find(ha.neighbours.begin(), ha.neighbours.end(), b) != ha.neighbours.end()) return true;
-  const auto node = static_cast<std::uint16_t>(kHutNodeBase + b);
+  const auto node = static_cast<std::uint16_t>(kGeneratedHutBase + b);
   return std::any_of(ha.edges.begin(), ha.edges.end(),
                      [&](const PlannedEdge& e) { return e.to == node; });
 }
@@ -312,7 +312,7 @@ void Builder::PlaceStations() {
 }
 
 std::uint16_t NodeOf(int hut) {
-  return static_cast<std::uint16_t>(kHutNodeBase + hut);
+  return static_cast<std::uint16_t>(kGeneratedHutBase + hut);
 }
 
 void Builder::PlacePinned() {
@@ -380,7 +380,7 @@ void Builder::PlacePinned() {
   for (int k = 0; k < kHuts; ++k) {
     for (const auto& e : H(k).edges) {
       if (!IsHutNode(e.to)) continue;
-      const Hut& other = H(e.to - kHutNodeBase);
+      const Hut& other = H(e.to - kGeneratedHutBase);
       const auto mine = std::count_if(H(k).edges.begin(), H(k).edges.end(), [&](auto& x) {
         return x.to == e.to && x.distance == e.distance && x.descent == e.descent &&
                x.ascent == e.ascent;
@@ -523,7 +523,7 @@ void Builder::PlanDegrees() {
     for (std::size_t i = 0; i < h.edges.size(); ++i) {
       const auto& e = h.edges[i];
       const bool match =
-          IsHutNode(e.to) ? H(e.to - kHutNodeBase).name == to
+          IsHutNode(e.to) ? H(e.to - kGeneratedHutBase).name == to
                           : (FindCatalogueStation(to) && FindCatalogueStation(to)->station == e.to);
       if (match) return edge - static_cast<int>(i);
     }
@@ -691,7 +691,7 @@ void Builder::JoinComponents() {
         todo.pop_back();
         std::vector<int> next = H(a).neighbours;
         for (const auto& e : H(a).edges)
-          if (IsHutNode(e.to)) next.push_back(e.to - kHutNodeBase);
+          if (IsHutNode(e.to)) next.push_back(e.to - kGeneratedHutBase);
         for (int b : next)
           if (comp[static_cast<std::size_t>(b)] < 0)
             comp[static_cast<std::size_t>(b)] = count, todo.push_back(b);

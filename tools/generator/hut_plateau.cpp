@@ -30,7 +30,7 @@ int BusiestSearch(Dataset& mini) {
     if (!search.FindNearestStation(k, box).Found() || box.count > 11) return -1;
     busiest = std::max(busiest, search.Expansions());
     for (const auto& e : mini.hutEdges) {
-      if (e.to.v >= kHutNodeBase || e.bestDistance == kNone16) continue;
+      if (e.to.v >= kGeneratedHutBase || e.bestDistance == kNone16) continue;
       WalkTotals totals;
       int legs = 0;
       for (EdgeNo at = search.FindArrivalEdge(StationNo{e.to.v}); at != kNoEdge;
@@ -64,14 +64,14 @@ std::vector<std::vector<PlannedEdge>> DrawPlateau(const Dataset& stations,
       for (int b = a + 1; b < m; ++b) {
         if (draw.Below(100) >= 70) continue;
         PlannedEdge ab;
-        ab.to = static_cast<std::uint16_t>(kHutNodeBase + b);
+        ab.to = static_cast<std::uint16_t>(kGeneratedHutBase + b);
         ab.distance = static_cast<std::uint16_t>(10 + 5 * draw.Below(11));
         climb(group.altitudes[static_cast<std::size_t>(a)] -
                   group.altitudes[static_cast<std::size_t>(b)],
               ab.distance, ab);
         local[static_cast<std::size_t>(a)].push_back(ab);
         local[static_cast<std::size_t>(b)].push_back(PlannedEdge{
-            0, static_cast<std::uint16_t>(kHutNodeBase + a), ab.distance, ab.ascent, ab.descent});
+            0, static_cast<std::uint16_t>(kGeneratedHutBase + a), ab.distance, ab.ascent, ab.descent});
       }
     }
     for (int a = 0; a < m; ++a) {
@@ -97,7 +97,7 @@ std::vector<std::vector<PlannedEdge>> DrawPlateau(const Dataset& stations,
       first[static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(mini.hutEdges.size());
       for (const auto& e : local[static_cast<std::size_t>(a)]) {
         HutEdge he{};
-        he.from = NodeNo{static_cast<std::uint16_t>(kHutNodeBase + a)};
+        he.from = NodeNo{static_cast<std::uint32_t>(kGeneratedHutBase + a)};
         he.to = NodeNo{e.to};
         he.distance = e.distance;
         he.descent = e.descent;
@@ -112,9 +112,9 @@ std::vector<std::vector<PlannedEdge>> DrawPlateau(const Dataset& stations,
     // Local hut numbers become list positions.
     for (auto& l : local) {
       for (auto& e : l) {
-        if (e.to >= kHutNodeBase)
+        if (e.to >= kGeneratedHutBase)
           e.to = static_cast<std::uint16_t>(
-              kHutNodeBase + group.huts[static_cast<std::size_t>(e.to - kHutNodeBase)]);
+              kGeneratedHutBase + group.huts[static_cast<std::size_t>(e.to - kGeneratedHutBase)]);
       }
     }
     return local;

@@ -2,9 +2,15 @@
 // library's distributions, so that every platform draws the same network.
 #pragma once
 
+#include "data/types.hpp"
+
 #include <cstdint>
 
 namespace pendlix::gen {
+
+// The generator writes the built-in data set, whose hut nodes start at 7000;
+// as an int, so that node arithmetic with list positions stays signed.
+inline constexpr int kGeneratedHutBase = static_cast<int>(kHutNodeBase);
 
 class HutRandom {
  public:

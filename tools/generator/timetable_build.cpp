@@ -592,7 +592,7 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     for (std::size_t k = 0; k < c.stops.size(); ++k) {
       const auto& g = c.stops[k];
       StopRecord r{};
-      r.course = CourseNo{static_cast<std::uint16_t>(n)};
+      r.course = CourseNo{static_cast<std::uint32_t>(n)};
       r.station = StationNo{g.station};
       const bool firstStop = k == 0, lastStop = k + 1 == c.stops.size();
       if (firstStop != (g.arr == kNoTime) || lastStop != (g.dep == kNoTime)) {
@@ -664,7 +664,7 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
   }
   for (const auto& p : pins) {
     const auto& cs = d.courses[p.course];
-    if (cs.textRow * 255 + cs.textStart - 1 != p.offset) {
+    if (static_cast<int>(cs.textRow) * 255 + cs.textStart - 1 != p.offset) {
       Fail("text of course " + std::to_string(p.course) + " is not at its pinned place");
     }
   }

@@ -310,7 +310,7 @@ void Builder::CheckNumbering(std::size_t stations, std::size_t courses, std::siz
             std::to_string(l.most) + " fit (over by " + std::to_string(l.needed - l.most) + ")";
   }
   if (over.empty()) return;
-  throw DataError("the selection is too large for the 16-bit numbering of a data set:" + over +
+  throw DataError("the selection is too large for the numbering of a data set:" + over +
                   "\nNarrow it: fewer --days, a smaller --bbox, or a feed cut to the region.");
 }
 
@@ -498,11 +498,13 @@ ImportResult Builder::Run() {
             [&](std::size_t a, std::size_t b) { return NameLess(names[a], names[b]); });
   // Station s stands at list position s - 1; slot 0 holds no station.
   d.stations.assign(groupsUsed.size() + 1, StationSlot{});
+  // Hut nodes follow the station numbers; the built-in base where it is free.
+  d.hutNodeBase = std::max<std::uint32_t>(kHutNodeBase, static_cast<std::uint32_t>(d.stations.size()));
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
-    const auto station = static_cast<std::uint16_t>(pos + 1);
-    stationOfGroup[static_cast<std::size_t>(groupsUsed[order[pos]])] = station;
+    const auto station = static_cast<std::uint32_t>(pos + 1);
+    stationOfGroup[static_cast<std::size_t>(groupsUsed[order[pos]])] = static_cast<int>(station);
     d.stationNames.push_back(names[order[pos]]);
-    d.stations[station].nameIndex = static_cast<std::uint16_t>(pos);
+    d.stations[station].nameIndex = static_cast<std::uint32_t>(pos);
     d.stations[pos].stationOfName = StationNo{station};
   }
 
@@ -523,16 +525,16 @@ ImportResult Builder::Run() {
       kTextRowBytes;  // next free byte of the last row; a full row forces a new one
   for (std::size_t ci = 0; ci < courses.size(); ++ci) {
     const CourseDraft& c = courses[ci];
-    const auto course = static_cast<std::uint16_t>(ci + 1);
+    const auto course = static_cast<std::uint32_t>(ci + 1);
     const bool daily =
         std::find(c.selectedDays.begin(), c.selectedDays.end(), false) == c.selectedDays.end();
-    d.courses[course].firstStop = RecordNo{static_cast<std::uint16_t>(d.stops.size())};
+    d.courses[course].firstStop = RecordNo{static_cast<std::uint32_t>(d.stops.size())};
     for (std::size_t k = 0; k < c.calls.size(); ++k) {
       const Call& call = c.calls[k];
       StopRecord r{};
       r.course = CourseNo{course};
       r.station = StationNo{
-          static_cast<std::uint16_t>(stationOfGroup[static_cast<std::size_t>(call.group)])};
+          static_cast<std::uint32_t>(stationOfGroup[static_cast<std::size_t>(call.group)])};
       r.arrival = call.arrival < 0 ? 0 : ClockOfMinutes(call.arrival);
       r.departure = call.departure < 0 ? 0 : ClockOfMinutes(call.departure);
       r.daily = (daily && call.departure >= 0) ? 1 : 0;
@@ -549,7 +551,7 @@ ImportResult Builder::Run() {
         rowFill = 1;
       }
       if (k == 0) {
-        slot.textRow = static_cast<std::uint16_t>(d.textPool.size() - 1);
+        slot.textRow = static_cast<std::uint32_t>(d.textPool.size() - 1);
         slot.textStart = static_cast<std::uint16_t>(rowFill);
       }
       TextRow& row = d.textPool.back();
@@ -567,20 +569,20 @@ ImportResult Builder::Run() {
   // Departure chains: every record with a departure, by clock value; equal
   // times keep record order.
   Stage("linking departures", 0);
-  std::vector<std::vector<std::uint16_t>> chain(d.stations.size());
+  std::vector<std::vector<std::uint32_t>> chain(d.stations.size());
   for (std::size_t r = 1; r < d.stops.size(); ++r) {
     if (d.stops[r].departure != 0)
-      chain[d.stops[r].station.v].push_back(static_cast<std::uint16_t>(r));
+      chain[d.stops[r].station.v].push_back(static_cast<std::uint32_t>(r));
   }
   for (std::size_t s = 1; s < chain.size(); ++s) {
     auto& list = chain[s];
-    std::stable_sort(list.begin(), list.end(), [&](std::uint16_t a, std::uint16_t b) {
+    std::stable_sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
       return d.stops[a].departure < d.stops[b].departure;
     });
     for (std::size_t k = 0; k < list.size(); ++k) {
       StopRecord& r = d.stops[list[k]];
-      r.prevDeparture = RecordNo{k == 0 ? std::uint16_t{0} : list[k - 1]};
-      r.nextDeparture = RecordNo{k + 1 == list.size() ? std::uint16_t{0} : list[k + 1]};
+      r.prevDeparture = RecordNo{k == 0 ? std::uint32_t{0} : list[k - 1]};
+      r.nextDeparture = RecordNo{k + 1 == list.size() ? std::uint32_t{0} : list[k + 1]};
     }
     if (!list.empty()) d.stations[s].firstDeparture = RecordNo{list.front()};
   }

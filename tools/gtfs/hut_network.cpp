@@ -46,7 +46,7 @@ std::optional<std::uint16_t> ParseTenths(std::string_view s) {
 }
 
 struct Walk {
-  std::uint16_t hut;  // index into the sorted hut list
+  std::uint32_t hut;  // index into the sorted hut list
   NodeNo to;
   std::uint16_t distance, descent, ascent;
 };
@@ -88,10 +88,10 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
                     std::to_string(kMaxHuts) + " fit (over by " +
                     std::to_string(list.size() - kMaxHuts) + ")");
   }
-  std::map<std::string, std::uint16_t> hutOfKey;
+  std::map<std::string, std::uint32_t> hutOfKey;
   for (std::size_t k = 0; k < list.size(); ++k)
-    hutOfKey[list[k].key] = static_cast<std::uint16_t>(k);
-  std::map<std::string, std::uint16_t> stationOfKey;
+    hutOfKey[list[k].key] = static_cast<std::uint32_t>(k);
+  std::map<std::string, std::uint32_t> stationOfKey;
   for (std::size_t i = 0; i < d.stationNames.size(); ++i) {
     stationOfKey[NameSortKey(d.stationNames[i])] = d.stations[i].stationOfName.v;
   }
@@ -104,7 +104,7 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
   const int ascentColumn = edges.RequiredColumn("ascent");
   const int descentColumn = edges.RequiredColumn("descent");
   std::vector<Walk> walks;
-  std::set<std::tuple<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t>>
+  std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t, std::uint16_t>>
       seen;
   // A walk listed twice (or listed with its way back) is kept once.
   auto add = [&](const Walk& w) {
@@ -143,8 +143,8 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
     }
     if (otherHut->second == hut->second)
       edges.Fail(row.line, "a walk from '" + hutName + "' to itself");
-    add({hut->second, NodeOfHut(otherHut->second), *distance, *descent, *ascent});
-    add({otherHut->second, NodeOfHut(hut->second), *distance, *ascent, *descent});
+    add({hut->second, d.NodeOfHut(otherHut->second), *distance, *descent, *ascent});
+    add({otherHut->second, d.NodeOfHut(hut->second), *distance, *ascent, *descent});
   });
   if (walks.size() > kMaxEdges) {
     throw DataError("hut_edges.csv: " + std::to_string(walks.size()) + " walking edges, at most " +
@@ -169,13 +169,13 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
   std::vector<HutEdge> table(walks.size(), HutEdge{});
   for (std::size_t e = 0; e < walks.size(); ++e) {
     const Walk& w = walks[e];
-    table[e].from = NodeOfHut(w.hut);
+    table[e].from = d.NodeOfHut(w.hut);
     table[e].to = w.to;
     table[e].distance = w.distance;
     table[e].descent = w.descent;
     table[e].ascent = w.ascent;
     if (e == 0 || walks[e - 1].hut != w.hut)
-      table[w.hut].firstEdgeOfHut = EdgeNo{static_cast<std::uint16_t>(e)};
+      table[w.hut].firstEdgeOfHut = EdgeNo{static_cast<std::uint32_t>(e)};
   }
   d.hutNames.clear();
   for (const Hut& h : list) d.hutNames.push_back(h.name);

@@ -203,7 +203,7 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
   out << "  text pool:     " << d.textPool.size() << " rows\n";
   out << "  departure chains: " << inChains << " departures, longest " << longest;
   if (longest > 0)
-    out << " at " << StationName(d, StationNo{static_cast<std::uint16_t>(longestStation)});
+    out << " at " << StationName(d, StationNo{static_cast<std::uint32_t>(longestStation)});
   if (withDepartures > 0) out << ", average " << inChains / withDepartures;
   out << "\n";
   if (!d.hutNames.empty()) {

@@ -1,0 +1,29 @@
+// Calendar dates as day numbers: days since 1970-01-01 in the proleptic
+// Gregorian calendar, so that "the next day" is + 1 and a range is a
+// subtraction. Text form YYYY-MM-DD (ISO 8601), as GTFS and the command line
+// write dates too (GTFS without the dashes).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pendlix {
+
+struct CivilDate {
+  int year = 1970;
+  unsigned month = 1;  // 1..12
+  unsigned day = 1;    // 1..31
+};
+
+std::int32_t DayNumberOf(const CivilDate& date);
+CivilDate CivilDateOf(std::int32_t dayNumber);
+
+// "YYYY-MM-DD" with a real date of the years 1900..2199; nothing else.
+std::optional<std::int32_t> ParseIsoDate(std::string_view text);
+std::string FormatIsoDate(std::int32_t dayNumber);
+// Monday = 0 .. Sunday = 6.
+unsigned WeekdayOf(std::int32_t dayNumber);
+
+}  // namespace pendlix
