@@ -25,7 +25,8 @@ struct SearchResult {
 };
 
 // One earliest-arrival search over the work words. Minute values are unsigned
-// 16-bit and wrap; a day is 1440 minutes.
+// 16-bit and wrap; a day is 1440 minutes. `Walks` is FastWalks or LiteralWalks.
+template <class Walks>
 class EarliestArrival {
  public:
   EarliestArrival(SearchState& state, bool fastest, bool overnight)
@@ -44,10 +45,10 @@ class EarliestArrival {
     for (;;) {
       while (dep.v != 0) {
         Relax(dep);
-        dep = firstPass_ ? st_.NextDepartureInWindow(dep) : st_.NextUnstruckDeparture(dep);
+        dep = firstPass_ ? st_.NextDepartureInWindow(dep) : Walks::NextOfferedDeparture(st_, dep);
       }
       firstPass_ = false;
-      const RecordNo p = st_.PickNextToSettle();
+      const RecordNo p = Walks::PickNextToSettle(st_);
       if (p.v == 0) break;
       const StopRecord& s = d_.Stop(p);
       v.currentStation = s.station;
@@ -60,7 +61,7 @@ class EarliestArrival {
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts.
-      dep = st_.FirstDepartureFrom(v.currentStation, timeBase_, overnight_);
+      dep = Walks::FirstDepartureFrom(st_, v.currentStation, timeBase_, overnight_);
     }
     return result_;
   }
@@ -73,7 +74,7 @@ class EarliestArrival {
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
     std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
     const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
-    const RecordNo from = st_.BoardingRecordOf(dep);
+    const RecordNo from = Walks::BoardingRecordOf(st_, dep);
     const RecordNo next{from.v + 1};
     const StopRecord& ns = d_.Stop(next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
@@ -92,7 +93,7 @@ class EarliestArrival {
         result_.bestCourse = ns.course;
       }
       st_.SetBestArrival(next, candidate, candidateWaitSum);
-      d_.Stop(from).prevCourse = course;
+      st_.SetPrevCourse(from, course);
     }
   }
 
@@ -141,7 +142,7 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
     RecordNo u = m;
     for (;;) {
       u = RecordNo{u.v - 1};
-      StopRecord& us = d.Stop(u);
+      const StopRecord& us = d.Stop(u);
       v.currentStation = us.station;
       legCourse = us.prevCourse;
       if (us.departure > followingArrival) ++dayCount;  // the hop from u passes midnight
@@ -153,7 +154,7 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
       if (us.daily == 0) {
         allDaily = false;
         if (!marked) {
-          us.struck = 1;
+          st.Strike(u);
           marked = true;
         }
       }
@@ -165,8 +166,13 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
     v.lastDepartureShown = us.departure;
     if (v.currentStation == v.startStation) break;
     // Only a journey that does not lead back to the start station could get
-    // here without a course to follow; stop rather than read slot 0.
-    if (legCourse.v == 0 || legCourse.v >= d.courses.size() || u.v == 1) break;
+    // here without a course to follow; stop rather than read slot 0. Record 1
+    // ends the walk only while it is still on the leg's course (nothing lies
+    // below it); boarding there, the journey goes on with the earlier legs.
+    if (legCourse.v == 0 || legCourse.v >= d.courses.size() ||
+        (u.v == 1 && d.Stop(u).course == legCourse)) {
+      break;
+    }
   }
   const std::uint16_t travel = Add16(Sub16(finalArrivalMinutes, MinutesOfDay(followingDeparture)),
                                      static_cast<std::uint32_t>(dayCount) * kMinutesPerDay);
@@ -227,7 +233,11 @@ void FindConnection(SearchState& state, ConnectionFrontEnd& ui) {
   state.SetWindow(WindowStartOf(typed), ui.ToValue());
   state.ResetSearchState(!ui.StrikeNonDaily(), start);
 
-  const SearchResult found = EarliestArrival(state, fastest, overnight).Run();
+  // The pick method is chosen once per search, outside the loops.
+  const SearchResult found =
+      state.Pick() == PickMethod::Fast
+          ? EarliestArrival<FastWalks>(state, fastest, overnight).Run()
+          : EarliestArrival<LiteralWalks>(state, fastest, overnight).Run();
   if (found.bestArrival == kNone16) {
     ui.ShowInformation(kNoConnectionMessage);
   } else {

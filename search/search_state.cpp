@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace pendlix {
 
@@ -15,7 +16,8 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     : data_(data),
       pick_(pick),
       appendOrder_(data.stops.size(), 0),
-      heapPos_(data.stops.size(), kNotInHeap) {
+      heapPos_(data.stops.size(), kNotInHeap),
+      boardedMark_(data.stops.size(), 0) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
@@ -26,10 +28,10 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
         RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
   CopyChains();
+  ListRecordsOfStations();
 }
 
-RecordNo SearchState::BoardingRecordOf(RecordNo d) const {
-  if (pick_ == PickMethod::Fast) return boardingRecord_[d.v];
+RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
   const StopRecord& s = data_.Stop(d);
   return RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station);
 }
@@ -58,14 +60,30 @@ void SearchState::CopyChains() {
   chainBegin_[stations] = static_cast<std::uint32_t>(chainRecord_.size());
 }
 
-RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
-  if (pick_ == PickMethod::Reference) {
-    for (RecordNo r = data_.Station(s).firstDeparture; r.v != 0; r = data_.Stop(r).nextDeparture) {
-      const StopRecord& x = data_.Stop(r);
-      if (x.struck == 0 && (anyTime || x.departure >= time)) return r;
-    }
-    return RecordNo{0};
+void SearchState::ListRecordsOfStations() {
+  const std::size_t stations = data_.stations.size();
+  stationRecordBegin_.assign(stations + 1, 0);
+  for (const StopRecord& s : data_.stops) {
+    if (s.station.v < stations) ++stationRecordBegin_[s.station.v + 1];
   }
+  for (std::size_t s = 0; s < stations; ++s) stationRecordBegin_[s + 1] += stationRecordBegin_[s];
+  stationRecord_.assign(stationRecordBegin_[stations], RecordNo{0});
+  std::vector<std::uint32_t> fill(stationRecordBegin_.begin(), stationRecordBegin_.end() - 1);
+  for (std::size_t r = 0; r < data_.stops.size(); ++r) {
+    const std::uint32_t s = data_.stops[r].station.v;
+    if (s < stations) stationRecord_[fill[s]++] = RecordNo{static_cast<std::uint32_t>(r)};
+  }
+}
+
+RecordNo SearchState::FirstDepartureFromLiteral(StationNo s, std::uint16_t time,
+                                                bool anyTime) const {
+  for (RecordNo r = data_.Station(s).firstDeparture; r.v != 0; r = data_.Stop(r).nextDeparture) {
+    if (Offered(r) && (anyTime || data_.Stop(r).departure >= time)) return r;
+  }
+  return RecordNo{0};
+}
+
+RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
   const std::uint16_t* const deps = chainDeparture_.data();
   std::uint32_t i = chainBegin_[s.v];
   const std::uint32_t end = chainBegin_[s.v + 1];
@@ -73,19 +91,20 @@ RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool a
     i = static_cast<std::uint32_t>(std::lower_bound(deps + i, deps + end, time) - deps);
   }
   for (; i < end; ++i) {
-    if (data_.Stop(chainRecord_[i]).struck == 0 && (anyTime || deps[i] >= time)) {
-      return chainRecord_[i];
-    }
+    if (Offered(chainRecord_[i]) && (anyTime || deps[i] >= time)) return chainRecord_[i];
   }
   return RecordNo{0};
 }
 
-RecordNo SearchState::NextUnstruckDeparture(RecordNo r) const {
-  if (pick_ == PickMethod::Reference) return FirstUnstruckFrom(data_.Stop(r).nextDeparture);
+RecordNo SearchState::NextOfferedDepartureLiteral(RecordNo r) const {
+  return FirstOfferedFrom(data_.Stop(r).nextDeparture);
+}
+
+RecordNo SearchState::NextOfferedDeparture(RecordNo r) const {
   const StationNo s = data_.Stop(r).station;
   const std::uint32_t end = chainBegin_[s.v + 1];
   for (std::uint32_t i = chainPos_[r.v] + 1; i < end; ++i) {
-    if (data_.Stop(chainRecord_[i]).struck == 0) return chainRecord_[i];
+    if (Offered(chainRecord_[i])) return chainRecord_[i];
   }
   return RecordNo{0};
 }
@@ -109,6 +128,30 @@ bool SearchState::TablesInitialised() const {
 }
 
 void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
+  if (pick_ == PickMethod::Reference || fullResetPending_) {
+    ResetEveryRecord(clearStruck, start);
+  } else {
+    ResetTouchedRecords(clearStruck, start);
+  }
+  data_.stops[0].openNext = RecordNo{0};
+  tail_ = RecordNo{0};
+  appendCount_ = 0;
+  heap_.clear();
+  lastStart_ = start;
+}
+
+void SearchState::ResetWorkWords(RecordNo r) {
+  StopRecord& s = data_.Stop(r);
+  s.bestArrival = kNone16;
+  s.prevCourse = CourseNo{0};
+  s.settled = 0;
+  s.waitSum = 0;
+  s.openNext = RecordNo{0};
+  appendOrder_[r.v] = 0;
+  heapPos_[r.v] = kNotInHeap;
+}
+
+void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
   for (std::size_t r = 1; r <= vars.recordCount; ++r) {
     StopRecord& s = data_.stops[r];
     s.bestArrival = s.station == start ? 0 : kNone16;
@@ -120,10 +163,56 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
     appendOrder_[r] = 0;
     heapPos_[r] = kNotInHeap;
   }
-  data_.stops[0].openNext = RecordNo{0};
-  tail_ = RecordNo{0};
-  appendCount_ = 0;
-  heap_.clear();
+  for (RecordNo r : boarded_) boardedMark_[r.v] = 0;
+  boarded_.clear();
+  if (clearStruck) struck_.clear();
+  fullResetPending_ = false;
+}
+
+void SearchState::ResetTouchedRecords(bool clearStruck, StationNo start) {
+  // A search writes work words only on the records of the OpenList, on the
+  // boarding records it set prevCourse on, and on the start station's records;
+  // every other record still holds the reset values.
+  for (RecordNo r = OpenListHead(); r.v != 0;) {
+    const RecordNo next = data_.Stop(r).openNext;
+    ResetWorkWords(r);
+    r = next;
+  }
+  for (RecordNo r : boarded_) {
+    ResetWorkWords(r);
+    boardedMark_[r.v] = 0;
+  }
+  boarded_.clear();
+  auto recordsOf = [this](StationNo s) {
+    const std::size_t i = s.v < data_.stations.size() ? s.v : 0;
+    return std::span(stationRecord_).subspan(stationRecordBegin_[i],
+                                             stationRecordBegin_[i + 1] - stationRecordBegin_[i]);
+  };
+  if (lastStart_.v != 0) {
+    for (RecordNo r : recordsOf(lastStart_)) ResetWorkWords(r);
+  }
+  if (clearStruck) {
+    for (RecordNo r : struck_) data_.Stop(r).struck = 0;
+    struck_.clear();
+  }
+  // Station 0 holds the sentinel only, which the reset never covers.
+  if (start.v != 0) {
+    for (RecordNo r : recordsOf(start)) data_.Stop(r).bestArrival = 0;
+  }
+}
+
+void SearchState::Strike(RecordNo r) {
+  StopRecord& s = data_.Stop(r);
+  if (s.struck == 0) struck_.push_back(r);
+  s.struck = 1;
+}
+
+void SearchState::SetPrevCourse(RecordNo r, CourseNo course) {
+  data_.Stop(r).prevCourse = course;
+  if (boardedMark_[r.v] == 0) {
+    boardedMark_[r.v] = 1;
+    boarded_.push_back(r);
+  }
 }
 
 void SearchState::SetWindow(std::uint16_t start, std::uint16_t end) {
@@ -132,29 +221,26 @@ void SearchState::SetWindow(std::uint16_t start, std::uint16_t end) {
   vars.wrap = end < start;
 }
 
-RecordNo SearchState::FirstUnstruckFrom(RecordNo r) const {
-  while (r.v != 0 && data_.Stop(r).struck != 0) r = data_.Stop(r).nextDeparture;
+RecordNo SearchState::FirstOfferedFrom(RecordNo r) const {
+  while (r.v != 0 && !Offered(r)) r = data_.Stop(r).nextDeparture;
   return r;
 }
 
 RecordNo SearchState::FirstDepartureInWindow(RecordNo head) const {
   for (RecordNo r = head; r.v != 0; r = data_.Stop(r).nextDeparture) {
     const StopRecord& s = data_.Stop(r);
-    if (s.struck == 0 && vars.windowStart <= s.departure && s.departure <= vars.windowEnd) {
-      return r;
-    }
+    if (Offered(r) && vars.windowStart <= s.departure && s.departure <= vars.windowEnd) return r;
   }
   return RecordNo{0};
 }
 
 RecordNo SearchState::FirstDepartureInWrappedWindow(RecordNo head) {
   for (RecordNo r = head; r.v != 0; r = data_.Stop(r).nextDeparture) {
-    const StopRecord& s = data_.Stop(r);
-    if (s.struck == 0 && s.departure >= vars.windowStart) return r;
+    if (Offered(r) && data_.Stop(r).departure >= vars.windowStart) return r;
   }
   // Nothing left today: go on with the first departures of the day.
   vars.wrap = false;
-  const RecordNo r = FirstUnstruckFrom(head);
+  const RecordNo r = FirstOfferedFrom(head);
   if (r.v == 0 || data_.Stop(r).departure > vars.windowEnd) return RecordNo{0};
   return r;
 }
@@ -162,13 +248,13 @@ RecordNo SearchState::FirstDepartureInWrappedWindow(RecordNo head) {
 RecordNo SearchState::WrapToDayStart() {
   vars.wrap = false;
   vars.windowStart = 0;
-  const RecordNo r = FirstUnstruckFrom(data_.Station(vars.currentStation).firstDeparture);
+  const RecordNo r = FirstOfferedFrom(data_.Station(vars.currentStation).firstDeparture);
   if (r.v == 0 || data_.Stop(r).departure > vars.windowEnd) return RecordNo{0};
   return r;
 }
 
 RecordNo SearchState::NextDepartureInWindow(RecordNo r) {
-  const RecordNo n = FirstUnstruckFrom(data_.Stop(r).nextDeparture);
+  const RecordNo n = FirstOfferedFrom(data_.Stop(r).nextDeparture);
   if (n.v != 0) {
     if (!vars.wrap && data_.Stop(n).departure > vars.windowEnd) return RecordNo{0};
     return n;
@@ -191,7 +277,10 @@ RecordNo SearchState::PickNextToSettleReference() const {
 }
 
 RecordNo SearchState::PickNextToSettle() {
-  if (pick_ == PickMethod::Reference) return PickNextToSettleReference();
+  return pick_ == PickMethod::Reference ? PickNextToSettleReference() : PickNextToSettleFast();
+}
+
+RecordNo SearchState::PickNextToSettleFast() {
   // Settled records leave the heap lazily, when they come to the top.
   while (!heap_.empty() && data_.Stop(heap_.front().record).settled != 0) HeapRemoveTop();
   if (heap_.empty()) return RecordNo{0};

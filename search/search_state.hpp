@@ -24,8 +24,10 @@ constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
 
 // How the search finds the next record to settle and the departures to try.
 // Both give the same results every time. Reference walks the whole OpenList,
-// the departure chains and the course records as they stand in the tables and
-// is kept to check Fast, which uses a heap and copies made at construction.
+// the departure chains and the course records as they stand in the tables, and
+// resets every record before a search; it is kept to check Fast, which uses a
+// heap, copies made at construction, and resets only what the last search
+// touched. The choice is made once per search (see FastWalks, LiteralWalks).
 enum class PickMethod { Reference, Fast };
 
 // The module variables shared by the search, the reconstruction and the board.
@@ -63,8 +65,18 @@ class SearchState {
 
   // Per-search reset of records 1..record count. Every record at `start` begins
   // with bestArrival 0, so no route passes through the start station again.
-  // Empties the OpenList.
+  // Empties the OpenList. With the fast pick only the records that the last
+  // search touched are reset; the first reset of a state covers every record,
+  // since the work words may come from an earlier state object.
   void ResetSearchState(bool clearStruck, StationNo start);
+
+  // The one test of whether a departure may be taken: not struck.
+  bool Offered(RecordNo r) const { return data_.Stop(r).struck == 0; }
+  // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
+  // reset clears the struck marks.
+  void Strike(RecordNo r);
+  // Remembers on boarding record r the course the traveller arrived with.
+  void SetPrevCourse(RecordNo r, CourseNo course);
 
   // Sets window start and end; the wrap flag is end < start.
   void SetWindow(std::uint16_t start, std::uint16_t end);
@@ -76,8 +88,10 @@ class SearchState {
 
   // The unsettled record with the smallest bestArrival at a station that has
   // departures; of equal values the one reached first. 0 when there is none.
-  // Does not settle the record.
+  // Does not settle the record. By the state's pick method; the search itself
+  // calls the walks of its policy directly.
   RecordNo PickNextToSettle();
+  RecordNo PickNextToSettleFast();
   RecordNo PickNextToSettleReference() const;  // the literal walk of the OpenList
   void Settle(RecordNo r);                     // settled := 1
 
@@ -94,22 +108,30 @@ class SearchState {
   // The course's record at the station of departure d: RecordOfCourseAt from
   // the course's firstStop, worked out once per record since it reads only
   // static words. The search relaxes to the record after it.
-  RecordNo BoardingRecordOf(RecordNo d) const;
+  RecordNo BoardingRecordOf(RecordNo d) const { return boardingRecord_[d.v]; }
 
   // The walks of the search after its first pass, over a copy of each chain
-  // kept in one array (same records, same order): the first departure of
-  // station s that is not struck and, unless anyTime, leaves at or after
-  // `time`; and the next departure after r that is not struck. 0 = none.
+  // kept in one array (same records, same order): the first offered departure
+  // of station s that, unless anyTime, leaves at or after `time`; and the next
+  // offered departure after r. 0 = none.
   RecordNo FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const;
-  RecordNo NextUnstruckDeparture(RecordNo r) const;
+  RecordNo NextOfferedDeparture(RecordNo r) const;
+  // The same walks over the chains as they stand in the tables.
+  RecordNo FirstDepartureFromLiteral(StationNo s, std::uint16_t time, bool anyTime) const;
+  RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
+  RecordNo BoardingRecordOfLiteral(RecordNo d) const;
 
   RecordNo OpenListHead() const { return data_.Stop(RecordNo{0}).openNext; }
   RecordNo OpenListTail() const { return tail_; }
 
  private:
   void CopyChains();
+  void ListRecordsOfStations();
+  void ResetEveryRecord(bool clearStruck, StationNo start);
+  void ResetTouchedRecords(bool clearStruck, StationNo start);
+  void ResetWorkWords(RecordNo r);
   void AppendToOpenList(RecordNo x);
-  RecordNo FirstUnstruckFrom(RecordNo r) const;
+  RecordNo FirstOfferedFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
   // Indexed binary heap over (bestArrival, append order) of the reached records
   // at stations with departures; each record stands in it at most once.
@@ -138,6 +160,47 @@ class SearchState {
   std::vector<std::uint16_t> chainDeparture_;
   std::vector<std::uint32_t> chainPos_;  // per record: its index in chainRecord_
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
+  // Every record of station s, departures or not, at
+  // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
+  std::vector<std::uint32_t> stationRecordBegin_;
+  std::vector<RecordNo> stationRecord_;
+  // What the last search wrote besides the OpenList, for the touched reset.
+  std::vector<RecordNo> boarded_;           // records whose prevCourse was set
+  std::vector<std::uint8_t> boardedMark_;   // per record: 1 while in boarded_
+  std::vector<RecordNo> struck_;            // records struck since the marks were cleared
+  StationNo lastStart_;                     // its records began with bestArrival 0
+  bool fullResetPending_ = true;
+};
+
+// The walks of the search as policies, so that the product's search has no
+// branch on the pick method in its loops: EarliestArrival<FastWalks> is the
+// product's, EarliestArrival<LiteralWalks> the reference it is checked with.
+struct FastWalks {
+  static RecordNo FirstDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
+                                     bool anyTime) {
+    return s.FirstDepartureFrom(st, time, anyTime);
+  }
+  static RecordNo NextOfferedDeparture(const SearchState& s, RecordNo r) {
+    return s.NextOfferedDeparture(r);
+  }
+  static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
+  static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
+    return s.BoardingRecordOf(d);
+  }
+};
+
+struct LiteralWalks {
+  static RecordNo FirstDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
+                                     bool anyTime) {
+    return s.FirstDepartureFromLiteral(st, time, anyTime);
+  }
+  static RecordNo NextOfferedDeparture(const SearchState& s, RecordNo r) {
+    return s.NextOfferedDepartureLiteral(r);
+  }
+  static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
+  static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
+    return s.BoardingRecordOfLiteral(d);
+  }
 };
 
 }  // namespace pendlix

@@ -302,5 +302,23 @@ TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
             "Fahrzeit: 25 Std 30 Min. Alle Kurse täglich\n------\n");
 }
 
+// A later leg that boards at record 1, the first stop of course 1: the walk
+// back must not end the journey there, for both picks.
+TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
+  for (PickMethod pick : {PickMethod::Fast, PickMethod::Reference}) {
+    Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Bus 1", {{2, 0, 2151}, {3, 2158, 0}}},
+                                                 {"tgl Zug 2", {{1, 0, 2146}, {2, 2149, 0}}}});
+    ASSERT_EQ(RecordOf(d, 1, 2).v, 1u);
+    SearchState st(d, pick);
+    FakeUi ui;
+    ui.Route(1, 3);
+    ui.from = 2146;
+    ui.to = 2246;
+    EXPECT_EQ(Search(st, ui),
+              "A ab 21:46 tgl Zug 2\nB an 21:49\nB ab 21:51 tgl Bus 1\nC an 21:58\n"
+              "Fahrzeit: 0 Std 12 Min. Alle Kurse täglich\n------\n");
+  }
+}
+
 }  // namespace
 }  // namespace pendlix

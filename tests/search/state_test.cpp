@@ -149,7 +149,7 @@ TEST(SearchReset, StartStationAtZeroStruckMarksKeptUnlessCleared) {
   Dataset d = PickTimetable();
   SearchState st(d);
   EXPECT_FALSE(st.TablesInitialised());
-  d.stops[4].struck = 1;
+  st.Strike(RecordNo{4});
   d.stops[6].prevCourse = CourseNo{2};
   d.stops[6].settled = 1;
   d.stops[6].waitSum = 5;
