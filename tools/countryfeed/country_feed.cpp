@@ -261,8 +261,10 @@ void FeedWriter::MakeTrips() {
           break;
         case LineKind::CityBus: {
           const int headway = l.cityRank < 3 ? 15 : l.cityRank < 10 ? 20 : 30;
-          every(5 * 60 + 30 + o % headway, 24 * 60 + 10, headway, Variant::Daily);
-          every(6 * 60 + o % headway + headway / 2, 19 * 60, headway, Variant::MondayToFriday);
+          // Workdays fill in half-way between the daily runs.
+          const int first = 5 * 60 + 30 + o % headway;
+          every(first, 24 * 60 + 10, headway, Variant::Daily);
+          every(first + 2 * headway + headway / 2, 19 * 60, headway, Variant::MondayToFriday);
           if (l.cityRank < 5 && l.shortName.size() == 1 && l.shortName[0] <= '3') {
             every(24 * 60 + 30 + o % 30, 27 * 60 + 30, 60, Variant::WeekendNights);
           }
@@ -271,9 +273,12 @@ void FeedWriter::MakeTrips() {
         case LineKind::ValleyBus: {
           static constexpr std::array<int, 3> kHeadways = {60, 90, 120};
           const int headway = kHeadways[static_cast<std::size_t>(rng.Below(3))];
-          every(6 * 60 + o % 20, 7 * 60 + 30, 40, Variant::SchoolDays);
-          every(12 * 60 + o % 20, 13 * 60 + 30, 75, Variant::SchoolDays);
-          every(5 * 60 + 30 + o % 30, 19 * 60 + 30, headway, Variant::MondayToFriday);
+          // School buses run between the workday runs, which keep a
+          // multiple of 30 minutes from the first one.
+          const int first = 5 * 60 + 30 + o % 30;
+          every(first, 19 * 60 + 30, headway, Variant::MondayToFriday);
+          every(first + 25, first + 105, 40, Variant::SchoolDays);
+          every(first + 385, first + 460, 75, Variant::SchoolDays);
           every(7 * 60 + o % 30, 18 * 60, 120, Variant::Saturday);
           every(8 * 60 + o % 30, 19 * 60, 240, Variant::SundayAndHoliday);
           break;
