@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/search/connection_scan.hpp"
+#include "data/clock.hpp"
 #include "search/connection.hpp"
 #include "tests/search/random_timetable.hpp"
 
@@ -172,6 +174,27 @@ void RegisterCases(const std::shared_ptr<Setup>& s) {
   }
 }
 
+// The floor: a plain earliest-arrival Connection Scan over the same pairs in
+// the same order, window 00:00-24:00.
+void RegisterFloor(const std::shared_ptr<Setup>& s) {
+  benchmark::RegisterBenchmark("BM_ConnectionScanFloor", [s](benchmark::State& state) {
+    ConnectionScan scan(s->data);
+    std::size_t i = 0;
+    std::size_t reached = 0;
+    for (auto _ : state) {
+      const Pair& p = s->pairs[i];
+      const StationNo start = s->data.stations[static_cast<std::size_t>(p.start)].stationOfName;
+      const auto arrival = scan.EarliestArrival(start, p.destination, 0, kMinutesPerDay);
+      benchmark::DoNotOptimize(arrival);
+      if (arrival) ++reached;
+      i = (i + 7919) % s->pairs.size();
+    }
+    state.counters["reached"] =
+        benchmark::Counter(static_cast<double>(reached), benchmark::Counter::kAvgIterations);
+    state.counters["connections"] = static_cast<double>(scan.ConnectionCount());
+  })->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 }  // namespace pendlix
 
@@ -199,6 +222,7 @@ int main(int argc, char** argv) {
   }
   pendlix::PrintMedians(*setup, fastStep, referenceStep);
   pendlix::RegisterCases(setup);
+  pendlix::RegisterFloor(setup);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
   if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/data/fixtures.hpp"
+#include "tools/countryfeed/country_feed.hpp"
+#include "tools/countryfeed/country_model.hpp"
+#include "tools/gtfs/build_dataset.hpp"
+#include "tools/gtfs/csv_reader.hpp"
+#include "tools/gtfs/feed_source.hpp"
+
+namespace pendlix::countryfeed {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTinyScale = 0.005;
+constexpr const char* kTables[] = {"agency.txt",         "calendar.txt", "calendar_dates.txt",
+                                   "feed_info.txt",      "routes.txt",   "stop_times.txt",
+                                   "stops.txt",          "trips.txt"};
+
+FeedFigures Write(const fs::path& out, std::uint64_t seed) {
+  const auto sink = OpenOutput(out);
+  const FeedFigures f = WriteCountryFeed({seed, kTinyScale}, *sink);
+  sink->Commit();
+  return f;
+}
+
+TEST(CountryFeed, SameSeedGivesSameBytesAndTheZipHoldsTheFolder) {
+  test::TempDir tmp;
+  Write(tmp.path() / "a", 7);
+  Write(tmp.path() / "b", 7);
+  Write(tmp.path() / "c", 8);
+  Write(tmp.path() / "a.zip", 7);
+  Write(tmp.path() / "b.zip", 7);
+  EXPECT_EQ(test::ReadFile(tmp.path() / "a.zip"), test::ReadFile(tmp.path() / "b.zip"));
+  const auto zip = gtfs::OpenFeed(tmp.path() / "a.zip");
+  for (const char* table : kTables) {
+    SCOPED_TRACE(table);
+    const std::string a = test::ReadFile(tmp.path() / "a" / table);
+    EXPECT_EQ(a, test::ReadFile(tmp.path() / "b" / table));
+    EXPECT_EQ(zip->Read(table).value_or("(missing)"), a);
+  }
+  EXPECT_NE(test::ReadFile(tmp.path() / "a" / "stops.txt"),
+            test::ReadFile(tmp.path() / "c" / "stops.txt"));
+  // Nothing but the outputs is left behind: no temporary files.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.path())) ++entries;
+  EXPECT_EQ(entries, 5u);
+}
+
+// The reference day imports whole: every trip running that day is one course,
+// every stop time a stop record, and no name needs shortening or renaming.
+TEST(CountryFeed, ReferenceDayImportsWhole) {
+  test::TempDir tmp;
+  const FeedFigures f = Write(tmp.path() / "feed", 1);
+  EXPECT_GT(f.calendarDateRows, f.calendarRows);
+  gtfs::ImportOptions options;
+  options.date = *gtfs::ParseIsoDate(f.referenceDay);
+  const auto feed = gtfs::OpenFeed(tmp.path() / "feed");
+  const gtfs::ImportResult r = gtfs::ImportFeed(*feed, options);
+  EXPECT_TRUE(r.summary.rejects.Entries().empty());
+  EXPECT_TRUE(r.summary.notes.empty()) << r.summary.notes.front();
+  EXPECT_EQ(r.summary.tripsRunning, f.tripsOnReferenceDay);
+  EXPECT_EQ(r.data.courses.size() - 1, f.tripsOnReferenceDay);
+  EXPECT_EQ(static_cast<std::size_t>(r.data.RecordCount()), f.stopTimesOnReferenceDay);
+  EXPECT_EQ(r.data.stationNames.size(), f.places);
+}
+
+// Night trains run past midnight; every "X Bahnhof/Vorplatz" bus stop stands
+// within 100 m of its station "X Bahnhof".
+TEST(CountryFeed, NightTrainsAndStationForecourts) {
+  test::TempDir tmp;
+  Write(tmp.path() / "feed", 1);
+  const auto feed = gtfs::OpenFeed(tmp.path() / "feed");
+
+  std::string latest;
+  const std::string times = *feed->Read("stop_times.txt");
+  gtfs::CsvTable st("stop_times.txt", times);
+  const int arrival = st.RequiredColumn("arrival_time");
+  st.ForEachRow([&](const gtfs::CsvRow& row) { latest = std::max(latest, std::string(row[arrival])); });
+  EXPECT_GE(latest, "27:00:00");
+
+  std::map<std::string, GeoPoint> places;
+  const std::string stops = *feed->Read("stops.txt");
+  gtfs::CsvTable t("stops.txt", stops);
+  const int name = t.RequiredColumn("stop_name"), lat = t.RequiredColumn("stop_lat"),
+            lon = t.RequiredColumn("stop_lon"), parent = t.RequiredColumn("parent_station");
+  t.ForEachRow([&](const gtfs::CsvRow& row) {
+    if (!row[parent].empty()) return;  // tracks stand beside their station
+    places.emplace(std::string(row[name]),
+                   GeoPoint{std::stod(std::string(row[lat])), std::stod(std::string(row[lon]))});
+  });
+  std::size_t forecourts = 0;
+  for (const auto& [n, at] : places) {
+    const std::string suffix = "/Vorplatz";
+    if (!n.ends_with(suffix)) continue;
+    ++forecourts;
+    const auto station = places.find(n.substr(0, n.size() - suffix.size()));
+    ASSERT_NE(station, places.end()) << n;
+    EXPECT_LE(DistanceKm(at, station->second), 0.1) << n;
+  }
+  EXPECT_GE(forecourts, 2u);
+}
+
+}  // namespace
+}  // namespace pendlix::countryfeed
