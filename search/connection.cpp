@@ -42,12 +42,10 @@ class EarliestArrival {
     RecordNo dep =
         v.wrap ? st_.FirstDepartureInWrappedWindow(head) : st_.FirstDepartureInWindow(head);
     if (dep.v == 0) return result_;
+    // The first pass: the start station's departures inside the window.
+    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(dep);
+    firstPass_ = false;
     for (;;) {
-      while (dep.v != 0) {
-        Relax(dep);
-        dep = firstPass_ ? st_.NextDepartureInWindow(dep) : Walks::NextOfferedDeparture(st_, dep);
-      }
-      firstPass_ = false;
       const RecordNo p = Walks::PickNextToSettle(st_);
       if (p.v == 0) break;
       const StopRecord& s = d_.Stop(p);
@@ -60,16 +58,17 @@ class EarliestArrival {
       st_.Settle(p);
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
       // After the first pass there is no upper bound; without "warten über
-      // Mitternacht" nothing before the arrival time counts.
-      dep = Walks::FirstDepartureFrom(st_, v.currentStation, timeBase_, overnight_);
+      // Mitternacht" nothing before the arrival time counts. Every later
+      // departure of the station is relaxed.
+      Walks::ForEachDepartureFrom(st_, v.currentStation, timeBase_, overnight_,
+                                  [this](RecordNo d) { Relax(d); });
     }
     return result_;
   }
 
  private:
   void Relax(RecordNo dep) {
-    const StopRecord& ds = d_.Stop(dep);
-    const std::uint16_t departureMinutes = MinutesOfDay(ds.departure);
+    const std::uint16_t departureMinutes = st_.DepartureMinutes(dep);
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
     std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
@@ -78,7 +77,7 @@ class EarliestArrival {
     const RecordNo next{from.v + 1};
     const StopRecord& ns = d_.Stop(next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
-    const std::uint16_t arrivalMinutes = MinutesOfDay(ns.arrival);
+    const std::uint16_t arrivalMinutes = st_.ArrivalMinutes(next);
     if (arrivalMinutes < departureMinutes) dayOffset = Add16(dayOffset, kMinutesPerDay);
     std::uint16_t candidate =
         Add16(Add16(Sub16(arrivalMinutes, referenceMinutes_), currentArrival_), dayOffset);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <span>
 
+#include "data/clock.hpp"
+
 namespace pendlix {
 
 namespace {
@@ -29,6 +31,12 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   }
   CopyChains();
   ListRecordsOfStations();
+  arrivalMinutes_.reserve(data_.stops.size());
+  departureMinutes_.reserve(data_.stops.size());
+  for (const StopRecord& s : data_.stops) {
+    arrivalMinutes_.push_back(MinutesOfDay(s.arrival));
+    departureMinutes_.push_back(MinutesOfDay(s.departure));
+  }
 }
 
 RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
@@ -83,7 +91,8 @@ RecordNo SearchState::FirstDepartureFromLiteral(StationNo s, std::uint16_t time,
   return RecordNo{0};
 }
 
-RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
+std::uint32_t SearchState::FirstChainPosition(StationNo s, std::uint16_t time,
+                                              bool anyTime) const {
   const std::uint16_t* const deps = chainDeparture_.data();
   std::uint32_t i = chainBegin_[s.v];
   const std::uint32_t end = chainBegin_[s.v + 1];
@@ -91,9 +100,14 @@ RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool a
     i = static_cast<std::uint32_t>(std::lower_bound(deps + i, deps + end, time) - deps);
   }
   for (; i < end; ++i) {
-    if (Offered(chainRecord_[i]) && (anyTime || deps[i] >= time)) return chainRecord_[i];
+    if (Offered(chainRecord_[i]) && (anyTime || deps[i] >= time)) return i;
   }
-  return RecordNo{0};
+  return end;
+}
+
+RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
+  const std::uint32_t i = FirstChainPosition(s, time, anyTime);
+  return i < chainBegin_[s.v + 1] ? chainRecord_[i] : RecordNo{0};
 }
 
 RecordNo SearchState::NextOfferedDepartureLiteral(RecordNo r) const {

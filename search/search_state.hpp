@@ -116,6 +116,18 @@ class SearchState {
   // offered departure after r. 0 = none.
   RecordNo FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const;
   RecordNo NextOfferedDeparture(RecordNo r) const;
+  // Both walks in one pass over the chain copy: f(r) for each departure found.
+  template <class F>
+  void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
+    std::uint32_t i = FirstChainPosition(s, time, anyTime);
+    const std::uint32_t end = chainBegin_[s.v + 1];
+    for (; i < end; ++i) {
+      if (Offered(chainRecord_[i])) f(chainRecord_[i]);
+    }
+  }
+  // Minutes of the day of a record's arrival and departure, worked out once.
+  std::uint16_t ArrivalMinutes(RecordNo r) const { return arrivalMinutes_[r.v]; }
+  std::uint16_t DepartureMinutes(RecordNo r) const { return departureMinutes_[r.v]; }
   // The same walks over the chains as they stand in the tables.
   RecordNo FirstDepartureFromLiteral(StationNo s, std::uint16_t time, bool anyTime) const;
   RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
@@ -127,6 +139,8 @@ class SearchState {
  private:
   void CopyChains();
   void ListRecordsOfStations();
+  // Position in chainRecord_ of FirstDepartureFrom's result; the chain's end when none.
+  std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
   void ResetTouchedRecords(bool clearStruck, StationNo start);
   void ResetWorkWords(RecordNo r);
@@ -160,6 +174,8 @@ class SearchState {
   std::vector<std::uint16_t> chainDeparture_;
   std::vector<std::uint32_t> chainPos_;  // per record: its index in chainRecord_
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
+  std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
+  std::vector<std::uint16_t> departureMinutes_;  // per record: MinutesOfDay(departure)
   // Every record of station s, departures or not, at
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
   std::vector<std::uint32_t> stationRecordBegin_;
@@ -176,12 +192,13 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  static RecordNo FirstDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
-                                     bool anyTime) {
-    return s.FirstDepartureFrom(st, time, anyTime);
-  }
-  static RecordNo NextOfferedDeparture(const SearchState& s, RecordNo r) {
-    return s.NextOfferedDeparture(r);
+  // Calls f(r) for the first offered departure of station st that, unless
+  // anyTime, leaves at or after `time`, and for every offered departure after
+  // it in the chain.
+  template <class F>
+  static void ForEachDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
+                                   bool anyTime, F&& f) {
+    s.ForEachChainDeparture(st, time, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
   static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
@@ -190,12 +207,13 @@ struct FastWalks {
 };
 
 struct LiteralWalks {
-  static RecordNo FirstDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
-                                     bool anyTime) {
-    return s.FirstDepartureFromLiteral(st, time, anyTime);
-  }
-  static RecordNo NextOfferedDeparture(const SearchState& s, RecordNo r) {
-    return s.NextOfferedDepartureLiteral(r);
+  template <class F>
+  static void ForEachDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
+                                   bool anyTime, F&& f) {
+    for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
+         r = s.NextOfferedDepartureLiteral(r)) {
+      f(r);
+    }
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
   static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
