@@ -83,12 +83,12 @@ Setup MakeSetup([[maybe_unused]] std::string_view which) {
     // Sized like the built-in timetable: 547 stations with departures, about
     // 5000 courses and 21000 stop records.
     std::mt19937 rng(1952);
-    testing::RandomTimetableSize size;
+    test::RandomTimetableSize size;
     size.stations = 549;
     size.courses = 5082;
     size.maxStops = 6;
     s.name = "random timetable";
-    s.data = testing::RandomTimetable(rng, size);
+    s.data = test::RandomTimetable(rng, size);
   }
   const int names = static_cast<int>(s.data.stationNames.size());
   for (int a = 0; a < names; ++a) {
