@@ -26,9 +26,7 @@
 #include "search/connection.hpp"
 #include "tests/search/random_timetable.hpp"
 
-#ifdef PENDLIX_HAVE_BUILTIN
 #include "data/builtin.hpp"
-#endif
 
 namespace pendlix {
 namespace {
@@ -71,14 +69,12 @@ struct Setup {
   std::vector<Pair> pairs;  // all ordered pairs of listed stations
 };
 
-Setup MakeSetup([[maybe_unused]] std::string_view which) {
+Setup MakeSetup(std::string_view which) {
   Setup s;
-#ifdef PENDLIX_HAVE_BUILTIN
   if (which == "builtin") {
     s.name = "built-in data set";
     s.data = LoadBuiltinDataset();
   }
-#endif
   if (s.name.empty()) {
     // Sized like the built-in timetable: 547 stations with departures, about
     // 5000 courses and 21000 stop records.

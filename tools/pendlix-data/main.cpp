@@ -18,9 +18,7 @@
 #include "data/stats.hpp"
 #include "data/text_form.hpp"
 #include "tools/pendlix-data/extra_figures.hpp"
-#ifdef PENDLIX_WITH_GTFS
 #include "tools/gtfs/import_gtfs.hpp"
-#endif
 
 namespace {
 
@@ -163,12 +161,7 @@ int main(int argc, char** argv) {
   }
   if (command == "import-gtfs") {
     // The GTFS importer parses its own arguments; argv[0] is "import-gtfs".
-#ifdef PENDLIX_WITH_GTFS
     return pendlix::RunImportGtfs(argc - 1, argv + 1);
-#else
-    std::cerr << "pendlix-data: this build has no GTFS import\n";
-    return kUsage;
-#endif
   }
   try {
     return Run(std::vector<std::string_view>(argv + 1, argv + argc));
