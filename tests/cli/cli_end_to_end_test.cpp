@@ -235,9 +235,9 @@ TEST(CliData, TextFormFolderIsAccepted) {
 }
 
 TEST(CliData, UnusableFileIsRefusedWithTheLoadersMessage) {
-  const fs::path bad = fs::path(testing::TempDir()) / "pendlix-cli-not-a-data-set.pxd";
+  const fs::path bad = fs::path(testing::TempDir()) / "pendlix-cli-not-a-data-set.pdx";
   std::ofstream(bad, std::ios::binary) << "PNDLXDAT but nothing else";
-  for (const fs::path& file : {bad, bad.parent_path() / "pendlix-cli-missing.pxd"}) {
+  for (const fs::path& file : {bad, bad.parent_path() / "pendlix-cli-missing.pdx"}) {
     const Result r = RunCli({"--data", file.string(), "stations"});
     EXPECT_EQ(r.status, 2) << file;
     EXPECT_EQ(r.out, "");

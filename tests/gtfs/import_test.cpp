@@ -111,7 +111,7 @@ TEST_P(GtfsRefused, NamesFileLineAndReasonAndWritesNothing) {
     }
   }
   const fs::path out = tmp.path() / "out";
-  const fs::path bin = tmp.path() / "out.pxd";
+  const fs::path bin = tmp.path() / "out.pdx";
   const std::string source =
       fs::exists(FeedDir("errors") / b.name) && !fs::is_directory(FeedDir("errors") / b.name)
           ? (FeedDir("errors") / b.name).string()

@@ -92,7 +92,7 @@ TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
     GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)";
   }
   test::TempDir tmp;
-  const fs::path bin = tmp.path() / "zug.pxd";
+  const fs::path bin = tmp.path() / "zug.pdx";
   ASSERT_EQ(
       test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--out-binary", bin.string()}),
       0);
