@@ -8,6 +8,7 @@
 #include "data/data_error.hpp"
 #include "data/text_form.hpp"
 #include "tests/gtfs/test_support.hpp"
+#include "tests/support/golden.hpp"
 #include "tools/gtfs/build_dataset.hpp"
 
 namespace pendlix::gtfs {
@@ -44,7 +45,8 @@ std::string Failures(const Dataset& d) {
 TEST(GtfsImport, OneWeekdayMatchesGolden) {
   const ImportResult r = Import(FeedDir("basic"), OptionsFor("2025-06-17"));
   EXPECT_EQ(Failures(r.data), "");
-  EXPECT_EQ(Render(r.data), ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-17.txt"));
+  EXPECT_TRUE(
+      test::SameText(ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-17.txt"), Render(r.data)));
 
   const auto& rejects = r.summary.rejects.Entries();
   ASSERT_EQ(rejects.size(), 2u);
@@ -64,7 +66,8 @@ TEST(GtfsImport, OneWeekdayMatchesGolden) {
 TEST(GtfsImport, WeekFoldsIdenticalRunsAndMarksDailyCourses) {
   const ImportResult r = Import(FeedDir("basic"), OptionsFor("2025-06-09", 7));
   EXPECT_EQ(Failures(r.data), "");
-  EXPECT_EQ(Render(r.data), ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-09-7days.txt"));
+  EXPECT_TRUE(test::SameText(ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-09-7days.txt"),
+                             Render(r.data)));
   EXPECT_EQ(r.summary.tripsFolded, 1u);
 }
 
