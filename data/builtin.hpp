@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "data/dataset.hpp"
 
@@ -14,5 +15,9 @@ Dataset LoadBuiltinDataset();
 
 // Its bytes in the binary form (data/binary_form.hpp).
 std::span<const std::uint8_t> BuiltinDatasetBytes();
+
+// The figures stated for it: the text of data/builtin/stated_figures.tsv, for
+// ParseStatedFigures (data/stats.hpp).
+std::string_view BuiltinStatedFigures();
 
 }  // namespace pendlix

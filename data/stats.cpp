@@ -9,6 +9,7 @@
 
 #include "data/clock.hpp"
 #include "data/cp1252.hpp"
+#include "data/data_error.hpp"
 #include "data/lookup.hpp"
 
 namespace pendlix {
@@ -84,12 +85,10 @@ class Stats {
   }
 
  private:
-  void Add(std::string name, std::string value, std::string stated) {
-    out_.push_back({std::move(name), std::move(value), std::move(stated)});
+  void Add(std::string name, std::string value) {
+    out_.push_back({std::move(name), std::move(value), std::nullopt});
   }
-  void Add(std::string name, std::size_t value, std::size_t stated) {
-    Add(std::move(name), N(value), N(stated));
-  }
+  void Add(std::string name, std::size_t value) { Add(std::move(name), N(value)); }
 
   bool HasDepartures(std::size_t s) const { return d_.stations[s].firstDeparture.v != 0; }
   bool Listed(std::size_t s) const {
@@ -111,24 +110,24 @@ class Stats {
         if (HasDepartures(s)) unlistedServed.push_back(s);
       }
     }
-    Add("station slots", d_.stations.size(), 638);
-    Add("listed stations", listed, 546);
-    Add("stations with departures", withDepartures, 547);
-    Add("unlisted station numbers", unlisted, 91);
-    Add("unlisted stations with departures", CountWithList(unlistedServed), "1 (563)");
-    Add("slots with nameIndex 0", nameIndexZero, 93);
-    Add("listed stations without departures", listedIdle, 0);
+    Add("station slots", d_.stations.size());
+    Add("listed stations", listed);
+    Add("stations with departures", withDepartures);
+    Add("unlisted station numbers", unlisted);
+    Add("unlisted stations with departures", CountWithList(unlistedServed));
+    Add("slots with nameIndex 0", nameIndexZero);
+    Add("listed stations without departures", listedIdle);
     std::vector<bool> called(d_.stations.size(), false);
     for (const StopRecord& r : d_.stops) called[r.station.v] = true;
     std::vector<std::size_t> arrivalsOnly;
     for (std::size_t s = 1; s < d_.stations.size(); ++s) {
       if (called[s] && !HasDepartures(s)) arrivalsOnly.push_back(s);
     }
-    Add("stations with stop records but no departures", CountWithList(arrivalsOnly), "0");
+    Add("stations with stop records but no departures", CountWithList(arrivalsOnly));
     Add("station names with other characters than letters, blank and ( ) - . /",
-        NamesWithOtherCharacters(d_.stationNames, U"ÄÖäöüß", U" ()-./"), 0);
-    Add("first station names", JoinNames(d_.stationNames, 0, 3), "Abtenau, Achenkirch, Admont");
-    Add("last station name", d_.stationNames.empty() ? "" : d_.stationNames.back(), "Zwieselstein");
+        NamesWithOtherCharacters(d_.stationNames, U"ÄÖäöüß", U" ()-./"));
+    Add("first station names", JoinNames(d_.stationNames, 0, 3));
+    Add("last station name", d_.stationNames.empty() ? "" : d_.stationNames.back());
   }
 
   void Timetable() {
@@ -214,9 +213,9 @@ class Stats {
         longestAt = s;
       }
     }
-    Add("course slots", d_.courses.size(), 5232);
-    Add("courses with stop records", withRecords, 5082);
-    Add("course numbers without stop records", d_.courses.size() - 1 - withRecords, 149);
+    Add("course slots", d_.courses.size());
+    Add("courses with stop records", withRecords);
+    Add("course numbers without stop records", d_.courses.size() - 1 - withRecords);
     std::vector<std::size_t> textWithoutRecords;
     for (std::size_t c = 1; c < d_.courses.size(); ++c) {
       const CourseSlot& slot = d_.courses[c];
@@ -225,32 +224,31 @@ class Stats {
       }
     }
     Add("course numbers without stop records but with text words",
-        CountWithList(textWithoutRecords), "0");
-    Add("stop records", records, 21411);
-    Add("records in chains", inChains, 16329);
-    Add("longest chain",
-        N(longest) + " (" + StationName(d_, StationNo{static_cast<std::uint32_t>(longestAt)}) + ")",
-        "225 (Wien Meidling)");
-    Add("stops per course", Range(minStops, maxStops), "2 to 25");
-    Add("courses with two stops", twoStops, 1558);
-    Add("intermediate stops", intermediate, 11247);
-    Add("intermediate stops with equal arrival and departure", equalTimes, 7244);
-    Add("stops straddling midnight", straddling, 3);
-    Add("courses past midnight", pastMidnight, 27);
-    Add("longest course (minutes)", longestCourse, 927);
-    Add("longest single ride (minutes)", longestRide, 550);
-    Add("clock values", Range(minTime, maxTime), "1 to 2359");
-    Add("records with daily 1", daily1, 10458);
-    Add("records with daily 0", daily0, 10953);
-    Add("courses daily on every ride", allDaily, 2576);
-    Add("courses daily on no ride", neverDaily, 2326);
-    Add("courses whose daily changes along the way", changing, 180);
+        CountWithList(textWithoutRecords));
+    Add("stop records", records);
+    Add("records in chains", inChains);
+    Add("longest chain", N(longest) + " (" +
+                             StationName(d_, StationNo{static_cast<std::uint32_t>(longestAt)}) +
+                             ")");
+    Add("stops per course", Range(minStops, maxStops));
+    Add("courses with two stops", twoStops);
+    Add("intermediate stops", intermediate);
+    Add("intermediate stops with equal arrival and departure", equalTimes);
+    Add("stops straddling midnight", straddling);
+    Add("courses past midnight", pastMidnight);
+    Add("longest course (minutes)", longestCourse);
+    Add("longest single ride (minutes)", longestRide);
+    Add("clock values", Range(minTime, maxTime));
+    Add("records with daily 1", daily1);
+    Add("records with daily 0", daily0);
+    Add("courses daily on every ride", allDaily);
+    Add("courses daily on no ride", neverDaily);
+    Add("courses whose daily changes along the way", changing);
     Add("plain \"tgl\" courses: all / no / some rides daily",
-        N(plain) + ": " + N(plainAll) + " / " + N(plainNever) + " / " + N(plainChanging),
-        "2557: 2495 / 52 / 10");
-    Add("\"tgl\" courses with a season or note: no ride daily", N(tglNote) + ": " + N(tglNoteNever),
-        "751: 642");
-    Add("courses naming other days, daily on every ride", otherDaysAll, 19);
+        N(plain) + ": " + N(plainAll) + " / " + N(plainNever) + " / " + N(plainChanging));
+    Add("\"tgl\" courses with a season or note: no ride daily",
+        N(tglNote) + ": " + N(tglNoteNever));
+    Add("courses naming other days, daily on every ride", otherDaysAll);
   }
 
   void Texts() {
@@ -330,27 +328,26 @@ class Stats {
         if (!ok) ++otherChars;
       }
     }
-    Add("text pool rows", rows, 348);
-    Add("text pool rows with 255 characters", fullRows, 347);
-    Add("characters in the last text pool row", rows ? N(d_.textPool.back()[0]) : "0", "143");
-    Add("text pool characters", total, 88628);
-    Add("texts running on into the next row", runOns, 324);
-    Add("longest run-on (characters)", longestRunOn, 64);
-    Add("texts ending at character 255", endAt255, 16);
-    Add("stretches belonging to no course", N(gaps) + " (" + N(gapChars) + " characters)",
-        "122 (2491 characters)");
+    Add("text pool rows", rows);
+    Add("text pool rows with 255 characters", fullRows);
+    Add("characters in the last text pool row", rows ? N(d_.textPool.back()[0]) : "0");
+    Add("text pool characters", total);
+    Add("texts running on into the next row", runOns);
+    Add("longest run-on (characters)", longestRunOn);
+    Add("texts ending at character 255", endAt255);
+    Add("stretches belonging to no course", N(gaps) + " (" + N(gapChars) + " characters)");
     Add("last course text ends at the last pool character",
-        lastEnd == total && total > 0 ? "yes" : "no", "yes");
-    Add("pool characters other than printable ASCII and Ö ä ö ü ß", otherChars, 0);
-    Add("different course texts (the empty one included)", distinct.size(), 1657);
-    Add("courses with an empty text", CountWithList(emptyTexts), "1 (815)");
-    Add("course texts with \" Bus \"", bus, 3470);
-    Add("course texts with \" Zug \"", zug, 1611);
-    Add("course texts without exactly one mode word", notOneMode, 0);
-    Add("empty line designations", emptyDesignation, 4);
-    Add("designations ending in *", starred, 99);
-    Add("bus designations ending in *", starredBuses, 0);
-    Add("longest course text (characters)", longestText, 79);
+        lastEnd == total && total > 0 ? "yes" : "no");
+    Add("pool characters other than printable ASCII and Ö ä ö ü ß", otherChars);
+    Add("different course texts (the empty one included)", distinct.size());
+    Add("courses with an empty text", CountWithList(emptyTexts));
+    Add("course texts with \" Bus \"", bus);
+    Add("course texts with \" Zug \"", zug);
+    Add("course texts without exactly one mode word", notOneMode);
+    Add("empty line designations", emptyDesignation);
+    Add("designations ending in *", starred);
+    Add("bus designations ending in *", starredBuses);
+    Add("longest course text (characters)", longestText);
   }
 
   void Huts() {
@@ -424,32 +421,31 @@ class Stats {
         deadEndEdges += n;
       }
     }
-    Add("huts", huts, 905);
-    Add("walking edges", d_.hutEdges.size(), 2786);
-    Add("huts with edges", huts - idle.size(), 903);
-    Add("huts without edges", CountWithList(idle), "2 (534, 573)");
-    Add("edges per hut", Range(minEdges, maxEdges), "1 to 9");
-    Add("edges to stations", toStations, 982);
-    Add("edges to huts", toHuts, 1804);
-    Add("edges to stations with more ascent than descent", climbing, 925);
-    Add("hut pairs joined", hutLinks.size(), 899);
-    Add("hut pairs joined by two routes", twoRoutes, 3);
-    Add("hut-to-hut edges without a counterpart", unmatched, 0);
-    Add("huts with two edges to the same station", doubleStationHuts.size(), 2);
-    Add("stations reached on foot", edgesToStation.size(), 475);
-    Add("of them unlisted and without departures", N(deadEnds) + " (" + N(deadEndEdges) + " edges)",
-        "44 (66 edges)");
-    Add("huts with an edge to a listed station", toListed.size(), 679);
-    Add("huts with an edge to any station", toAnyStation.size(), 699);
-    Add("distances (tenths of a km)", Range(minDistance, maxDistance), "0 to 580");
+    Add("huts", huts);
+    Add("walking edges", d_.hutEdges.size());
+    Add("huts with edges", huts - idle.size());
+    Add("huts without edges", CountWithList(idle));
+    Add("edges per hut", Range(minEdges, maxEdges));
+    Add("edges to stations", toStations);
+    Add("edges to huts", toHuts);
+    Add("edges to stations with more ascent than descent", climbing);
+    Add("hut pairs joined", hutLinks.size());
+    Add("hut pairs joined by two routes", twoRoutes);
+    Add("hut-to-hut edges without a counterpart", unmatched);
+    Add("huts with two edges to the same station", doubleStationHuts.size());
+    Add("stations reached on foot", edgesToStation.size());
+    Add("of them unlisted and without departures",
+        N(deadEnds) + " (" + N(deadEndEdges) + " edges)");
+    Add("huts with an edge to a listed station", toListed.size());
+    Add("huts with an edge to any station", toAnyStation.size());
+    Add("distances (tenths of a km)", Range(minDistance, maxDistance));
     Add("edges of distance 0: to stations / without climbs",
-        N(zero) + ": " + N(zeroToStations) + " / " + N(zeroNoClimbs), "32: 32 / 29");
-    Add("climbs (metres)", Range(minClimb, maxClimb), "0 to 4355");
+        N(zero) + ": " + N(zeroToStations) + " / " + N(zeroNoClimbs));
+    Add("climbs (metres)", Range(minClimb, maxClimb));
     Add("hut names with other characters than letters, blank and & ( ) , - .",
-        NamesWithOtherCharacters(d_.hutNames, U"Öäöüß", U" &(),-."), 0);
-    Add("first hut names", JoinNames(d_.hutNames, 0, 3), "Ackerlhütte, Adamekhütte, Adlerhorst");
-    Add("last hut names", JoinNames(d_.hutNames, huts >= 2 ? huts - 2 : 0, 2),
-        "Zupalseehütte, Zwieselstein Talhütte");
+        NamesWithOtherCharacters(d_.hutNames, U"Öäöüß", U" &(),-."));
+    Add("first hut names", JoinNames(d_.hutNames, 0, 3));
+    Add("last hut names", JoinNames(d_.hutNames, huts >= 2 ? huts - 2 : 0, 2));
   }
 
   const Dataset& d_;
@@ -462,6 +458,43 @@ std::vector<Figure> ComputeStats(const Dataset& d, std::span<const FigureProvide
   std::vector<Figure> figures = Stats(d).Run();
   for (const auto& provide : extra) provide(d, figures);
   return figures;
+}
+
+StatedFigures ParseStatedFigures(std::string_view text, std::string_view source) {
+  StatedFigures out;
+  std::set<std::string, std::less<>> seen;
+  std::size_t lineNo = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNo;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    const auto where = [&] { return std::string(source) + " line " + N(lineNo) + ": "; };
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) throw DataError(where() + "no tab between name and value");
+    const std::string_view name = line.substr(0, tab);
+    if (name.empty()) throw DataError(where() + "empty figure name");
+    if (!seen.emplace(name).second)
+      throw DataError(where() + "figure '" + std::string(name) + "' stated twice");
+    out.emplace_back(std::string(name), std::string(line.substr(tab + 1)));
+  }
+  return out;
+}
+
+std::vector<std::string> ApplyStated(std::vector<Figure>& figures, const StatedFigures& stated) {
+  std::vector<std::string> unknown;
+  for (const auto& [name, value] : stated) {
+    const auto it = std::find_if(figures.begin(), figures.end(),
+                                 [&](const Figure& f) { return f.name == name; });
+    if (it == figures.end()) {
+      unknown.push_back(name);
+    } else {
+      it->stated = value;
+    }
+  }
+  return unknown;
 }
 
 std::vector<Figure> DifferingFigures(const std::vector<Figure>& figures) {

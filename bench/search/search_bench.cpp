@@ -23,14 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "bench/search/connection_scan.hpp"
+#include "bench/floor/connection_scan.hpp"
 #include "data/clock.hpp"
 #include "search/connection.hpp"
 #include "tests/search/random_timetable.hpp"
 
-#ifdef PENDLIX_HAVE_BUILTIN
 #include "data/builtin.hpp"
-#endif
 
 namespace pendlix {
 namespace {
@@ -73,24 +71,22 @@ struct Setup {
   std::vector<Pair> pairs;  // all ordered pairs of listed stations
 };
 
-Setup MakeSetup([[maybe_unused]] std::string_view which) {
+Setup MakeSetup(std::string_view which) {
   Setup s;
-#ifdef PENDLIX_HAVE_BUILTIN
   if (which == "builtin") {
     s.name = "built-in data set";
     s.data = LoadBuiltinDataset();
   }
-#endif
   if (s.name.empty()) {
     // Sized like the built-in timetable: 547 stations with departures, about
     // 5000 courses and 21000 stop records.
     std::mt19937 rng(1952);
-    testing::RandomTimetableSize size;
+    test::RandomTimetableSize size;
     size.stations = 549;
     size.courses = 5082;
     size.maxStops = 6;
     s.name = "random timetable";
-    s.data = testing::RandomTimetable(rng, size);
+    s.data = test::RandomTimetable(rng, size);
   }
   const int names = static_cast<int>(s.data.stationNames.size());
   for (int a = 0; a < names; ++a) {

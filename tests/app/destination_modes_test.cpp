@@ -5,7 +5,7 @@
 
 #include "window_fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 namespace {
 
 const QStringList kFoundForAckerl{QStringLiteral("Innsbruck"), QStringLiteral("Kufstein")};
@@ -133,4 +133,4 @@ TEST_F(ModeTest, SearchInHutModeListsTheWalkWithTheLocaleSeparator) {
 }
 
 }  // namespace
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

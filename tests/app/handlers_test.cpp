@@ -4,7 +4,7 @@
 
 #include "window_fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 namespace {
 
 class HandlerTest : public WindowTest {
@@ -237,4 +237,4 @@ TEST_F(HandlerTest, BeendenClosesAndSaves) {
 }
 
 }  // namespace
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

@@ -7,7 +7,7 @@
 #include "app/toolkit/mask_edit.hpp"
 #include "window_fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 namespace {
 
 TEST(MaskDisplay, ProgramTextFillsFromTheRight) {
@@ -80,4 +80,4 @@ TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
 }
 
 }  // namespace
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

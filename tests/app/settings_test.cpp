@@ -8,7 +8,7 @@
 
 #include "window_fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 namespace {
 
 TEST_F(WindowTest, FirstRunSelectsFirstItemsAndCloseWritesTheFile) {
@@ -149,4 +149,4 @@ TEST_F(WindowTest, ClosingInHutModeStoresThePlaceInTheFullList) {
 }
 
 }  // namespace
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

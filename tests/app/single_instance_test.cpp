@@ -11,7 +11,7 @@
 
 #include "window_fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 namespace {
 
 class InstanceTest : public WindowTest {
@@ -75,4 +75,4 @@ TEST_F(InstanceTest, ASocketLeftByACrashedRunDoesNotBlockTheStart) {
 }
 
 }  // namespace
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

@@ -6,7 +6,7 @@
 
 #include "data/text_form.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -83,4 +83,4 @@ void WindowTest::Key(QWidget* w, Qt::Key key) {
   QTest::keyClick(w, key);
 }
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

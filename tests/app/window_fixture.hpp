@@ -23,7 +23,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
 }
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 using toolkit::Notice;
 
@@ -60,4 +60,4 @@ class WindowTest : public ::testing::Test {
   QString previousDir_;
 };
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

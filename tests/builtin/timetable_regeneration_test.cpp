@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/text_form.hpp"
+#include "tests/support/golden.hpp"
 #include "tools/generator/hut_network.hpp"
 #include "tools/generator/timetable_build.hpp"
 #include "tools/generator/timetable_network.hpp"
@@ -38,9 +39,7 @@ TEST(BuiltinRegeneration, GeneratorReproducesTheCommittedFiles) {
     const std::string fresh = Slurp(dir / file);
     const std::string stored = Slurp(committed / file);
     ASSERT_FALSE(fresh.empty());
-    // Compare sizes first so that a difference does not print megabytes.
-    ASSERT_EQ(fresh.size(), stored.size());
-    EXPECT_TRUE(fresh == stored);
+    EXPECT_TRUE(test::SameText(stored, fresh));
   }
   std::filesystem::remove_all(dir);
 }

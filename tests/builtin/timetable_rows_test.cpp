@@ -153,11 +153,19 @@ TEST(BuiltinTimetable, MuerzRegionalIsDailyFromBruckToUnzmarkt) {
   FAIL() << "course R1707 not found";
 }
 
+// data/builtin/stated_figures.tsv: every figure it names exists and holds.
 TEST(BuiltinTimetable, EveryStatedFigureHolds) {
+  auto figures = ComputeStats(Builtin());
+  const auto stated = ParseStatedFigures(BuiltinStatedFigures(), "built-in stated figures");
+  EXPECT_EQ(ApplyStated(figures, stated), std::vector<std::string>{});
+  std::size_t compared = 0;
   std::string differing;
-  for (const auto& f : DifferingFigures(ComputeStats(Builtin())))
-    differing += FormatFigure(f) + "\n";
+  for (const auto& f : figures) {
+    compared += f.stated.has_value();
+    if (f.Differs()) differing += FormatFigure(f) + "\n";
+  }
   EXPECT_EQ(differing, "");
+  EXPECT_EQ(compared, figures.size());  // the list leaves none of the figures out
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +72,7 @@ TEST(CliBatch, WholeSessionMatchesGoldenText) {
       RunCli(WithData({"batch"}), ReadFile(golden + "/session.batch"), "LANG=de_AT.UTF-8");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, ReadFile(golden + "/session.expected"));
+  EXPECT_TRUE(pendlix::test::SameText(ReadFile(golden + "/session.expected"), r.out));
 }
 
 TEST(CliBatch, CrLfLinesAndMissingFinalNewline) {
@@ -235,9 +237,9 @@ TEST(CliData, TextFormFolderIsAccepted) {
 }
 
 TEST(CliData, UnusableFileIsRefusedWithTheLoadersMessage) {
-  const fs::path bad = fs::path(testing::TempDir()) / "pendlix-cli-not-a-data-set.pxd";
+  const fs::path bad = fs::path(testing::TempDir()) / "pendlix-cli-not-a-data-set.pdx";
   std::ofstream(bad, std::ios::binary) << "PNDLXDAT but nothing else";
-  for (const fs::path& file : {bad, bad.parent_path() / "pendlix-cli-missing.pxd"}) {
+  for (const fs::path& file : {bad, bad.parent_path() / "pendlix-cli-missing.pdx"}) {
     const Result r = RunCli({"--data", file.string(), "stations"});
     EXPECT_EQ(r.status, 2) << file;
     EXPECT_EQ(r.out, "");
@@ -254,7 +256,7 @@ TEST(CliBuiltIn, WorkedExamplesMatchGoldenText) {
   const Result r = RunCli({"batch"}, ReadFile(golden + "/worked_examples.batch"));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, ReadFile(golden + "/worked_examples.expected"));
+  EXPECT_TRUE(pendlix::test::SameText(ReadFile(golden + "/worked_examples.expected"), r.out));
 }
 
 // In hut mode the walk up to the hut stands between the travel time and

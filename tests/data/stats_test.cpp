@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
+#include "data/data_error.hpp"
 #include "tests/data/fixtures.hpp"
 
 namespace pendlix {
@@ -69,13 +72,19 @@ TEST(Stats, CounterpartsMustMirrorTheClimbs) {
   EXPECT_EQ(ValuesOf(ComputeStats(d))["hut-to-hut edges without a counterpart"], "2");
 }
 
-TEST(Stats, ProvidersDifferencesAndFormat) {
+TEST(Stats, ProvidersStatedFiguresDifferencesAndFormat) {
   const FigureProvider providers[] = {[](const Dataset& d, std::vector<Figure>& out) {
     out.push_back({"huts counted again", std::to_string(d.hutNames.size()), "5"});
     out.push_back({"a figure without a stated value", "x", std::nullopt});
   }};
-  const auto figures = ComputeStats(test::LoadFixture("huts"), providers);
+  auto figures = ComputeStats(test::LoadFixture("huts"), providers);
   ASSERT_GE(figures.size(), 2u);
+  EXPECT_EQ(FormatFigure(figures.front()), "station slots: 5");
+  const auto stated = ParseStatedFigures(
+      "# stated\n\nstation slots\t638\r\nhut-to-hut edges without a counterpart\t0\n"
+      "no such figure\t1",
+      "list");
+  EXPECT_EQ(ApplyStated(figures, stated), std::vector<std::string>{"no such figure"});
   EXPECT_EQ(FormatFigure(figures[figures.size() - 2]), "huts counted again: 5 (stated: 5)");
   EXPECT_EQ(FormatFigure(figures.back()), "a figure without a stated value: x");
   EXPECT_EQ(FormatFigure(figures.front()), "station slots: 5 (stated: 638)");
@@ -87,6 +96,26 @@ TEST(Stats, ProvidersDifferencesAndFormat) {
   EXPECT_FALSE(names.count("huts counted again"));
   EXPECT_FALSE(names.count("a figure without a stated value"));
   EXPECT_FALSE(names.count("hut-to-hut edges without a counterpart"));
+  EXPECT_FALSE(names.count("listed stations"));  // stated nowhere
+}
+
+TEST(Stats, MalformedStatedFiguresAreRefusedWithTheLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"a\t1\nb 2\n", "list line 2: no tab between name and value"},
+      {"# note\n\t1\n", "list line 2: empty figure name"},
+      {"a\t1\na\t1\n", "list line 2: figure 'a' stated twice"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseStatedFigures(c.text, "list");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/data_error.hpp"
 #include "data/text_form.hpp"
 #include "tests/gtfs/test_support.hpp"
+#include "tests/support/golden.hpp"
 #include "tools/gtfs/build_dataset.hpp"
 
 namespace pendlix::gtfs {
@@ -45,7 +46,8 @@ std::string Failures(const Dataset& d) {
 TEST(GtfsImport, OneWeekdayMatchesGolden) {
   const ImportResult r = Import(FeedDir("basic"), OptionsFor("2025-06-17"));
   EXPECT_EQ(Failures(r.data), "");
-  EXPECT_EQ(Render(r.data), ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-17.txt"));
+  EXPECT_TRUE(
+      test::SameText(ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-17.txt"), Render(r.data)));
 
   const auto& rejects = r.summary.rejects.Entries();
   ASSERT_EQ(rejects.size(), 2u);
@@ -65,7 +67,8 @@ TEST(GtfsImport, OneWeekdayMatchesGolden) {
 TEST(GtfsImport, WeekFoldsIdenticalRunsAndMarksDailyCourses) {
   const ImportResult r = Import(FeedDir("basic"), OptionsFor("2025-06-09", 7));
   EXPECT_EQ(Failures(r.data), "");
-  EXPECT_EQ(Render(r.data), ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-09-7days.txt"));
+  EXPECT_TRUE(test::SameText(ReadFile(fs::path(PENDLIX_GTFS_GOLDEN) / "basic-2025-06-09-7days.txt"),
+                             Render(r.data)));
   EXPECT_EQ(r.summary.tripsFolded, 1u);
 }
 
@@ -112,7 +115,7 @@ TEST_P(GtfsRefused, NamesFileLineAndReasonAndWritesNothing) {
     }
   }
   const fs::path out = tmp.path() / "out";
-  const fs::path bin = tmp.path() / "out.pxd";
+  const fs::path bin = tmp.path() / "out.pdx";
   const std::string source =
       fs::exists(FeedDir("errors") / b.name) && !fs::is_directory(FeedDir("errors") / b.name)
           ? (FeedDir("errors") / b.name).string()

@@ -7,7 +7,7 @@
 #include "data/lookup.hpp"
 #include "tools/gtfs/import_gtfs.hpp"
 
-namespace pendlix::gtfs::test {
+namespace pendlix::test {
 
 namespace fs = std::filesystem;
 
@@ -45,4 +45,4 @@ std::string Render(const Dataset& d) {
   return out;
 }
 
-}  // namespace pendlix::gtfs::test
+}  // namespace pendlix::test

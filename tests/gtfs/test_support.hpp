@@ -8,13 +8,11 @@
 #include "data/dataset.hpp"
 #include "tests/data/fixtures.hpp"
 
-namespace pendlix::gtfs::test {
+namespace pendlix::test {
 
 std::filesystem::path FeedDir(const std::string& name);  // under tests/gtfs/feeds
 
-// Shared with the data tests.
-using pendlix::test::ReadFile;
-using pendlix::test::TempDir;
+// ReadFile and TempDir come from the data tests' fixtures.
 
 // Runs `pendlix-data import-gtfs ARGS...` in this process; returns the exit status.
 int RunImport(const std::vector<std::string>& args);
@@ -23,4 +21,4 @@ int RunImport(const std::vector<std::string>& args);
 // (arrival-departure, '*' = daily), one course a line.
 std::string Render(const Dataset& d);
 
-}  // namespace pendlix::gtfs::test
+}  // namespace pendlix::test

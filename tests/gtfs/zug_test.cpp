@@ -32,7 +32,6 @@ std::string Quote(const std::string& s) {
 }
 
 std::string RunCli(const std::vector<std::string>& args) {
-#ifdef PENDLIX_CLI_EXE
   std::string cmd = Quote(PENDLIX_CLI_EXE);
   for (const auto& a : args) cmd += " " + Quote(a);
   std::string out;
@@ -42,10 +41,6 @@ std::string RunCli(const std::vector<std::string>& args) {
   while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
   pclose(p);
   return out;
-#else
-  (void)args;
-  return {};
-#endif
 }
 
 // "07:07" from "07:07:00", "26:52" stays past midnight as in the feed.
@@ -96,11 +91,8 @@ TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
   if (!fs::exists(ZugFeed())) {
     GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)";
   }
-#ifndef PENDLIX_CLI_EXE
-  GTEST_SKIP() << "this build has no pendlix-cli";
-#endif
   test::TempDir tmp;
-  const fs::path bin = tmp.path() / "zug.pxd";
+  const fs::path bin = tmp.path() / "zug.pdx";
   ASSERT_EQ(
       test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--out-binary", bin.string()}),
       0);

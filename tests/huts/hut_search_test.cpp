@@ -15,7 +15,7 @@
 namespace pendlix {
 namespace {
 
-using testing::WalkNet;
+using test::WalkNet;
 using Names = std::vector<std::string>;
 
 // Records how the search talks to the destination box.

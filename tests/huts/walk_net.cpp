@@ -5,7 +5,7 @@
 
 #include "data/names.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 StationNo WalkNet::Listed(std::uint16_t number, std::string name) {
   listed_.push_back({number, std::move(name)});
@@ -64,4 +64,4 @@ Dataset WalkNet::Build() const {
   return d;
 }
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

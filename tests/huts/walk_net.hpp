@@ -9,7 +9,7 @@
 
 #include "data/dataset.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 class WalkNet {
  public:
@@ -40,4 +40,4 @@ class WalkNet {
   std::vector<HutEdge> edges_;
 };
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

@@ -9,7 +9,7 @@
 namespace pendlix {
 namespace {
 
-using testing::WalkNet;
+using test::WalkNet;
 using Lines = std::vector<std::string>;
 
 TEST(FormatKilometres, ShortestDecimalFormWithTheCallersSeparator) {

@@ -11,8 +11,8 @@
 namespace pendlix {
 namespace {
 
-using testing::BuildTimetable;
-using testing::FakeUi;
+using test::BuildTimetable;
+using test::FakeUi;
 
 // Station 1: departures 23:05, 23:35, 00:05 and two at 06:40 (records 8 and
 // 10, chained 10 before 8).
@@ -23,7 +23,7 @@ Dataset BoardTimetable() {
                               {"tgl Bus 404", {{1, 0, 5}, {3, 43, 0}}},
                               {"tgl Zug RJ 1", {{1, 0, 640}, {5, 1000, 0}}},
                               {"tgl Zug EC 2", {{1, 0, 640}, {4, 700, 700}, {5, 1002, 0}}}});
-  testing::SetChainOrder(d, StationNo{1}, {6, 10, 8, 1, 4});
+  test::SetChainOrder(d, StationNo{1}, {6, 10, 8, 1, 4});
   return d;
 }
 

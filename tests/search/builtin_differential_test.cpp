@@ -9,7 +9,7 @@ namespace {
 
 TEST(FastPick, SameTextAndWorkWordsAsReferenceOnBuiltinTimetable) {
   const Dataset d = LoadBuiltinDataset();
-  const int journeys = testing::RunBothPicks(d, 20260101, 50);
+  const int journeys = test::RunBothPicks(d, 20260101, 50);
   EXPECT_GT(journeys, 5) << "a tenth of the searches should print a journey";
 }
 

@@ -1,7 +1,7 @@
 // The benchmarks' floor must be right, or every ratio to it is meaningless:
 // earliest arrivals on a hand-built set with changes and on the fixture
 // whose night train passes midnight.
-#include "bench/search/connection_scan.hpp"
+#include "bench/floor/connection_scan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ Dataset Build(std::size_t stations, const std::vector<std::vector<Call>>& course
   for (std::size_t c = 0; c < courses.size(); ++c) {
     for (const Call& call : courses[c]) {
       StopRecord r{};
-      r.course = CourseNo{static_cast<std::uint16_t>(c + 1)};
+      r.course = CourseNo{static_cast<std::uint32_t>(c + 1)};
       r.station = StationNo{call.station};
       r.arrival = call.arrival;
       r.departure = call.departure;

@@ -13,10 +13,10 @@
 namespace pendlix {
 namespace {
 
-using testing::BuildTimetable;
-using testing::CourseSpec;
-using testing::FakeUi;
-using testing::RecordOf;
+using test::BuildTimetable;
+using test::CourseSpec;
+using test::FakeUi;
+using test::RecordOf;
 
 std::string Search(SearchState& st, FakeUi& ui) {
   FindConnection(st, ui);

@@ -13,7 +13,7 @@
 #include "search/connection.hpp"
 #include "tests/search/fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 namespace {
 
@@ -111,4 +111,4 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps) {
   return journeys;
 }
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

@@ -7,10 +7,10 @@
 
 #include "data/dataset.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 // Returns how many searches printed a journey, so a caller can check that the
 // comparison was not empty.
 int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps);
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

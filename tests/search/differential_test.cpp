@@ -14,11 +14,11 @@ TEST(FastPick, SameTextAndWorkWordsAsReferenceOnRandomTimetables) {
   int journeys = 0;
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     std::mt19937 rng(seed);
-    testing::RandomTimetableSize size;
+    test::RandomTimetableSize size;
     size.stations = 12 + static_cast<int>(seed) * 3;
     size.courses = 60 + static_cast<int>(seed) * 25;
-    const Dataset d = testing::RandomTimetable(rng, size);
-    journeys += testing::RunBothPicks(d, seed * 7919, 150);
+    const Dataset d = test::RandomTimetable(rng, size);
+    journeys += test::RunBothPicks(d, seed * 7919, 150);
     if (HasFailure()) return;
   }
   EXPECT_GT(journeys, 600) << "most random searches should print a journey";

@@ -5,7 +5,7 @@
 
 #include "data/cp1252.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 namespace {
 
@@ -134,4 +134,4 @@ void FakeUi::AppendWalkingRoute(StationNo station) {
   log.append("[walk from ").append(std::to_string(station.v)).append("]\n");
 }
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

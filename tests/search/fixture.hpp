@@ -11,7 +11,7 @@
 #include "data/dataset.hpp"
 #include "search/front_end.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 struct StopSpec {
   std::uint16_t station;    // 1-based: station s has the name at list position s - 1
@@ -78,4 +78,4 @@ class FakeUi : public ConnectionFrontEnd {
   void AppendWalkingRoute(StationNo destination) override;
 };
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

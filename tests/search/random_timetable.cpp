@@ -6,7 +6,7 @@
 
 #include "tests/search/fixture.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 namespace {
 
@@ -54,4 +54,4 @@ Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size) {
   return BuildTimetable(names, courses);
 }
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

@@ -9,7 +9,7 @@
 
 #include "data/dataset.hpp"
 
-namespace pendlix::testing {
+namespace pendlix::test {
 
 struct RandomTimetableSize {
   int stations = 25;  // the last two only ever end courses: stations without departures
@@ -19,4 +19,4 @@ struct RandomTimetableSize {
 
 Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size);
 
-}  // namespace pendlix::testing
+}  // namespace pendlix::test

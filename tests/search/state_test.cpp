@@ -11,12 +11,12 @@
 namespace pendlix {
 namespace {
 
-using testing::BuildTimetable;
-using testing::RecordOf;
+using test::BuildTimetable;
+using test::RecordOf;
 
 // Station 1 has seven departures, each course running on to station 2.
 Dataset WindowTimetable() {
-  std::vector<testing::CourseSpec> courses;
+  std::vector<test::CourseSpec> courses;
   for (std::uint16_t t : std::initializer_list<std::uint16_t>{5, 44, 56, 600, 2305, 2308, 2335}) {
     courses.push_back({"tgl Bus " + std::to_string(t), {{1, 0, t}, {2, t, 0}}});
   }

@@ -340,85 +340,129 @@ void BalancePool(std::vector<Slot>& slots, std::map<std::size_t, int>& stretchLe
   }
 }
 
-}  // namespace
+struct Segment {
+  int firstNumber, slots, records, empties, forced;
+};
 
-void AssembleTimetable(TimetableLayout layout, Dataset& d) {
-  // --- anchors and pool ----------------------------------------------------
-  std::vector<GenCourse> anchors, pool;
-  for (auto& c : layout.courses) {
+// The assembly steps in their order; each fills its part of the data set or
+// fails naming the requirement it cannot meet.
+class Assembler {
+ public:
+  Assembler(TimetableLayout layout, Dataset& d) : layout_(std::move(layout)), d_(d) {}
+
+  void Run() {
+    SortAnchors();
+    PlanSegments();
+    PairEmptyNumbers();
+    ChooseCourses();
+    PlanTextPool();
+    WriteRecords();
+    LinkDepartureChains();
+    WriteStationNames();
+    WritePoolRows();
+  }
+
+ private:
+  void SortAnchors();
+  void PlanSegments();
+  void PairEmptyNumbers();
+  void ChooseCourses();
+  double TextTarget(int firstNumber, int count, int empties, int n) const;
+  void FillSegment(std::size_t si, SegmentFiller& filler);
+  void PlanTextPool();
+  void WriteRecords();
+  void LinkDepartureChains();
+  void WriteStationNames();
+  void WritePoolRows();
+
+  TimetableLayout layout_;
+  Dataset& d_;
+  std::vector<GenCourse> anchors_, pool_;     // courses with and without a pinned record
+  std::vector<bool> forcedEmpty_;             // by course number
+  double avgText_ = 0;                        // mean text length of the pool's courses
+  std::vector<Segment> segments_;             // the course numbers between two anchors
+  std::vector<int> pairs_;                    // by segment: runs of two empty numbers
+  std::vector<Slot> slots_;                   // by course number
+  std::vector<PinnedText> pins_;              // by course number
+  std::map<std::size_t, int> stretchLength_;  // run start -> characters of its stretch
+  std::vector<int> stopTie_;                  // by record: order among equal departures
+};
+
+// Anchors and pool: the courses pinned at a record (anchors, numbered here
+// where only their record is pinned) and the others.
+void Assembler::SortAnchors() {
+  for (auto& c : layout_.courses) {
     if (c.stops.size() < 2 || c.stops.size() > 25)
       Fail("a course with " + std::to_string(c.stops.size()) + " stops");
-    (c.firstStop != 0 ? anchors : pool).push_back(std::move(c));
+    (c.firstStop != 0 ? anchors_ : pool_).push_back(std::move(c));
   }
-  if (anchors.size() + pool.size() != kServedCourses) {
-    Fail(std::to_string(anchors.size() + pool.size()) + " courses with records instead of " +
+  if (anchors_.size() + pool_.size() != kServedCourses) {
+    Fail(std::to_string(anchors_.size() + pool_.size()) + " courses with records instead of " +
          std::to_string(kServedCourses));
   }
-  std::sort(anchors.begin(), anchors.end(),
+  std::sort(anchors_.begin(), anchors_.end(),
             [](const GenCourse& a, const GenCourse& b) { return a.firstStop < b.firstStop; });
-  if (anchors.empty() || anchors.front().firstStop != 1 || anchors.front().number != 1) {
+  if (anchors_.empty() || anchors_.front().firstStop != 1 || anchors_.front().number != 1) {
     Fail("course 1 must be pinned at record 1");
   }
-  if (anchors.back().number != kCourseSlots - 1 ||
-      anchors.back().firstStop + Stops(anchors.back()) != kRecordCount + 1) {
+  if (anchors_.back().number != kCourseSlots - 1 ||
+      anchors_.back().firstStop + Stops(anchors_.back()) != kRecordCount + 1) {
     Fail("the last course must end at the last record");
   }
   // Numbers for anchors that only pin a record: spread between their numbered neighbours.
-  for (std::size_t i = 0; i < anchors.size(); ++i) {
-    if (anchors[i].number != 0) continue;
+  for (std::size_t i = 0; i < anchors_.size(); ++i) {
+    if (anchors_[i].number != 0) continue;
     std::size_t j = i;
-    while (anchors[j].number == 0) ++j;
-    const auto& lo = anchors[i - 1];
-    const auto& hi = anchors[j];
+    while (anchors_[j].number == 0) ++j;
+    const auto& lo = anchors_[i - 1];
+    const auto& hi = anchors_[j];
     const double span = hi.firstStop - lo.firstStop;
-    const double frac = (anchors[i].firstStop - lo.firstStop) / span;
-    anchors[i].number =
+    const double frac = (anchors_[i].firstStop - lo.firstStop) / span;
+    anchors_[i].number =
         static_cast<std::uint16_t>(lo.number + std::lround(frac * (hi.number - lo.number)));
-    if (anchors[i].number <= lo.number)
-      anchors[i].number = static_cast<std::uint16_t>(lo.number + 1);
+    if (anchors_[i].number <= lo.number)
+      anchors_[i].number = static_cast<std::uint16_t>(lo.number + 1);
   }
-  for (std::size_t i = 1; i < anchors.size(); ++i) {
-    const auto& a = anchors[i - 1];
-    const auto& b = anchors[i];
+  for (std::size_t i = 1; i < anchors_.size(); ++i) {
+    const auto& a = anchors_[i - 1];
+    const auto& b = anchors_[i];
     if (b.number <= a.number || b.firstStop < a.firstStop + Stops(a)) {
       Fail("pinned courses " + std::to_string(a.number) + " and " + std::to_string(b.number) +
            " overlap");
     }
   }
-  std::vector<bool> forcedEmpty(kCourseSlots, false);
-  for (auto e : layout.empties) forcedEmpty[e] = true;
+  forcedEmpty_.assign(kCourseSlots, false);
+  for (auto e : layout_.empties) forcedEmpty_[e] = true;
+}
 
-  // --- segments between anchors ------------------------------------------
+// Segments between anchors: how many course numbers of each stay empty.
+void Assembler::PlanSegments() {
   const double poolRecords = [&] {
     int n = 0;
-    for (const auto& c : pool) n += Stops(c);
+    for (const auto& c : pool_) n += Stops(c);
     return static_cast<double>(n);
   }();
   if (poolRecords +
           [&] {
             int n = 0;
-            for (const auto& c : anchors) n += Stops(c);
+            for (const auto& c : anchors_) n += Stops(c);
             return n;
           }() !=
       kRecordCount) {
     Fail("the courses have " + std::to_string(static_cast<int>(poolRecords)) +
          " free stop records, the table needs " + std::to_string(kRecordCount) + " in all");
   }
-  double avgText = 0;
-  for (const auto& c : pool) avgText += TextChars(c);
-  avgText /= static_cast<double>(pool.size());
+  avgText_ = 0;
+  for (const auto& c : pool_) avgText_ += TextChars(c);
+  avgText_ /= static_cast<double>(pool_.size());
 
-  struct Segment {
-    int firstNumber, slots, records, empties, forced;
-  };
-  std::vector<Segment> segments;
-  for (std::size_t i = 1; i < anchors.size(); ++i) {
-    const auto& a = anchors[i - 1];
-    const auto& b = anchors[i];
+  for (std::size_t i = 1; i < anchors_.size(); ++i) {
+    const auto& a = anchors_[i - 1];
+    const auto& b = anchors_[i];
     Segment s{a.number + 1, b.number - a.number - 1, b.firstStop - a.firstStop - Stops(a), 0, 0};
     int forced = 0;
     for (int n = s.firstNumber; n < s.firstNumber + s.slots; ++n)
-      forced += forcedEmpty[static_cast<std::size_t>(n)];
+      forced += forcedEmpty_[static_cast<std::size_t>(n)];
     s.forced = forced;
     // Empty numbers spread evenly over the numbering; the filler then picks
     // longer or shorter courses to meet the records between the anchors.
@@ -428,167 +472,180 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     const int least = std::max(forced, s.firstNumber < 36 ? 1 : 0);
     s.empties = static_cast<int>(std::clamp<long>(want, least, std::max(0, s.slots - 1)));
     if (s.slots == 0) s.empties = 0;
-    segments.push_back(s);
+    segments_.push_back(s);
   }
 
   // The last segment takes what the pool has left.
   {
     int taken = 0;
-    for (std::size_t si = 0; si + 1 < segments.size(); ++si)
-      taken += segments[si].slots - segments[si].empties;
-    auto& last = segments.back();
-    last.empties = last.slots - (static_cast<int>(pool.size()) - taken);
+    for (std::size_t si = 0; si + 1 < segments_.size(); ++si)
+      taken += segments_[si].slots - segments_[si].empties;
+    auto& last = segments_.back();
+    last.empties = last.slots - (static_cast<int>(pool_.size()) - taken);
     if (last.empties < 1) Fail("more courses than course numbers");
   }
-  // Empty numbers form runs; pairs of neighbouring empty numbers make up the
-  // difference between empty numbers and stretches.
+}
+
+// Empty numbers form runs; pairs of neighbouring empty numbers make up the
+// difference between empty numbers and stretches.
+void Assembler::PairEmptyNumbers() {
   int emptyTotal = 0;
-  for (const auto& s : segments) emptyTotal += s.empties;
+  for (const auto& s : segments_) emptyTotal += s.empties;
   if (emptyTotal != kCourseSlots - 1 - kServedCourses) Fail("empty course numbers do not add up");
-  std::vector<int> pairs(segments.size(), 0);
+  pairs_.assign(segments_.size(), 0);
   for (int need = emptyTotal - kStretches; need > 0;) {
-    std::size_t best = segments.size();
+    std::size_t best = segments_.size();
     double room = 0;
-    for (std::size_t si = 0; si < segments.size(); ++si) {
-      if (2 * (pairs[si] + 1) > segments[si].empties - segments[si].forced) continue;
-      const int units = segments[si].empties - pairs[si];
-      const double r = static_cast<double>(segments[si].slots) / (units + 1);
+    for (std::size_t si = 0; si < segments_.size(); ++si) {
+      if (2 * (pairs_[si] + 1) > segments_[si].empties - segments_[si].forced) continue;
+      const int units = segments_[si].empties - pairs_[si];
+      const double r = static_cast<double>(segments_[si].slots) / (units + 1);
       if (r > room) room = r, best = si;
     }
-    if (best == segments.size())
+    if (best == segments_.size())
       Fail("cannot arrange the empty course numbers in " + std::to_string(kStretches) + " runs");
-    ++pairs[best];
+    ++pairs_[best];
     --need;
   }
+}
 
-  // --- choose the courses of every segment --------------------------------
-  std::vector<Slot> slots(kCourseSlots);
-  for (auto& a : anchors) {
+// Choose the courses of every segment.
+void Assembler::ChooseCourses() {
+  slots_.assign(kCourseSlots, Slot{});
+  for (auto& a : anchors_) {
     const auto n = a.number;
-    slots[n].course = std::move(a);
+    slots_[n].course = std::move(a);
   }
-  // Texts of the courses between two courses whose texts are pinned must
-  // leave room for a stretch of about average length in every empty run.
-  auto TextTarget = [&](int firstNumber, int count, int empties, int n) {
-    const PinnedText* lo = nullptr;
-    const PinnedText* hi = nullptr;
-    for (const auto& p : layout.pinnedTexts) {
-      if (p.course == firstNumber - 1) lo = &p;
-      if (p.course == firstNumber + count) hi = &p;
-    }
-    if (lo == nullptr || hi == nullptr) return n * avgText;
-    const auto& low = slots[lo->course].course;
-    const int lowLength = low ? TextChars(*low) : 0;
-    const double stretchMean = static_cast<double>(kStretchCharacters) / kStretches;
-    return hi->offset - lo->offset - lowLength - stretchMean * empties;
+
+  SegmentFiller filler(std::move(pool_));
+  for (std::size_t si = 0; si < segments_.size(); ++si) FillSegment(si, filler);
+}
+
+// Texts of the courses between two courses whose texts are pinned must
+// leave room for a stretch of about average length in every empty run.
+double Assembler::TextTarget(int firstNumber, int count, int empties, int n) const {
+  const PinnedText* lo = nullptr;
+  const PinnedText* hi = nullptr;
+  for (const auto& p : layout_.pinnedTexts) {
+    if (p.course == firstNumber - 1) lo = &p;
+    if (p.course == firstNumber + count) hi = &p;
+  }
+  if (lo == nullptr || hi == nullptr) return n * avgText_;
+  const auto& low = slots_[lo->course].course;
+  const int lowLength = low ? TextChars(*low) : 0;
+  const double stretchMean = static_cast<double>(kStretchCharacters) / kStretches;
+  return hi->offset - lo->offset - lowLength - stretchMean * empties;
+}
+
+// The courses of segment `si` and where its empty numbers stand.
+void Assembler::FillSegment(std::size_t si, SegmentFiller& filler) {
+  auto& s = segments_[si];
+  if (s.slots == 0) {
+    if (s.records != 0) Fail("no course number left for records before a pinned course");
+    return;
+  }
+  const int n = s.slots - s.empties;
+  std::vector<GenCourse> chosen =
+      si + 1 == segments_.size()
+          ? filler.TakeAll()
+          : filler.Take(n, s.records, TextTarget(s.firstNumber, s.slots, s.empties, n));
+  // Units of one or two empty numbers, spread evenly; a forced empty number
+  // is a unit of its own where it stands.
+  std::vector<bool> empty(static_cast<std::size_t>(s.slots), false);
+  auto isFree = [&](int k) {
+    return k >= 0 && k < s.slots && !empty[static_cast<std::size_t>(k)] &&
+           (k == 0 || !empty[static_cast<std::size_t>(k - 1)]) &&
+           (k + 1 == s.slots || !empty[static_cast<std::size_t>(k + 1)]);
   };
-
-  SegmentFiller filler(std::move(pool));
-  for (std::size_t si = 0; si < segments.size(); ++si) {
-    auto& s = segments[si];
-    if (s.slots == 0) {
-      if (s.records != 0) Fail("no course number left for records before a pinned course");
-      continue;
-    }
-    const int n = s.slots - s.empties;
-    std::vector<GenCourse> chosen =
-        si + 1 == segments.size()
-            ? filler.TakeAll()
-            : filler.Take(n, s.records, TextTarget(s.firstNumber, s.slots, s.empties, n));
-    // Units of one or two empty numbers, spread evenly; a forced empty number
-    // is a unit of its own where it stands.
-    std::vector<bool> empty(static_cast<std::size_t>(s.slots), false);
-    auto isFree = [&](int k) {
-      return k >= 0 && k < s.slots && !empty[static_cast<std::size_t>(k)] &&
-             (k == 0 || !empty[static_cast<std::size_t>(k - 1)]) &&
-             (k + 1 == s.slots || !empty[static_cast<std::size_t>(k + 1)]);
-    };
-    int placed = 0, forcedUnits = 0;
-    for (int k = 0; k < s.slots; ++k) {
-      if (forcedEmpty[static_cast<std::size_t>(s.firstNumber + k)]) {
-        empty[static_cast<std::size_t>(k)] = true;
-        ++placed;
-        ++forcedUnits;
-      }
-    }
-    const int units = s.empties - pairs[si];
-    int pairsLeft = pairs[si];
-    for (int j = forcedUnits; j < units; ++j) {
-      const bool pair = pairsLeft > 0;
-      int k = static_cast<int>((j + 0.5) * s.slots / units);
-      int tries = 0;
-      while (!(isFree(k) && (!pair || (isFree(k + 1) && k + 2 <= s.slots)))) {
-        k = (k + 1) % s.slots;
-        if (++tries > s.slots)
-          Fail("no room for empty course numbers near " + std::to_string(s.firstNumber));
-      }
+  int placed = 0, forcedUnits = 0;
+  for (int k = 0; k < s.slots; ++k) {
+    if (forcedEmpty_[static_cast<std::size_t>(s.firstNumber + k)]) {
       empty[static_cast<std::size_t>(k)] = true;
-      if (pair) empty[static_cast<std::size_t>(k + 1)] = true, --pairsLeft;
-      placed += pair ? 2 : 1;
+      ++placed;
+      ++forcedUnits;
     }
-    if (placed != s.empties)
-      Fail("empty numbers placed " + std::to_string(placed) + " of " + std::to_string(s.empties));
-    std::size_t next = 0;
-    for (int k = 0; k < s.slots; ++k) {
-      if (empty[static_cast<std::size_t>(k)]) continue;
-      slots[static_cast<std::size_t>(s.firstNumber + k)].course = std::move(chosen[next++]);
-    }
-    if (next != chosen.size()) Fail("segment bookkeeping");
   }
+  const int units = s.empties - pairs_[si];
+  int pairsLeft = pairs_[si];
+  for (int j = forcedUnits; j < units; ++j) {
+    const bool pair = pairsLeft > 0;
+    int k = static_cast<int>((j + 0.5) * s.slots / units);
+    int tries = 0;
+    while (!(isFree(k) && (!pair || (isFree(k + 1) && k + 2 <= s.slots)))) {
+      k = (k + 1) % s.slots;
+      if (++tries > s.slots)
+        Fail("no room for empty course numbers near " + std::to_string(s.firstNumber));
+    }
+    empty[static_cast<std::size_t>(k)] = true;
+    if (pair) empty[static_cast<std::size_t>(k + 1)] = true, --pairsLeft;
+    placed += pair ? 2 : 1;
+  }
+  if (placed != s.empties)
+    Fail("empty numbers placed " + std::to_string(placed) + " of " + std::to_string(s.empties));
+  std::size_t next = 0;
+  for (int k = 0; k < s.slots; ++k) {
+    if (empty[static_cast<std::size_t>(k)]) continue;
+    slots_[static_cast<std::size_t>(s.firstNumber + k)].course = std::move(chosen[next++]);
+  }
+  if (next != chosen.size()) Fail("segment bookkeeping");
+}
 
-  // --- text pool -----------------------------------------------------------
-  std::vector<PinnedText> pins = layout.pinnedTexts;
-  std::sort(pins.begin(), pins.end(), [](auto a, auto b) { return a.course < b.course; });
-  if (pins.empty() || pins.front().course != 1 || pins.front().offset != 0)
+// Text pool: the length of the stretch of text that belongs to no course in
+// each run of empty numbers.
+void Assembler::PlanTextPool() {
+  pins_ = layout_.pinnedTexts;
+  std::sort(pins_.begin(), pins_.end(), [](auto a, auto b) { return a.course < b.course; });
+  if (pins_.empty() || pins_.front().course != 1 || pins_.front().offset != 0)
     Fail("course 1's text must open the pool");
   // Runs of empty numbers; each holds one stretch of text that belongs to no course.
   std::vector<std::size_t> runStarts;
-  for (std::size_t n = 1; n < slots.size(); ++n) {
-    if (!slots[n].course && slots[n - 1].course) runStarts.push_back(n);
+  for (std::size_t n = 1; n < slots_.size(); ++n) {
+    if (!slots_[n].course && slots_[n - 1].course) runStarts.push_back(n);
   }
   if (static_cast<int>(runStarts.size()) != kStretches) {
     Fail(std::to_string(runStarts.size()) + " runs of course numbers without records, " +
          std::to_string(kStretches) + " needed");
   }
-  std::map<std::size_t, int> stretchLength;
-  for (std::size_t p = 0; p + 1 < pins.size(); ++p) {
-    const auto& a = pins[p];
-    const auto& b = pins[p + 1];
+  for (std::size_t p = 0; p + 1 < pins_.size(); ++p) {
+    const auto& a = pins_[p];
+    const auto& b = pins_[p + 1];
     int texts = 0;
     std::vector<std::size_t> runs;
     for (std::size_t n = a.course + 1u; n < b.course; ++n) {
-      if (slots[n].course)
-        texts += TextChars(*slots[n].course);
-      else if (slots[n - 1].course)
+      if (slots_[n].course)
+        texts += TextChars(*slots_[n].course);
+      else if (slots_[n - 1].course)
         runs.push_back(n);
     }
-    const int budget = b.offset - a.offset - TextChars(*slots[a.course].course) - texts;
+    const int budget = b.offset - a.offset - TextChars(*slots_[a.course].course) - texts;
     if (runs.empty() ? budget != 0 : budget < static_cast<int>(runs.size())) {
       Fail("texts of courses " + std::to_string(a.course) + " to " + std::to_string(b.course) +
            " leave " + std::to_string(budget) + " characters for " + std::to_string(runs.size()) +
            " stretches");
     }
     for (std::size_t k = 0; k < runs.size(); ++k) {
-      stretchLength[runs[k]] =
+      stretchLength_[runs[k]] =
           budget / static_cast<int>(runs.size()) +
           (static_cast<int>(k) < budget % static_cast<int>(runs.size()) ? 1 : 0);
     }
   }
-  BalancePool(slots, stretchLength);
+  BalancePool(slots_, stretchLength_);
+}
 
-  // --- records -------------------------------------------------------------
-  d.courses.assign(kCourseSlots, CourseSlot{});
-  d.stops.assign(1, StopRecord{});
-  std::vector<int> stopTie(1, 0);
-  for (std::size_t n = 1; n < slots.size(); ++n) {
-    if (!slots[n].course) continue;
-    const auto& c = *slots[n].course;
-    const auto first = static_cast<std::uint16_t>(d.stops.size());
+// Records: course slots and stop records in course number order.
+void Assembler::WriteRecords() {
+  d_.courses.assign(kCourseSlots, CourseSlot{});
+  d_.stops.assign(1, StopRecord{});
+  stopTie_.assign(1, 0);
+  for (std::size_t n = 1; n < slots_.size(); ++n) {
+    if (!slots_[n].course) continue;
+    const auto& c = *slots_[n].course;
+    const auto first = static_cast<std::uint16_t>(d_.stops.size());
     if (c.firstStop != 0 && c.firstStop != first) {
       Fail("course " + std::to_string(n) + " should start at record " +
            std::to_string(c.firstStop) + ", not " + std::to_string(first));
     }
-    d.courses[n].firstStop = RecordNo{first};
+    d_.courses[n].firstStop = RecordNo{first};
     for (std::size_t k = 0; k < c.stops.size(); ++k) {
       const auto& g = c.stops[k];
       StopRecord r{};
@@ -606,54 +663,60 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
              ") stops at midnight, which has no clock value");
       }
       r.daily = lastStop ? 0 : g.daily;
-      d.stops.push_back(r);
-      stopTie.push_back(g.tie);
+      d_.stops.push_back(r);
+      stopTie_.push_back(g.tie);
     }
   }
-  if (d.stops.size() != kRecordCount + 1u)
-    Fail("record count " + std::to_string(d.stops.size() - 1));
+  if (d_.stops.size() != kRecordCount + 1u)
+    Fail("record count " + std::to_string(d_.stops.size() - 1));
+}
 
-  // --- departure chains ----------------------------------------------------
-  d.stations.assign(kStationSlots, StationSlot{});
+// Departure chains: each station's departures by time.
+void Assembler::LinkDepartureChains() {
+  d_.stations.assign(kStationSlots, StationSlot{});
   std::vector<std::vector<std::uint16_t>> departures(kStationSlots);
-  for (std::size_t r = 1; r < d.stops.size(); ++r) {
-    if (d.stops[r].departure != 0)
-      departures[d.stops[r].station.v].push_back(static_cast<std::uint16_t>(r));
+  for (std::size_t r = 1; r < d_.stops.size(); ++r) {
+    if (d_.stops[r].departure != 0)
+      departures[d_.stops[r].station.v].push_back(static_cast<std::uint16_t>(r));
   }
   for (std::size_t s = 0; s < kStationSlots; ++s) {
     auto& list = departures[s];
     std::sort(list.begin(), list.end(), [&](std::uint16_t a, std::uint16_t b) {
-      const auto& ra = d.stops[a];
-      const auto& rb = d.stops[b];
+      const auto& ra = d_.stops[a];
+      const auto& rb = d_.stops[b];
       if (ra.departure != rb.departure) return ra.departure < rb.departure;
-      if (stopTie[a] != stopTie[b]) return stopTie[a] < stopTie[b];
-      return Mix(layout.seed ^ a) < Mix(layout.seed ^ b);
+      if (stopTie_[a] != stopTie_[b]) return stopTie_[a] < stopTie_[b];
+      return Mix(layout_.seed ^ a) < Mix(layout_.seed ^ b);
     });
     for (std::size_t k = 0; k < list.size(); ++k) {
-      auto& r = d.stops[list[k]];
+      auto& r = d_.stops[list[k]];
       r.prevDeparture = RecordNo{k == 0 ? std::uint16_t{0} : list[k - 1]};
       r.nextDeparture = RecordNo{k + 1 == list.size() ? std::uint16_t{0} : list[k + 1]};
     }
-    if (!list.empty()) d.stations[s].firstDeparture = RecordNo{list.front()};
+    if (!list.empty()) d_.stations[s].firstDeparture = RecordNo{list.front()};
   }
+}
 
-  // --- station names -------------------------------------------------------
-  d.stationNames.clear();
+// Station names.
+void Assembler::WriteStationNames() {
+  d_.stationNames.clear();
   for (const auto& s : StationCatalogue()) {
-    d.stationNames.emplace_back(s.name);
-    d.stations[s.station].nameIndex = s.position;
-    d.stations[s.position].stationOfName = StationNo{s.station};
+    d_.stationNames.emplace_back(s.name);
+    d_.stations[s.station].nameIndex = s.position;
+    d_.stations[s.position].stationOfName = StationNo{s.station};
   }
+}
 
-  // --- the pool's rows ------------------------------------------------------
+// The pool's rows: course texts and stretches, 255 characters a row.
+void Assembler::WritePoolRows() {
   std::string stream;
-  for (std::size_t n = 1; n < slots.size(); ++n) {
-    if (auto it = stretchLength.find(n); it != stretchLength.end()) {
-      stream += StretchText(slots, n + 1, it->second);
+  for (std::size_t n = 1; n < slots_.size(); ++n) {
+    if (auto it = stretchLength_.find(n); it != stretchLength_.end()) {
+      stream += StretchText(slots_, n + 1, it->second);
     }
-    if (!slots[n].course) continue;
-    const auto& c = *slots[n].course;
-    auto& cs = d.courses[n];
+    if (!slots_[n].course) continue;
+    const auto& c = *slots_[n].course;
+    auto& cs = d_.courses[n];
     if (c.text.empty()) continue;
     const auto bytes = Utf8ToCp1252(c.text);
     if (!bytes) Fail("course text not in Windows-1252: " + c.text);
@@ -662,8 +725,8 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     cs.textStart = static_cast<std::uint16_t>(stream.size() % 255 + 1);
     stream += *bytes;
   }
-  for (const auto& p : pins) {
-    const auto& cs = d.courses[p.course];
+  for (const auto& p : pins_) {
+    const auto& cs = d_.courses[p.course];
     if (static_cast<int>(cs.textRow) * 255 + cs.textStart - 1 != p.offset) {
       Fail("text of course " + std::to_string(p.course) + " is not at its pinned place");
     }
@@ -672,15 +735,21 @@ void AssembleTimetable(TimetableLayout layout, Dataset& d) {
     Fail("the pool holds " + std::to_string(stream.size()) + " characters instead of " +
          std::to_string(kPoolCharacters));
   }
-  d.textPool.assign(kTextRows, TextRow{});
+  d_.textPool.assign(kTextRows, TextRow{});
   for (std::size_t row = 0; row < kTextRows; ++row) {
     const std::size_t from = row * 255;
     const std::size_t count = std::min<std::size_t>(255, stream.size() - from);
-    d.textPool[row][0] = static_cast<std::uint8_t>(count);
+    d_.textPool[row][0] = static_cast<std::uint8_t>(count);
     for (std::size_t k = 0; k < count; ++k) {
-      d.textPool[row][k + 1] = static_cast<std::uint8_t>(stream[from + k]);
+      d_.textPool[row][k + 1] = static_cast<std::uint8_t>(stream[from + k]);
     }
   }
+}
+
+}  // namespace
+
+void AssembleTimetable(TimetableLayout layout, Dataset& d) {
+  Assembler(std::move(layout), d).Run();
 }
 
 }  // namespace pendlix::gen

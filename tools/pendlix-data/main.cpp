@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "data/binary_form.hpp"
+#include "data/builtin.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
 #include "data/stats.hpp"
 #include "data/text_form.hpp"
-#include "tools/pendlix-data/extra_figures.hpp"
-#ifdef PENDLIX_WITH_GTFS
 #include "tools/gtfs/import_gtfs.hpp"
-#endif
+#include "tools/pendlix-data/extra_figures.hpp"
 
 namespace {
 
@@ -130,7 +129,10 @@ int Stats(const std::vector<std::string_view>& args) {
   // The figures walk chains and courses, so the data set must pass the check.
   const Dataset d = pendlix::LoadDatasetFile(paths[0]);
   const auto extra = pendlix::ExtraFigureProviders();
-  const auto figures = pendlix::ComputeStats(d, extra);
+  auto figures = pendlix::ComputeStats(d, extra);
+  // Every data set is set beside the built-in one's stated figures.
+  pendlix::ApplyStated(figures, pendlix::ParseStatedFigures(pendlix::BuiltinStatedFigures(),
+                                                            "built-in stated figures"));
   const auto shown = differ ? pendlix::DifferingFigures(figures) : figures;
   for (const auto& f : shown) std::cout << pendlix::FormatFigure(f) << '\n';
   return differ && !shown.empty() ? kCheckFailed : kOk;
@@ -163,12 +165,7 @@ int main(int argc, char** argv) {
   }
   if (command == "import-gtfs") {
     // The GTFS importer parses its own arguments; argv[0] is "import-gtfs".
-#ifdef PENDLIX_WITH_GTFS
     return pendlix::RunImportGtfs(argc - 1, argv + 1);
-#else
-    std::cerr << "pendlix-data: this build has no GTFS import\n";
-    return kUsage;
-#endif
   }
   try {
     return Run(std::vector<std::string_view>(argv + 1, argv + argc));

@@ -1,4 +1,4 @@
-#include "bench/search/connection_scan.hpp"
+#include "bench/floor/connection_scan.hpp"
 
 #include <algorithm>
 #include <limits>
