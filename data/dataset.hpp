@@ -75,7 +75,10 @@ inline constexpr std::size_t kMaxCourseSlots = 65535;
 inline constexpr std::size_t kMaxEdges = 65535;                // 0xFFFF means "no edge"
 inline constexpr std::size_t kMaxTextRows = 65535;             // textRow is one 16-bit word
 inline constexpr std::size_t kMaxHuts = 65535 - kHutNodeBase;
-inline constexpr std::size_t kMaxStationNameLength = 35;       // characters
+inline constexpr std::size_t kMaxStationNameLength = 35;       // characters, built-in list
+// Data sets imported from timetables keep longer names whole; the check
+// accepts station names up to this length.
+inline constexpr std::size_t kMaxImportedStationNameLength = 60;
 inline constexpr std::size_t kMaxHutNameLength = 39;
 
 struct Dataset {
