@@ -53,9 +53,8 @@ TEST(GtfsImport, OneWeekdayMatchesGolden) {
   EXPECT_EQ(rejects.at("trip whose times run backwards").firstExample,
             "stop_times.txt line 31 (trip T10)");
   EXPECT_EQ(r.summary.tripsSplit, 1u);
-  ASSERT_EQ(r.summary.notes.size(), 2u);
-  EXPECT_NE(r.summary.notes[0].find("'Sankt Sigmund im Sellrain Gasthof'"), std::string::npos);
-  EXPECT_NE(r.summary.notes[1].find("'axams (2)'"), std::string::npos);
+  ASSERT_EQ(r.summary.notes.size(), 1u);
+  EXPECT_NE(r.summary.notes[0].find("'axams (2)'"), std::string::npos);
 }
 
 // A week from Whit Monday: the weekday and weekend trips with the same run

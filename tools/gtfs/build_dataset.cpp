@@ -360,8 +360,9 @@ void Builder::JoinStations() {
     return true;
   };
 
-  if (const auto text = feed_.Read("transfers.txt")) {
-    for (const GtfsTransfer& x : ReadTransfers(*text, stops_)) {
+  const auto transfers = options_.joinTransfers ? feed_.Read("transfers.txt") : std::nullopt;
+  if (transfers) {
+    for (const GtfsTransfer& x : ReadTransfers(*transfers, stops_)) {
       const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
       if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
       if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)]) continue;

@@ -40,6 +40,7 @@ struct ImportOptions {
   int days = 1;  // service days date, date + 1, ...
   std::optional<BoundingBox> box;
   double joinMetres = kDefaultJoinMetres;  // 0: no joins by distance
+  bool joinTransfers = true;               // join by the short transfers of transfers.txt
 };
 
 struct ImportSummary {

@@ -40,7 +40,7 @@ constexpr double kMaxJoinMetres = 1000;
 constexpr std::string_view kHelp =
     "Usage: pendlix-data import-gtfs FEED --date YYYY-MM-DD [--days N]\n"
     "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
-    "                   [--huts HUTDIR] (--out TEXTDIR | --out-binary FILE)...\n"
+    "                   [--no-joins] [--huts HUTDIR] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
     "Builds a data set from a GTFS feed (a .zip file or a folder) for the trips\n"
     "that run on the service days from --date on (--days, default 1).\n"
@@ -49,6 +49,8 @@ constexpr std::string_view kHelp =
     "  --join-distance  join stops of different stations this close into one\n"
     "                station, so that a journey can change between them\n"
     "                (metres, default 100; 0 joins only by transfers.txt)\n"
+    "  --no-joins    join no stops of different stations, neither by distance\n"
+    "                nor by transfers.txt\n"
     "  --huts        join a hut network (huts.csv, hut_edges.csv) to the stations\n"
     "  --out         write the data set in the text form (then: pendlix-data compile)\n"
     "  --out-binary  write the binary form that pendlix-cli --data loads\n"
@@ -142,6 +144,10 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
                          std::to_string(static_cast<int>(kMaxJoinMetres)));
       }
       a.options.joinMetres = *m;
+    } else if (arg == "--no-joins") {
+      if (inlineValue) throw UsageError("--no-joins takes no value");
+      a.options.joinMetres = 0;
+      a.options.joinTransfers = false;
     } else if (arg == "--huts") {
       a.huts = fs::path(take());
     } else if (arg == "--out") {
