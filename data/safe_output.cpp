@@ -110,7 +110,8 @@ void StagedOutput::Commit() {
   for (const auto& e : fs::directory_iterator(temp_)) ours.insert(e.path().filename().string());
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(target_, ec)) {
-    if (!e.is_regular_file(ec) || e.is_symlink(ec) || !ours.contains(e.path().filename().string())) {
+    if (!e.is_regular_file(ec) || e.is_symlink(ec) ||
+        !ours.contains(e.path().filename().string())) {
       throw DataError(target_.string() + ": holds other things than a data set (" +
                       e.path().filename().string() + "); give a new or empty folder");
     }

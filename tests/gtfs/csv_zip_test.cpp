@@ -157,8 +157,8 @@ std::string MakeZip(const std::vector<ZipMember>& members) {
   std::string file, directory;
   for (const ZipMember& m : members) {
     const std::string packed = m.deflate ? Deflate(m.content) : m.content;
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(m.content.data()), static_cast<uInt>(m.content.size())));
+    const auto crc = static_cast<std::uint32_t>(crc32(
+        0, reinterpret_cast<const Bytef*>(m.content.data()), static_cast<uInt>(m.content.size())));
     const auto size = m.declaredSize.value_or(static_cast<std::uint32_t>(m.content.size()));
     auto header = [&](std::string& b, bool central) {
       Put32(b, central ? 0x02014b50 : 0x04034b50);

@@ -57,22 +57,22 @@ const char* const kLineStops =
 // clock times only give the times relative to its first departure.
 TEST(Frequencies, EveryHeadwayIsARunOfTheTemplate) {
   TempDir tmp;
-  const fs::path feed = WriteFeed(
-      tmp.path() / "feed",
-      {{"stops.txt", kLineStops},
-       {"trips.txt", "route_id,service_id,trip_id\nB,ALL,F1\nB,ALL,F0\nB,ALL,PLAIN\n"},
-       {"stop_times.txt",
-        "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
-        "F1,06:00:00,06:00:00,A,1\nF1,06:10:00,06:11:00,B,2\n"
-        "F0,08:00:00,08:00:00,B,1\nF0,08:07:30,08:07:30,C,2\n"
-        "PLAIN,12:00:00,12:00:00,C,1\nPLAIN,12:30:00,12:30:00,A,2\n"},
-       {"frequencies.txt",
-        "trip_id,start_time,end_time,headway_secs,exact_times\n"
-        "F1,06:00:00,07:00:00,1200,1\n"
-        "F1,07:00:00,07:30:00,900,1\n"
-        "F0,23:45:00,24:30:00,1800,0\n"
-        "GONE,06:00:00,07:00:00,600,0\n"
-        "F0,09:00:00,09:00:00,600,0\n"}});
+  const fs::path feed =
+      WriteFeed(tmp.path() / "feed",
+                {{"stops.txt", kLineStops},
+                 {"trips.txt", "route_id,service_id,trip_id\nB,ALL,F1\nB,ALL,F0\nB,ALL,PLAIN\n"},
+                 {"stop_times.txt",
+                  "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                  "F1,06:00:00,06:00:00,A,1\nF1,06:10:00,06:11:00,B,2\n"
+                  "F0,08:00:00,08:00:00,B,1\nF0,08:07:30,08:07:30,C,2\n"
+                  "PLAIN,12:00:00,12:00:00,C,1\nPLAIN,12:30:00,12:30:00,A,2\n"},
+                 {"frequencies.txt",
+                  "trip_id,start_time,end_time,headway_secs,exact_times\n"
+                  "F1,06:00:00,07:00:00,1200,1\n"
+                  "F1,07:00:00,07:30:00,900,1\n"
+                  "F0,23:45:00,24:30:00,1800,0\n"
+                  "GONE,06:00:00,07:00:00,600,0\n"
+                  "F0,09:00:00,09:00:00,600,0\n"}});
   const ImportResult r = Import(feed);
   EXPECT_EQ(Render(r.data),
             "stations: Alpha | Beta | Gamma |\n"
@@ -103,8 +103,7 @@ TEST(Frequencies, MalformedRowIsRefusedWithItsLine) {
        {"stop_times.txt",
         "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
         "F1,06:00:00,06:00:00,A,1\nF1,06:10:00,06:11:00,B,2\n"},
-       {"frequencies.txt",
-        "trip_id,start_time,end_time,headway_secs\nF1,06:00:00,07:00:00,0\n"}});
+       {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\nF1,06:00:00,07:00:00,0\n"}});
   try {
     Import(feed);
     FAIL() << "accepted a headway of 0 seconds";
@@ -137,8 +136,7 @@ const Files kTown = {
      "POST,MARKT,2,120\n"
      "MARKT,KIRCHE,2,600\n"
      "KIRCHE,FAR,3,\n"},
-    {"trips.txt",
-     "route_id,service_id,trip_id\nR,ALL,T\nB,ALL,B1\nB,ALL,B2\nB,ALL,B3\nB,ALL,B4\n"},
+    {"trips.txt", "route_id,service_id,trip_id\nR,ALL,T\nB,ALL,B1\nB,ALL,B2\nB,ALL,B3\nB,ALL,B4\n"},
     {"stop_times.txt",
      "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
      "T,07:00:00,07:00:00,FAR,1\nT,07:30:00,07:30:00,HBF,2\n"

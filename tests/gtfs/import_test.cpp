@@ -261,8 +261,7 @@ TEST(GtfsImport, ShortensLongNamesAtWordsOrMarksTheCut) {
   };
   for (const Case& c : {
            Case{"Zug", 35, "Zug"},
-           Case{"C/. Santiago (C/. Marqués de Larios esquina Calle Granada)", 35,
-                "C/. Santiago"},
+           Case{"C/. Santiago (C/. Marqués de Larios esquina Calle Granada)", 35, "C/. Santiago"},
            Case{"Estación de Autobuses de Málaga, Paseo de los Tilos (Dársena 12)", 60,
                 "Estación de Autobuses de Málaga, Paseo de los Tilos"},
            Case{"Estación de Autobuses de Málaga (Dársena 12), Paseo de los Tilos", 60,
@@ -286,7 +285,9 @@ TEST(GtfsImport, CourseTextsKeepBaseLettersWindows1252Lacks) {
   };
   for (const Case& c : {
            Case{"tgl Bus Líně č. 5", "tgl Bus L\xEDne c. 5"},
-           Case{"Zug Győr–Łódź", "Zug Gyor\x96L\xF3" "dz"},
+           Case{"Zug Győr–Łódź",
+                "Zug Gyor\x96L\xF3"
+                "dz"},
            Case{"Bus Ștefan Țară", "Bus Stefan Tara"},
            Case{"Bus Ĳsselmeer", "Bus IJsselmeer"},
            Case{"Bus Σ 1 \xFF", "Bus ? 1 ?"},

@@ -95,10 +95,10 @@ std::map<std::string, FeedTrip> TripsOn(
   return trips;
 }
 
-#define SKIP_WITHOUT_FEED_OR_CLI()                                                         \
-  if (!fs::exists(ZugFeed())) {                                                            \
+#define SKIP_WITHOUT_FEED_OR_CLI()                                                        \
+  if (!fs::exists(ZugFeed())) {                                                           \
     GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)"; \
-  }                                                                                        \
+  }                                                                                       \
   if (std::string(kCliExe).empty()) GTEST_SKIP() << "this build has no pendlix-cli"
 
 #ifdef PENDLIX_CLI_EXE
@@ -186,8 +186,8 @@ TEST(ZugFeed, JoinedStopsLetTheTrainMeetTheBus) {
                              "--out-binary", apart.string()}),
             0);
 
-  const std::vector<std::string> ask = {"route", "Erstfeld", "Oberägeri, Station", "--from",
-                                        "07:00", "--until", "09:00"};
+  const std::vector<std::string> ask = {
+      "route", "Erstfeld", "Oberägeri, Station", "--from", "07:00", "--until", "09:00"};
   std::vector<std::string> args = {"--data", joined.string()};
   args.insert(args.end(), ask.begin(), ask.end());
   const std::string route = RunCli(args);

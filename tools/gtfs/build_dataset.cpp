@@ -6,8 +6,8 @@
 #include <set>
 #include <unordered_map>
 
-#include "data/cp1252.hpp"
 #include "data/check.hpp"
+#include "data/cp1252.hpp"
 #include "data/data_error.hpp"
 #include "data/names.hpp"
 #include "tools/gtfs/course_text.hpp"
@@ -193,16 +193,16 @@ class Builder {
   StopList stops_;
   RouteList routes_;
   TripList trips_;
-  std::vector<bool> running_;                        // per trip
+  std::vector<bool> running_;                       // per trip
   std::vector<std::vector<bool>> serviceSelected_;  // per service: runs on selected day k
-  std::vector<GtfsStopTime> times_;                  // of running trips
+  std::vector<GtfsStopTime> times_;                 // of running trips
   std::unordered_map<int, std::vector<GtfsFrequency>> frequencies_;  // by trip
   std::vector<int> groupOfStop_;
   std::vector<std::string> groupNames_;
   std::vector<std::string> groupFirstStop_;
   std::vector<CourseDraft> courses_;
   std::unordered_map<std::string, std::size_t> courseOfRun_;
-  std::vector<int> groupsUsed_;       // in order of first use
+  std::vector<int> groupsUsed_;  // in order of first use
   std::vector<std::size_t> stationOfGroup_;
   std::vector<std::string> stationNames_;  // of groupsUsed_, same order
   Day textFrom_{}, textTo_{};
@@ -365,11 +365,11 @@ void Builder::JoinStations() {
     for (const GtfsTransfer& x : ReadTransfers(*transfers, stops_)) {
       const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
       if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
-      if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)]) continue;
-      const std::string why = x.minSeconds < 0
-                                  ? std::string("transfer to")
-                                  : "transfer of " + std::to_string((x.minSeconds + 59) / 60) +
-                                        " min to";
+      if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)])
+        continue;
+      const std::string why =
+          x.minSeconds < 0 ? std::string("transfer to")
+                           : "transfer of " + std::to_string((x.minSeconds + 59) / 60) + " min to";
       join(groupOfStop_[static_cast<std::size_t>(x.from)],
            groupOfStop_[static_cast<std::size_t>(x.to)], why);
     }
@@ -389,16 +389,22 @@ void Builder::JoinStations() {
       }
       placed.push_back(i);
     }
-    auto xOf = [&](const GtfsStop& s) { return *s.lon * kRadiansPerDegree * refCos * kEarthRadiusMetres; };
-    auto yOf = [&](const GtfsStop& s) { return (*s.lat - refLat) * kRadiansPerDegree * kEarthRadiusMetres; };
+    auto xOf = [&](const GtfsStop& s) {
+      return *s.lon * kRadiansPerDegree * refCos * kEarthRadiusMetres;
+    };
+    auto yOf = [&](const GtfsStop& s) {
+      return (*s.lat - refLat) * kRadiansPerDegree * kEarthRadiusMetres;
+    };
     auto cellKey = [](long long cx, long long cy) {
-      return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
+      return (static_cast<std::uint64_t>(cx) << 32) ^
+             (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
     };
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
     std::vector<Extent> extent(groups);
     for (std::size_t i : placed) {
       const GtfsStop& s = stops_.stops[i];
-      cells[cellKey(std::llround(std::floor(xOf(s) / limit)), std::llround(std::floor(yOf(s) / limit)))]
+      cells[cellKey(std::llround(std::floor(xOf(s) / limit)),
+                    std::llround(std::floor(yOf(s) / limit)))]
           .push_back(i);
       extent[static_cast<std::size_t>(groupOfStop_[i])].Add(xOf(s), yOf(s));
     }
@@ -572,8 +578,7 @@ std::vector<std::vector<Call>> Builder::TripCalls(int trip,
 
 // Adds one run as a course, or to the course of an equal run; true when the
 // run shares a course that another run made.
-bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine,
-                     const GtfsTrip& t) {
+bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t) {
   const auto& selected = serviceSelected_[static_cast<std::size_t>(t.service)];
   // Runs that call at the same stations at the same clock times under the
   // same line are one course, whatever their dates.

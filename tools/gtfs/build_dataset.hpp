@@ -48,8 +48,8 @@ struct ImportSummary {
   std::size_t tripsImported = 0;  // of those, trips that gave at least one course
   std::size_t tripsFolded = 0;    // trips that ran exactly like another and share its course
   std::size_t tripsSplit = 0;     // trips cut in two or more courses (they call twice somewhere)
-  std::size_t tripsByHeadway = 0; // imported trips given by frequencies.txt
-  std::size_t headwayRuns = 0;    // the runs made of them
+  std::size_t tripsByHeadway = 0;  // imported trips given by frequencies.txt
+  std::size_t headwayRuns = 0;     // the runs made of them
   RejectLog rejects;
   std::vector<std::string> joins;  // one line for each station joined of several
   std::vector<std::string> notes;  // shortened or renamed station names

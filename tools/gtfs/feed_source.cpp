@@ -30,8 +30,9 @@ std::string ReadWholeFile(const fs::path& path, std::size_t limit, std::string_v
   char buf[1 << 16];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > limit) throw DataError(path.string() + ": more bytes than the " +
-                                             std::to_string(limit) + " " + std::string(what));
+    if (text.size() > limit)
+      throw DataError(path.string() + ": more bytes than the " + std::to_string(limit) + " " +
+                      std::string(what));
   }
   if (in.bad()) throw DataError(path.string() + ": read error");
   return text;

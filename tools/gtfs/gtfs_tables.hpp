@@ -1,6 +1,7 @@
 // The rows of stops.txt, routes.txt, trips.txt, stop_times.txt,
-// frequencies.txt and transfers.txt that the import needs, read into plain structs. Rows that refer to something the
-// feed does not define are left out and counted in a RejectLog.
+// frequencies.txt and transfers.txt that the import needs, read into plain
+// structs. Rows that refer to something the feed does not define are left
+// out and counted in a RejectLog.
 #pragma once
 
 #include <functional>

@@ -202,7 +202,8 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
   out << "  text pool:     " << d.textPool.size() << " rows\n";
   out << "  departure chains: " << inChains << " departures, longest " << longest;
   if (longest > 0)
-    out << " at " << StationName(d, StationNo{static_cast<decltype(StationNo{}.v)>(longestStation)});
+    out << " at "
+        << StationName(d, StationNo{static_cast<decltype(StationNo{}.v)>(longestStation)});
   if (withDepartures > 0) out << ", average " << inChains / withDepartures;
   out << "\n";
   if (!d.hutNames.empty()) {

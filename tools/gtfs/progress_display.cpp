@@ -39,7 +39,8 @@ void ProgressDisplay::DrawBar(double fraction) {
   const int cells = static_cast<int>(fraction * kBarCells);
   if (cells == shown_) return;
   shown_ = cells;
-  out_ << "\r" << tool_ << ": " << stage_ << " [" << std::string(static_cast<std::size_t>(cells), '#')
+  out_ << "\r" << tool_ << ": " << stage_ << " ["
+       << std::string(static_cast<std::size_t>(cells), '#')
        << std::string(static_cast<std::size_t>(kBarCells - cells), '.') << "] "
        << static_cast<int>(fraction * 100) << "%" << std::flush;
   open_ = true;

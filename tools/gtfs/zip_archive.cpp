@@ -88,9 +88,8 @@ ZipArchive::ZipArchive(std::string bytes, std::string label, std::size_t maxMemb
 // silently, so the layout is named instead.
 void ZipArchive::FindTableFolder() {
   static constexpr std::string_view kTables[] = {
-      "agency.txt",   "stops.txt",          "routes.txt",      "trips.txt",
-      "stop_times.txt", "calendar.txt",     "calendar_dates.txt", "frequencies.txt",
-      "transfers.txt", "feed_info.txt"};
+      "agency.txt",   "stops.txt",          "routes.txt",      "trips.txt",     "stop_times.txt",
+      "calendar.txt", "calendar_dates.txt", "frequencies.txt", "transfers.txt", "feed_info.txt"};
   auto isTable = [](std::string_view base) {
     return std::find(std::begin(kTables), std::end(kTables), base) != std::end(kTables);
   };
@@ -109,7 +108,9 @@ void ZipArchive::FindTableFolder() {
       folders.push_back(folder);
     }
   }
-  auto shown = [](const std::string& f) { return f.empty() ? std::string("the top level") : "'" + f + "'"; };
+  auto shown = [](const std::string& f) {
+    return f.empty() ? std::string("the top level") : "'" + f + "'";
+  };
   if (!backslashed.empty() && folders.empty()) {
     layoutError_ = "the archive names its tables with backslashes ('" + backslashed +
                    "'), as some Windows tools write them; zip the feed's tables again, at the "
@@ -178,8 +179,8 @@ std::string ZipArchive::Read(const Member& m) const {
     while (rc != Z_STREAM_END) {
       const std::size_t have = out.size();
       if (have > m.size) {
-        problem = "inflates to more than the " + std::to_string(m.size) +
-                  " bytes its directory declares";
+        problem =
+            "inflates to more than the " + std::to_string(m.size) + " bytes its directory declares";
         break;
       }
       // One byte of room past the declared size shows a member that lies.
