@@ -6,7 +6,6 @@
 #include <set>
 #include <unordered_map>
 
-#include "data/check.hpp"
 #include "data/cp1252.hpp"
 #include "data/data_error.hpp"
 #include "data/names.hpp"
