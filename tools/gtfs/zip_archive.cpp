@@ -168,7 +168,7 @@ std::string ZipArchive::Read(const Member& m) const {
     }
     // Reserving the declared size is safe now: the packed bytes, which are
     // really there, bound it. Output past it is refused below.
-    out.reserve(m.size);
+    out.reserve(std::size_t{m.size} + 1);
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) fail("cannot start inflating");
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
