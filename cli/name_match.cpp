@@ -11,8 +11,12 @@ namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
 constexpr std::size_t kFallbackSuggestions = 3;
+// The edit distance weighs only this much of a typed name: longer than any
+// listed name, so no suggestion changes, while a pasted page of text costs
+// no more than a long name (the work grows with both lengths, for every name).
+constexpr std::size_t kMaxComparedKeyBytes = 256;
 
-// Edit distance between two folded keys (bytes), capped work: both are short names.
+// Edit distance between two folded keys (bytes); the caller keeps both short.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -63,8 +67,9 @@ NameMatch MatchName(const std::vector<std::string>& names, std::string_view text
     return m;
   }
 
-  const std::string typedKey = NameSortKey(text);
+  std::string typedKey = NameSortKey(text);
   if (typedKey.empty()) return m;
+  if (typedKey.size() > kMaxComparedKeyBytes) typedKey.resize(kMaxComparedKeyBytes);
   // Edits allowed for a name to count as close: about one in three characters.
   const std::size_t tolerance = 3 + std::max<std::size_t>(2, typedKey.size() / 3);
   std::vector<std::pair<std::size_t, std::size_t>> ranked;  // closeness, list position

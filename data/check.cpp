@@ -32,7 +32,9 @@ class Checker {
 
   std::vector<CheckFailure> Run() {
     if (!Sizes()) return std::move(out_);
-    Names(d_.stationNames, kStationNames, kMaxStationNameLength);
+    // The built-in list keeps to kMaxStationNameLength; imported lists may
+    // use the longer limit, and nothing here tells the two apart.
+    Names(d_.stationNames, kStationNames, kMaxImportedStationNameLength);
     Names(d_.hutNames, kHutNames, kMaxHutNameLength);
     StationNames();
     TextPool();

@@ -82,6 +82,9 @@ inline constexpr std::size_t kMaxEdges = 1u << 22;
 inline constexpr std::size_t kMaxTextRows = 1u << 22;
 inline constexpr std::size_t kMaxHuts = 1u << 20;
 inline constexpr std::size_t kMaxStationNameLength = 35;  // characters
+// Data sets imported from timetables keep longer names whole; the check
+// accepts station names up to this length.
+inline constexpr std::size_t kMaxImportedStationNameLength = 60;
 inline constexpr std::size_t kMaxHutNameLength = 39;
 
 // What a data set says about itself. Empty for a data set that does not say.

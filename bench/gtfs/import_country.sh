@@ -61,7 +61,7 @@ echo
 
 status=0
 /usr/bin/time -v -o "$tmp/import.time" "$tool" import-gtfs "$feed" --date "$day" \
-  --out-binary "$tmp/country.pxd" >"$tmp/import.out" 2>"$tmp/import.err" || status=$?
+  --out-binary "$tmp/country.pdx" >"$tmp/import.out" 2>"$tmp/import.err" || status=$?
 cat "$tmp/import.out"
 if [ "$status" -ne 0 ]; then
   grep -v '^import-gtfs: ' "$tmp/import.err" >&2 || true
@@ -69,5 +69,5 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "  import of $day: $(wall "$tmp/import.time") s wall, $(rss "$tmp/import.time") MB peak" \
   "(goal: at most 30 s and 1536 MB)"
-[ -f "$tmp/country.pxd" ] && echo "  binary data set: $(du -h "$tmp/country.pxd" | cut -f1)"
+[ -f "$tmp/country.pdx" ] && echo "  binary data set: $(du -h "$tmp/country.pdx" | cut -f1)"
 exit "$status"

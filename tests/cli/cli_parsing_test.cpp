@@ -113,6 +113,18 @@ TEST(NameMatch, NamesThatDifferOnlyInCaseAreAmbiguousUnlessTypedExactly) {
             "ambiguous station \"au\"; it matches: Au, AU");
 }
 
+// A pasted page of text is compared by its beginning only: with thousands of
+// names the whole of it would cost minutes of edit distances.
+TEST(NameMatch, HugeInputStillGetsTheNearestNames) {
+  std::vector<std::string> names;
+  for (int i = 1000; i < 8000; ++i) names.push_back("Halt " + std::to_string(i));
+  names.push_back("Innsbruck");
+  const NameMatch m = MatchName(names, "Innsbruck" + std::string(1000000, 'x'));
+  EXPECT_EQ(m.position, -1);
+  ASSERT_EQ(m.suggestions.size(), 3u);
+  EXPECT_EQ(m.suggestions.back(), "Innsbruck");
+}
+
 TEST(NameMatch, EchoedInputStaysValidUtf8) {
   EXPECT_EQ(SafeUtf8("S\xF6lden"), "S\xEF\xBF\xBDlden");  // a Latin-1 byte from a terminal
   EXPECT_EQ(SafeUtf8("Sölden"), "Sölden");

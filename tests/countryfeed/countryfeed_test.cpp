@@ -52,12 +52,22 @@ TEST(CountryFeed, SameSeedGivesSameBytesAndTheZipHoldsTheFolder) {
 
 // The reference day imports whole: every trip running that day is one course,
 // every stop time a stop record, and no name needs shortening or renaming.
+// Without joins every place is a station; with them, each station's forecourt
+// stop joins its station.
 TEST(CountryFeed, ReferenceDayImportsWhole) {
   test::TempDir tmp;
   const FeedFigures f = Write(tmp.path() / "feed", 1);
   EXPECT_GT(f.calendarDateRows, f.calendarRows);
   gtfs::ImportOptions options;
   options.date = *gtfs::ParseIsoDate(f.referenceDay);
+  {
+    const gtfs::ImportResult joined = gtfs::ImportFeed(*gtfs::OpenFeed(tmp.path() / "feed"), options);
+    ASSERT_FALSE(joined.summary.joins.empty());
+    for (const auto& line : joined.summary.joins) EXPECT_NE(line.find("ahnhof/Vorplatz"), std::string::npos) << line;
+    EXPECT_LT(joined.data.stationNames.size(), f.places);
+  }
+  options.joinMetres = 0;
+  options.joinTransfers = false;
   const auto feed = gtfs::OpenFeed(tmp.path() / "feed");
   const gtfs::ImportResult r = gtfs::ImportFeed(*feed, options);
   EXPECT_TRUE(r.summary.rejects.Entries().empty());

@@ -93,9 +93,13 @@ TEST(CheckDataset, RejectsBrokenCopiesWithTheRightMessage) {
        "StationNameList 2: name list out of order"},
       {"names equal but for case", "huts", [](Dataset& d) { d.hutNames[3] = "ERICHHÜTTE"; },
        "HutNameList 3: name \"ERICHHÜTTE\" is not unique"},
-      {"name too long", "equal_departures",
-       [](Dataset& d) { d.stationNames[3] = "Hallstatt Lahn Schiffstation Markt Ost"; },
-       "StationNameList 3: name \"Hallstatt Lahn Schiffstation Markt Ost\" has 38 characters"},
+      {"name too long, even for an imported list", "equal_departures",
+       [](Dataset& d) {
+         d.stationNames[3] =
+             "Hallstatt Lahn Schiffstation Markt Ost am Hallstätter See, Anlegestelle";
+       },
+       "StationNameList 3: name \"Hallstatt Lahn Schiffstation Markt Ost am Hallstätter See, "
+       "Anlegestelle\" has 71 characters, at most 60"},
       {"stationOfName not one-to-one", "equal_departures",
        [](Dataset& d) { d.stations[2].stationOfName = d.stations[1].stationOfName; },
        "StationTable 2: stationOfName not one-to-one"},

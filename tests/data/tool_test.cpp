@@ -24,9 +24,11 @@ std::string Quoted(const std::string& s) {
 
 class Tool : public ::testing::Test {
  protected:
-  ToolRun Run(const std::vector<std::string>& args) {
+  // `stdoutTo`, when given, takes standard output instead of the pipe.
+  ToolRun Run(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     std::string cmd = Quoted(PENDLIX_DATA_TOOL);
     for (const auto& a : args) cmd += " " + Quoted(a);
+    if (!stdoutTo.empty()) cmd += " >" + Quoted(stdoutTo);
     const fs::path errFile = tmp_.path() / "stderr.txt";
     cmd += " 2>" + Quoted(errFile.string());
     ToolRun run{-1, "", ""};
@@ -125,6 +127,60 @@ TEST_F(Tool, Stats) {
   EXPECT_EQ(differ.status, 1);
   EXPECT_NE(differ.out.find("station slots: 5 (stated: 638)\n"), std::string::npos);
   EXPECT_EQ(differ.out.find("without a counterpart"), std::string::npos);
+}
+
+TEST_F(Tool, OutputThatCannotBeWrittenIsAFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", Fixture("huts")},
+        std::vector<std::string>{"stats", Fixture("huts")}}) {
+    const ToolRun run = Run(args, "/dev/full");
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+  }
+}
+
+// Whatever goes wrong, an earlier output stays byte for byte; only a
+// complete new one takes its place.
+TEST_F(Tool, FailedCompileOrDumpLeavesTheEarlierOutput) {
+  const std::string bin = Path("out.pdx"), dir = Path("out");
+  ASSERT_EQ(Run({"compile", Fixture("textpool"), bin}).status, 0);
+  ASSERT_EQ(Run({"dump", bin, dir}).status, 0);
+  const std::string binBytes = test::ReadFile(bin);
+  const std::string poolBytes = test::ReadFile(Path("out") / "textpool.tsv");
+
+  // A data set that fails the check, and a file that is no data set.
+  Dataset broken = test::LoadFixture("equal_departures");
+  broken.stops[5].prevDeparture = RecordNo{0};
+  WriteTextForm(broken, Path("broken"));
+  std::ofstream(Path("junk.pdx"), std::ios::binary) << "not a data set";
+  EXPECT_EQ(Run({"compile", Path("broken"), bin}).status, 1);
+  EXPECT_EQ(Run({"dump", Path("junk.pdx"), dir}).status, 2);
+  EXPECT_EQ(test::ReadFile(bin), binBytes);
+  EXPECT_EQ(test::ReadFile(Path("out") / "textpool.tsv"), poolBytes);
+
+  // A folder that holds other things is not swapped out.
+  std::ofstream(Path("out") / "notes.txt") << "mine";
+  const ToolRun foreign = Run({"dump", bin, dir});
+  EXPECT_EQ(foreign.status, 2);
+  EXPECT_NE(foreign.err.find("holds other things than a data set (notes.txt)"), std::string::npos)
+      << foreign.err;
+  EXPECT_EQ(test::ReadFile(Path("out") / "notes.txt"), "mine");
+
+  // A missing folder: nothing is created.
+  EXPECT_EQ(Run({"compile", Fixture("textpool"), Path("missing/out.pdx")}).status, 2);
+  EXPECT_FALSE(fs::exists(Path("missing")));
+
+  // Temporaries have fresh names: a link planted where a fixed name would be
+  // is never written through, and nothing is left beside the output.
+  std::ofstream(Path("victim")) << "keep";
+  fs::create_symlink(Path("victim"), Path("out.pdx.tmp"));
+  ASSERT_EQ(Run({"compile", Fixture("huts"), bin}).status, 0);
+  EXPECT_EQ(test::ReadFile(Path("victim")), "keep");
+  EXPECT_NE(test::ReadFile(bin), binBytes);
+  for (const auto& e : fs::directory_iterator(tmp_.path())) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
 }
 
 }  // namespace

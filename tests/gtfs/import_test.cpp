@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "data/binary_form.hpp"
 #include "data/check.hpp"
@@ -11,6 +12,8 @@
 #include "tests/gtfs/test_support.hpp"
 #include "tests/support/golden.hpp"
 #include "tools/gtfs/build_dataset.hpp"
+#include "tools/gtfs/course_text.hpp"
+#include "tools/gtfs/progress_display.hpp"
 
 namespace pendlix::gtfs {
 namespace {
@@ -56,9 +59,8 @@ TEST(GtfsImport, OneWeekdayMatchesGolden) {
   EXPECT_EQ(rejects.at("trip whose times run backwards").firstExample,
             "stop_times.txt line 31 (trip T10)");
   EXPECT_EQ(r.summary.tripsSplit, 1u);
-  ASSERT_EQ(r.summary.notes.size(), 2u);
-  EXPECT_NE(r.summary.notes[0].find("'Sankt Sigmund im Sellrain Gasthof'"), std::string::npos);
-  EXPECT_NE(r.summary.notes[1].find("'axams (2)'"), std::string::npos);
+  ASSERT_EQ(r.summary.notes.size(), 1u);
+  EXPECT_NE(r.summary.notes[0].find("'axams (2)'"), std::string::npos);
 }
 
 // A week from Whit Monday: the weekday and weekend trips with the same run
@@ -223,6 +225,14 @@ TEST(GtfsImport, WrongArgumentsAreUsageErrors) {
        "--days needs a number from 1 to 28"},
       {{feed, "--date=2025-06-17", "--bbox", "47.3,11,47,11.5", "--out", "x"},
        "--bbox needs MINLAT,MINLON,MAXLAT,MAXLON with the minimum first"},
+      {{feed, "--date", "2025-06-17", "--bbox", "nan,11,47.3,11.5", "--out", "x"},
+       "--bbox: latitudes are numbers from -90 to 90"},
+      {{feed, "--date", "2025-06-17", "--bbox", "47,11,47.3,inf", "--out", "x"},
+       "--bbox: longitudes are numbers from -180 to 180"},
+      {{feed, "--date", "2025-06-17", "--bbox", "0,0,0,0", "--out", "x"},
+       "--bbox covers no area: its minimum and maximum must differ"},
+      {{feed, "--date", "2025-06-17", "--join-distance", "-5", "--out", "x"},
+       "--join-distance needs metres from 0 to 1000"},
       {{feed, "--date", "2025-06-17", "--out"}, "--out needs a value"},
       {{feed, "--date", "2025-06-17", "--out", "x", "--verbose"}, "unknown option '--verbose'"},
       {{feed, feed, "--date", "2025-06-17", "--out", "x"}, "more than one feed given"},
@@ -255,6 +265,11 @@ TEST(GtfsImport, ShortensLongNamesAtWordsOrMarksTheCut) {
   };
   for (const Case& c : {
            Case{"Zug", 35, "Zug"},
+           Case{"C/. Santiago (C/. Marqués de Larios esquina Calle Granada)", 35, "C/. Santiago"},
+           Case{"Estación de Autobuses de Málaga, Paseo de los Tilos (Dársena 12)", 60,
+                "Estación de Autobuses de Málaga, Paseo de los Tilos"},
+           Case{"Estación de Autobuses de Málaga (Dársena 12), Paseo de los Tilos", 60,
+                "Estación de Autobuses de Málaga (Dársena 12), Paseo de los"},
            Case{"Sankt Sigmund im Sellrain Gasthof Alpenrose", 35,
                 "Sankt Sigmund im Sellrain Gasthof"},
            Case{"Oberwil b. Zug, Klinik Zugersee Haupteingang", 35,
@@ -265,6 +280,47 @@ TEST(GtfsImport, ShortensLongNamesAtWordsOrMarksTheCut) {
        }) {
     EXPECT_EQ(ShortenName(c.in, c.limit), c.out) << c.in;
   }
+}
+
+TEST(GtfsImport, CourseTextsKeepBaseLettersWindows1252Lacks) {
+  struct Case {
+    const char* utf8;
+    const char* bytes;
+  };
+  for (const Case& c : {
+           Case{"tgl Bus Líně č. 5", "tgl Bus L\xEDne c. 5"},
+           Case{"Zug Győr–Łódź",
+                "Zug Gyor\x96L\xF3"
+                "dz"},
+           Case{"Bus Ștefan Țară", "Bus Stefan Tara"},
+           Case{"Bus Ĳsselmeer", "Bus IJsselmeer"},
+           Case{"Bus Σ 1 \xFF", "Bus ? 1 ?"},
+       }) {
+    EXPECT_EQ(CourseTextBytes(c.utf8), c.bytes) << c.utf8;
+  }
+}
+
+// A terminal gets one line that redraws its bar; a log gets one line a stage.
+TEST(ProgressDisplay, BarOnATerminalPhaseLinesElsewhere) {
+  auto show = [](bool terminal, std::chrono::milliseconds quiet) {
+    std::ostringstream out;
+    {
+      ProgressDisplay p(out, "import-gtfs", terminal, quiet);
+      p("reading calendar", 0);
+      p("reading stop_times.txt", 0.5);
+      p("reading stop_times.txt", 0.51);  // the bar does not move: nothing drawn
+      p("reading stop_times.txt", 1);
+    }
+    return out.str();
+  };
+  EXPECT_EQ(show(false, std::chrono::milliseconds(0)),
+            "import-gtfs: reading calendar\nimport-gtfs: reading stop_times.txt\n");
+  const std::string empty(30, '.'), half = std::string(15, '#') + std::string(15, '.');
+  EXPECT_EQ(show(true, std::chrono::milliseconds(0)),
+            "\rimport-gtfs: reading calendar [" + empty + "] 0%\n" +
+                "\rimport-gtfs: reading stop_times.txt [" + half + "] 50%" +
+                "\rimport-gtfs: reading stop_times.txt [" + std::string(30, '#') + "] 100%\n");
+  EXPECT_EQ(show(true, std::chrono::hours(1)), "");
 }
 
 }  // namespace

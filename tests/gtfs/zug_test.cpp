@@ -1,5 +1,7 @@
 // One weekday of the real Zug feed: the import succeeds, loads as a checked
-// data set, and pendlix-cli answers from it as the feed's own stop_times say.
+// data set, and pendlix-cli answers from it as the feed's own stop_times say;
+// with the stops joined where a traveller changes, a journey from the train
+// to the bus in the town of Zug is found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
+#ifdef PENDLIX_CLI_EXE
 std::string RunCli(const std::vector<std::string>& args) {
   std::string cmd = Quote(PENDLIX_CLI_EXE);
   for (const auto& a : args) cmd += " " + Quote(a);
@@ -42,6 +45,11 @@ std::string RunCli(const std::vector<std::string>& args) {
   pclose(p);
   return out;
 }
+#else
+std::string RunCli(const std::vector<std::string>&) {
+  return {};
+}
+#endif
 
 // "07:07" from "07:07:00", "26:52" stays past midnight as in the feed.
 std::string Hm(std::string_view t) {
@@ -87,15 +95,27 @@ std::map<std::string, FeedTrip> TripsOn(
   return trips;
 }
 
+#define SKIP_WITHOUT_FEED_OR_CLI()                                                        \
+  if (!fs::exists(ZugFeed())) {                                                           \
+    GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)"; \
+  }                                                                                       \
+  if (std::string(kCliExe).empty()) GTEST_SKIP() << "this build has no pendlix-cli"
+
+#ifdef PENDLIX_CLI_EXE
+constexpr const char* kCliExe = PENDLIX_CLI_EXE;
+#else
+constexpr const char* kCliExe = "";
+#endif
+
+// Stations stay as the feed groups them (--no-joins), so that the board of
+// Zug is exactly the departures of the railway station's platforms.
 TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
-  if (!fs::exists(ZugFeed())) {
-    GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)";
-  }
+  SKIP_WITHOUT_FEED_OR_CLI();
   test::TempDir tmp;
   const fs::path bin = tmp.path() / "zug.pdx";
-  ASSERT_EQ(
-      test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--out-binary", bin.string()}),
-      0);
+  ASSERT_EQ(test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--no-joins",
+                             "--out-binary", bin.string()}),
+            0);
   const Dataset d = LoadDatasetFile(bin);  // refuses a data set that fails the check
   EXPECT_GT(d.stationNames.size(), 300u);
   EXPECT_GT(d.courses.size(), 2000u);
@@ -146,6 +166,51 @@ TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
       {"--data", bin.string(), "route", "Zug", "Erstfeld", "--from", "07:00", "--until", "09:00"});
   EXPECT_EQ(route.rfind("Zug ab " + erstfeldDeparture + " ", 0), 0u) << route;
   EXPECT_NE(route.find("Erstfeld an " + erstfeldArrival + "\n"), std::string::npos) << route;
+}
+
+// The railway station Zug and the bus stops in front of it are one station,
+// so the train from Erstfeld meets the bus to Oberägeri. Without the joins
+// the two lines never meet at one station and there is no connection.
+TEST(ZugFeed, JoinedStopsLetTheTrainMeetTheBus) {
+  SKIP_WITHOUT_FEED_OR_CLI();
+  test::TempDir tmp;
+  const fs::path joined = tmp.path() / "joined.pdx", apart = tmp.path() / "apart.pdx";
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(test::RunImport(
+                {ZugFeed().string(), "--date", "2021-06-15", "--out-binary", joined.string()}),
+            0);
+  const std::string summary = testing::internal::GetCapturedStdout();
+  EXPECT_NE(summary.find("  'Zug' joins 'Zug Bahnhofsteg (See)' ("), std::string::npos) << summary;
+  EXPECT_NE(summary.find("'Zug, Bahnhofplatz' (transfer of "), std::string::npos) << summary;
+  ASSERT_EQ(test::RunImport({ZugFeed().string(), "--date", "2021-06-15", "--no-joins",
+                             "--out-binary", apart.string()}),
+            0);
+
+  const std::vector<std::string> ask = {
+      "route", "Erstfeld", "Oberägeri, Station", "--from", "07:00", "--until", "09:00"};
+  std::vector<std::string> args = {"--data", joined.string()};
+  args.insert(args.end(), ask.begin(), ask.end());
+  const std::string route = RunCli(args);
+  // Erstfeld ab .. Zug S2 / <Zug ...> an / <Zug ...> ab .. Bus 1 / Oberägeri, Station an
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = route.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(route.substr(at, end - at));
+  ASSERT_GE(lines.size(), 4u) << route;
+  EXPECT_TRUE(lines[0].starts_with("Erstfeld ab ") && lines[0].find(" Zug S") != std::string::npos)
+      << route;
+  EXPECT_TRUE(lines[1].starts_with("Zug")) << route;
+  const std::string change = lines[1].substr(0, lines[1].find(" an "));
+  EXPECT_TRUE(lines[2].starts_with(change + " ab ") && lines[2].find(" Bus ") != std::string::npos)
+      << route;
+  EXPECT_TRUE(lines[3].starts_with("Oberägeri, Station an ")) << route;
+
+  args[1] = apart.string();
+  EXPECT_EQ(RunCli(args).find("Oberägeri, Station an"), std::string::npos);
+
+  // The board of Zug now shows the buses in front of the station too.
+  const std::string board =
+      RunCli({"--data", joined.string(), "board", "Zug", "--from", "07:00", "--until", "07:30"});
+  EXPECT_NE(board.find(" Bus "), std::string::npos) << board;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/gtfs/build_dataset.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -80,17 +81,67 @@ std::string Encode(std::u32string_view cps) {
   return out;
 }
 
-// Windows-1252 bytes of a course text; characters it cannot hold become '?'.
-std::string Cp1252Lossy(std::string_view utf8) {
-  std::string out;
-  for (char32_t cp : Decode(utf8)) {
-    std::string one;
-    AppendUtf8(one, cp);
-    const auto b = Utf8ToCp1252(one);
-    out += b ? *b : std::string("?");
-  }
-  return out;
+// Sets a table word or a strong table number from a count, whatever the
+// width of the data set's numbering (the caller has checked the count fits).
+template <class T>
+T Number(std::size_t n) {
+  return T{static_cast<decltype(T{}.v)>(n)};
 }
+template <class Word>
+void SetWord(Word& word, std::size_t n) {
+  word = static_cast<Word>(n);
+}
+
+// Union-find over station groups, for the joins of stations.
+class Joins {
+ public:
+  explicit Joins(std::size_t n) : up_(n) {
+    for (std::size_t i = 0; i < n; ++i) up_[i] = static_cast<int>(i);
+  }
+  int Find(int g) {
+    while (up_[static_cast<std::size_t>(g)] != g) {
+      int& up = up_[static_cast<std::size_t>(g)];
+      up = up_[static_cast<std::size_t>(up)];
+      g = up;
+    }
+    return g;
+  }
+  void Unite(int a, int b) { up_[static_cast<std::size_t>(Find(b))] = Find(a); }
+
+ private:
+  std::vector<int> up_;
+};
+
+// An area in metres east and north of a reference point.
+struct Extent {
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool empty = true;
+  void Add(double x, double y) {
+    if (empty) {
+      minX = maxX = x;
+      minY = maxY = y;
+      empty = false;
+      return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  void Add(const Extent& o) {
+    if (o.empty) return;
+    Add(o.minX, o.minY);
+    Add(o.maxX, o.maxY);
+  }
+  double Diagonal() const { return empty ? 0 : std::hypot(maxX - minX, maxY - minY); }
+};
+
+constexpr double kEarthRadiusMetres = 6371000;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+// Joins by distance may chain stops, but a joined station must not spread
+// wider than this many times the join distance: a row of stops along a
+// street stays a row of stations.
+constexpr double kJoinSpanFactor = 2;
 
 class Builder {
  public:
@@ -109,10 +160,26 @@ class Builder {
     if (progress_) progress_(stage, fraction);
   }
 
+  // The sections of Run, in order.
+  void ReadCalendar();
+  void ReadTables();
+  void ReadTimes();
   void GroupStations();
+  void JoinStations();
+  void BuildCourses();
+  void NumberStations();
+  void WriteCourses();
+  void LinkDepartures();
+
+  bool InsideBox(const GtfsStop& stop) const {
+    return !options_.box || (stop.lat && stop.lon && options_.box->Contains(*stop.lat, *stop.lon));
+  }
   std::vector<std::vector<Call>> TripCalls(int trip, std::vector<GtfsStopTime>::iterator begin,
-                                           std::vector<GtfsStopTime>::iterator end);
+                                           std::vector<GtfsStopTime>::iterator end,
+                                           int& firstDeparture);
+  bool AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t);
   void CheckNumbering(std::size_t stations, std::size_t courses, std::size_t records) const;
+  [[noreturn]] void RefuseEmptySelection() const;
   std::vector<std::string> NameStations(const std::vector<int>& groups);
   std::string ValidityText(const CourseDraft& c);
 
@@ -125,14 +192,82 @@ class Builder {
   StopList stops_;
   RouteList routes_;
   TripList trips_;
+  std::vector<bool> running_;                       // per trip
   std::vector<std::vector<bool>> serviceSelected_;  // per service: runs on selected day k
+  std::vector<GtfsStopTime> times_;                 // of running trips
+  std::unordered_map<int, std::vector<GtfsFrequency>> frequencies_;  // by trip
   std::vector<int> groupOfStop_;
   std::vector<std::string> groupNames_;
   std::vector<std::string> groupFirstStop_;
+  std::vector<CourseDraft> courses_;
+  std::unordered_map<std::string, std::size_t> courseOfRun_;
+  std::vector<int> groupsUsed_;  // in order of first use
+  std::vector<std::size_t> stationOfGroup_;
+  std::vector<std::string> stationNames_;  // of groupsUsed_, same order
   Day textFrom_{}, textTo_{};
   std::map<int, DaySet> serviceDays_;
   std::vector<bool> holidays_;
 };
+
+void Builder::ReadCalendar() {
+  Stage("reading calendar", 0);
+  calendar_.emplace(feed_.Read("calendar.txt"), feed_.Read("calendar_dates.txt"));
+  serviceSelected_.resize(static_cast<std::size_t>(calendar_->Count()));
+  for (int s = 0; s < calendar_->Count(); ++s) {
+    for (int k = 0; k < options_.days; ++k) {
+      serviceSelected_[static_cast<std::size_t>(s)].push_back(
+          calendar_->Runs(s, options_.date + days{k}));
+    }
+  }
+}
+
+void Builder::ReadTables() {
+  ImportSummary& summary = result_.summary;
+  Stage("reading routes, trips and stops", 0);
+  routes_ = ReadRoutes(Require("routes.txt"));
+  trips_ = ReadTrips(
+      Require("trips.txt"), routes_, [&](std::string_view id) { return calendar_->Find(id); },
+      summary.rejects);
+  stops_ = ReadStops(Require("stops.txt"));
+  running_.assign(trips_.trips.size(), false);
+  for (std::size_t t = 0; t < trips_.trips.size(); ++t) {
+    const int s = trips_.trips[t].service;
+    if (s < 0) continue;
+    const auto& sel = serviceSelected_[static_cast<std::size_t>(s)];
+    running_[t] = std::find(sel.begin(), sel.end(), true) != sel.end();
+    if (running_[t]) ++summary.tripsRunning;
+  }
+  if (summary.tripsRunning == 0) {
+    throw DataError("no trip runs on " + SelectedDaysText(options_.date, options_.days, "or") +
+                    " (the feed's services run from " + IsoDateText(calendar_->PeriodStart()) +
+                    " to " + IsoDateText(calendar_->PeriodEnd()) + ")");
+  }
+}
+
+void Builder::ReadTimes() {
+  ImportSummary& summary = result_.summary;
+  auto wanted = [&](int t) { return static_cast<bool>(running_[static_cast<std::size_t>(t)]); };
+  {
+    const std::string text = Require("stop_times.txt");
+    times_ = ReadStopTimes(text, trips_, stops_, wanted, summary.rejects,
+                           [&](double f) { Stage("reading stop_times.txt", f); });
+  }
+  if (const auto text = feed_.Read("frequencies.txt")) {
+    Stage("reading frequencies.txt", 0);
+    for (const GtfsFrequency& f : ReadFrequencies(*text, trips_, wanted, summary.rejects))
+      frequencies_[f.trip].push_back(f);
+  }
+  std::stable_sort(times_.begin(), times_.end(),
+                   [](const auto& a, const auto& b) { return a.trip < b.trip; });
+  // A running trip that no stop time serves would otherwise vanish unnoticed.
+  std::vector<bool> timed(trips_.trips.size(), false);
+  for (const GtfsStopTime& st : times_) timed[static_cast<std::size_t>(st.trip)] = true;
+  for (std::size_t t = 0; t < trips_.trips.size(); ++t) {
+    if (running_[t] && !timed[t]) {
+      summary.rejects.Add("trip without stop times at known stops", "trip " + trips_.trips[t].id);
+    }
+  }
+}
 
 void Builder::GroupStations() {
   std::unordered_map<std::string, int> isParent;
@@ -192,11 +327,159 @@ void Builder::GroupStations() {
   }
 }
 
+// Joins the groups a traveller can change between into one station: those
+// that transfers.txt links by a short transfer, and those with stops within
+// the join distance of each other. Only stops that the selection serves take
+// part, so an unserved stop never links two stations. The joined station is
+// named after a member that trains serve, else after the busiest member.
+void Builder::JoinStations() {
+  Stage("joining nearby stops", 0);
+  const std::size_t groups = groupNames_.size();
+  std::vector<bool> used(stops_.stops.size(), false);
+  std::vector<std::size_t> calls(groups, 0), railCalls(groups, 0);
+  for (const GtfsStopTime& st : times_) {
+    const GtfsStop& stop = stops_.stops[static_cast<std::size_t>(st.stop)];
+    if (!InsideBox(stop)) continue;
+    used[static_cast<std::size_t>(st.stop)] = true;
+    const auto g = static_cast<std::size_t>(groupOfStop_[static_cast<std::size_t>(st.stop)]);
+    ++calls[g];
+    const GtfsTrip& t = trips_.trips[static_cast<std::size_t>(st.trip)];
+    if (ModeWord(routes_.routes[static_cast<std::size_t>(t.route)].type) == "Zug") ++railCalls[g];
+  }
+
+  Joins joins(groups);
+  std::vector<std::string> how(groups);  // why a group was joined, for the summary
+  auto join = [&](int a, int b, const std::string& why) {
+    if (joins.Find(a) == joins.Find(b)) return false;
+    joins.Unite(a, b);
+    for (int g : {a, b}) {
+      std::string& h = how[static_cast<std::size_t>(g)];
+      if (h.empty()) h = why + " " + groupNames_[static_cast<std::size_t>(g == a ? b : a)];
+    }
+    return true;
+  };
+
+  const auto transfers = options_.joinTransfers ? feed_.Read("transfers.txt") : std::nullopt;
+  if (transfers) {
+    for (const GtfsTransfer& x : ReadTransfers(*transfers, stops_)) {
+      const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
+      if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
+      if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)])
+        continue;
+      const std::string why =
+          x.minSeconds < 0 ? std::string("transfer to")
+                           : "transfer of " + std::to_string((x.minSeconds + 59) / 60) + " min to";
+      join(groupOfStop_[static_cast<std::size_t>(x.from)],
+           groupOfStop_[static_cast<std::size_t>(x.to)], why);
+    }
+  }
+
+  const double limit = options_.joinMetres;
+  if (limit > 0) {
+    // Stops on a grid of cells as wide as the join distance, in metres east
+    // and north of the first served stop; neighbours lie at most two cells off.
+    std::vector<std::size_t> placed;
+    double refLat = 0, refCos = 1;
+    for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+      if (!used[i] || !stops_.stops[i].lat || !stops_.stops[i].lon) continue;
+      if (placed.empty()) {
+        refLat = *stops_.stops[i].lat;
+        refCos = std::cos(refLat * kRadiansPerDegree);
+      }
+      placed.push_back(i);
+    }
+    auto xOf = [&](const GtfsStop& s) {
+      return *s.lon * kRadiansPerDegree * refCos * kEarthRadiusMetres;
+    };
+    auto yOf = [&](const GtfsStop& s) {
+      return (*s.lat - refLat) * kRadiansPerDegree * kEarthRadiusMetres;
+    };
+    auto cellKey = [](long long cx, long long cy) {
+      return (static_cast<std::uint64_t>(cx) << 32) ^
+             (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
+    std::vector<Extent> extent(groups);
+    for (std::size_t i : placed) {
+      const GtfsStop& s = stops_.stops[i];
+      cells[cellKey(std::llround(std::floor(xOf(s) / limit)),
+                    std::llround(std::floor(yOf(s) / limit)))]
+          .push_back(i);
+      extent[static_cast<std::size_t>(groupOfStop_[i])].Add(xOf(s), yOf(s));
+    }
+    // The extents follow the joins made by transfers.
+    for (std::size_t g = 0; g < groups; ++g) {
+      const auto root = static_cast<std::size_t>(joins.Find(static_cast<int>(g)));
+      if (root != g) extent[root].Add(extent[g]);
+    }
+    for (std::size_t i : placed) {
+      const GtfsStop& a = stops_.stops[i];
+      const auto cx = std::llround(std::floor(xOf(a) / limit));
+      const auto cy = std::llround(std::floor(yOf(a) / limit));
+      for (long long dx = -2; dx <= 2; ++dx) {
+        for (long long dy = -2; dy <= 2; ++dy) {
+          const auto cell = cells.find(cellKey(cx + dx, cy + dy));
+          if (cell == cells.end()) continue;
+          for (std::size_t j : cell->second) {
+            if (j <= i) continue;
+            const GtfsStop& b = stops_.stops[j];
+            const int ga = groupOfStop_[i], gb = groupOfStop_[j];
+            const int ra = joins.Find(ga), rb = joins.Find(gb);
+            if (ra == rb) continue;
+            const double metres = DistanceMetres(*a.lat, *a.lon, *b.lat, *b.lon);
+            if (metres > limit) continue;
+            Extent both = extent[static_cast<std::size_t>(ra)];
+            both.Add(extent[static_cast<std::size_t>(rb)]);
+            const double wider = std::max(extent[static_cast<std::size_t>(ra)].Diagonal(),
+                                          extent[static_cast<std::size_t>(rb)].Diagonal());
+            if (both.Diagonal() > std::max(kJoinSpanFactor * limit, wider)) continue;
+            join(ga, gb, std::to_string(std::lround(metres)) + " m from");
+            extent[static_cast<std::size_t>(joins.Find(ga))] = both;
+          }
+        }
+      }
+    }
+  }
+
+  // Name each joined station and list it in the summary.
+  std::map<int, std::vector<int>> members;  // root -> member groups that the selection serves
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (calls[g] > 0) members[joins.Find(static_cast<int>(g))].push_back(static_cast<int>(g));
+  }
+  std::vector<std::string> lines;
+  for (const auto& [root, list] : members) {
+    int named = list.front();
+    for (int g : list) {
+      const auto a = static_cast<std::size_t>(g), b = static_cast<std::size_t>(named);
+      if (std::pair(railCalls[a], calls[a]) > std::pair(railCalls[b], calls[b])) named = g;
+    }
+    if (list.size() < 2) continue;
+    std::string line = "'" + groupNames_[static_cast<std::size_t>(named)] + "' joins";
+    for (int g : list) {
+      if (g == named) continue;
+      line += " '" + groupNames_[static_cast<std::size_t>(g)] + "' (" +
+              how[static_cast<std::size_t>(g)] + "),";
+    }
+    line.pop_back();
+    lines.push_back(std::move(line));
+    // The named member stands for the station.
+    groupNames_[static_cast<std::size_t>(root)] = groupNames_[static_cast<std::size_t>(named)];
+    groupFirstStop_[static_cast<std::size_t>(root)] =
+        groupFirstStop_[static_cast<std::size_t>(named)];
+  }
+  std::sort(lines.begin(), lines.end());
+  result_.summary.joins = std::move(lines);
+  for (int& g : groupOfStop_) g = joins.Find(g);
+}
+
 // The calls of one trip, cut into runs that call at each station only once.
 // Returns nothing (and logs why) for a trip that cannot be imported.
+// `firstDeparture` is the trip's first departure, from which a trip given by
+// headway counts its times.
 std::vector<std::vector<Call>> Builder::TripCalls(int trip,
                                                   std::vector<GtfsStopTime>::iterator begin,
-                                                  std::vector<GtfsStopTime>::iterator end) {
+                                                  std::vector<GtfsStopTime>::iterator end,
+                                                  int& firstDeparture) {
   RejectLog& rejects = result_.summary.rejects;
   const std::string& tripId = trips_.trips[static_cast<std::size_t>(trip)].id;
   auto where = [&](const GtfsStopTime& st) {
@@ -225,6 +508,7 @@ std::vector<std::vector<Call>> Builder::TripCalls(int trip,
                 where(rows.front().departure < 0 ? rows.front() : rows.back()));
     return {};
   }
+  firstDeparture = rows.front().departure;
   // Stops without times lie evenly between the timed stops around them.
   for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
     if (rows[i].arrival >= 0) continue;
@@ -250,12 +534,10 @@ std::vector<std::vector<Call>> Builder::TripCalls(int trip,
 
   std::vector<Call> calls;
   for (const GtfsStopTime& st : rows) {
-    const GtfsStop& stop = stops_.stops[static_cast<std::size_t>(st.stop)];
-    if (options_.box && !(stop.lat && stop.lon && options_.box->Contains(*stop.lat, *stop.lon)))
-      continue;
+    if (!InsideBox(stops_.stops[static_cast<std::size_t>(st.stop)])) continue;
     const int g = groupOfStop_[static_cast<std::size_t>(st.stop)];
     if (!calls.empty() && calls.back().group == g) {
-      calls.back().departure = st.departure;  // two platforms of one station in a row
+      calls.back().departure = st.departure;  // two stops of one station in a row
       continue;
     }
     calls.push_back({g, st.arrival, st.departure});
@@ -291,6 +573,85 @@ std::vector<std::vector<Call>> Builder::TripCalls(int trip,
   }
   if (runs.size() > 1) ++result_.summary.tripsSplit;
   return runs;
+}
+
+// Adds one run as a course, or to the course of an equal run; true when the
+// run shares a course that another run made.
+bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t) {
+  const auto& selected = serviceSelected_[static_cast<std::size_t>(t.service)];
+  // Runs that call at the same stations at the same clock times under the
+  // same line are one course, whatever their dates.
+  std::string key = modeLine;
+  for (const Call& c : run) {
+    key += '\x1f' + std::to_string(c.group) + ':' +
+           std::to_string(c.arrival < 0 ? 0 : ClockOfMinutes(c.arrival)) + ':' +
+           std::to_string(c.departure < 0 ? 0 : ClockOfMinutes(c.departure));
+  }
+  auto [it, fresh] = courseOfRun_.try_emplace(key, courses_.size());
+  if (fresh) {
+    courses_.push_back({run, modeLine, {t.service}, selected, t.id});
+    return false;
+  }
+  CourseDraft& c = courses_[it->second];
+  if (std::find(c.services.begin(), c.services.end(), t.service) == c.services.end()) {
+    c.services.push_back(t.service);
+  }
+  for (std::size_t k = 0; k < selected.size(); ++k) {
+    if (selected[k]) c.selectedDays[k] = true;
+  }
+  return true;
+}
+
+void Builder::BuildCourses() {
+  ImportSummary& summary = result_.summary;
+  Stage("building courses", 0);
+  for (auto begin = times_.begin(); begin != times_.end();) {
+    const int trip = begin->trip;
+    auto end = std::find_if(begin, times_.end(), [&](const auto& st) { return st.trip != trip; });
+    const GtfsTrip& t = trips_.trips[static_cast<std::size_t>(trip)];
+    const GtfsRoute& route = routes_.routes[static_cast<std::size_t>(t.route)];
+    const std::string modeLine = std::string(ModeWord(route.type)) + " " +
+                                 LineDesignation(route.shortName, route.longName, t.shortName);
+    int firstDeparture = 0;
+    const auto runs = TripCalls(trip, begin, end, firstDeparture);
+    begin = end;
+    if (runs.empty()) continue;
+    ++summary.tripsImported;
+    bool shared = false;
+    const auto headways = frequencies_.find(trip);
+    if (headways == frequencies_.end()) {
+      for (const auto& run : runs) shared = AddRun(run, modeLine, t) || shared;
+    } else {
+      // The stop times of a trip given by headway only give the times
+      // relative to its first departure; each run starts at a headway.
+      ++summary.tripsByHeadway;
+      for (const GtfsFrequency& f : headways->second) {
+        for (int start = f.startSeconds; start < f.endSeconds; start += f.headwaySeconds) {
+          const int shift = start / 60 - firstDeparture;
+          ++summary.headwayRuns;
+          for (auto run : runs) {
+            for (Call& c : run) {
+              if (c.arrival >= 0) c.arrival += shift;
+              if (c.departure >= 0) c.departure += shift;
+            }
+            shared = AddRun(run, modeLine, t) || shared;
+          }
+        }
+      }
+    }
+    if (shared) ++summary.tripsFolded;
+  }
+  if (courses_.empty()) RefuseEmptySelection();
+}
+
+void Builder::RefuseEmptySelection() const {
+  std::string why = "none of the " + std::to_string(result_.summary.tripsRunning) +
+                    " trips running on " + SelectedDaysText(options_.date, options_.days, "or") +
+                    " can be imported:";
+  for (const auto& [reason, e] : result_.summary.rejects.Entries()) {
+    why += "\n  " + std::to_string(e.count) + " x " + reason + " (first: " + e.firstExample + ")";
+  }
+  throw DataError(why);
 }
 
 void Builder::CheckNumbering(std::size_t stations, std::size_t courses, std::size_t records) const {
@@ -332,8 +693,8 @@ std::string Builder::ValidityText(const CourseDraft& c) {
 }
 
 // The list names of the used station groups, in the same order as `groups`:
-// at most kMaxStationNameLength characters, and no two equal under the name
-// comparison (a later one of equal names gets " (2)", " (3)", ...).
+// at most kMaxImportedStationNameLength characters, and no two equal under
+// the name comparison (a later one of equal names gets " (2)", " (3)", ...).
 std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
   struct Entry {
     std::string name, key, firstStop;
@@ -343,7 +704,7 @@ std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const auto g = static_cast<std::size_t>(groups[i]);
     std::string name = groupNames_[g];
-    std::string shortName = ShortenName(name, kMaxStationNameLength);
+    std::string shortName = ShortenName(name, kMaxImportedStationNameLength);
     if (shortName != name) {
       result_.summary.notes.push_back("station name shortened: '" + name + "' -> '" + shortName +
                                       "'");
@@ -364,7 +725,8 @@ std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
     if (i != firstOfKey) {
       for (int k = 2;; ++k) {
         const std::string suffix = " (" + std::to_string(k) + ")";
-        std::string candidate = ShortenName(e.name, kMaxStationNameLength - suffix.size()) + suffix;
+        std::string candidate =
+            ShortenName(e.name, kMaxImportedStationNameLength - suffix.size()) + suffix;
         if (taken.insert(NameSortKey(candidate)).second) {
           name = candidate;
           break;
@@ -380,135 +742,45 @@ std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
   return names;
 }
 
-ImportResult Builder::Run() {
-  ImportSummary& summary = result_.summary;
-  Stage("reading calendar", 0);
-  calendar_.emplace(feed_.Read("calendar.txt"), feed_.Read("calendar_dates.txt"));
-  const Day lastDay = options_.date + days{options_.days - 1};
-  serviceSelected_.resize(static_cast<std::size_t>(calendar_->Count()));
-  for (int s = 0; s < calendar_->Count(); ++s) {
-    for (int k = 0; k < options_.days; ++k) {
-      serviceSelected_[static_cast<std::size_t>(s)].push_back(
-          calendar_->Runs(s, options_.date + days{k}));
-    }
-  }
-
-  Stage("reading routes, trips and stops", 0);
-  routes_ = ReadRoutes(Require("routes.txt"));
-  trips_ = ReadTrips(
-      Require("trips.txt"), routes_, [&](std::string_view id) { return calendar_->Find(id); },
-      summary.rejects);
-  stops_ = ReadStops(Require("stops.txt"));
-  std::vector<bool> running(trips_.trips.size(), false);
-  for (std::size_t t = 0; t < trips_.trips.size(); ++t) {
-    const int s = trips_.trips[t].service;
-    if (s < 0) continue;
-    const auto& sel = serviceSelected_[static_cast<std::size_t>(s)];
-    running[t] = std::find(sel.begin(), sel.end(), true) != sel.end();
-    if (running[t]) ++summary.tripsRunning;
-  }
-  if (summary.tripsRunning == 0) {
-    throw DataError("no trip runs on " + SelectedDaysText(options_.date, options_.days, "or") +
-                    " (the feed's services run from " + IsoDateText(calendar_->PeriodStart()) +
-                    " to " + IsoDateText(calendar_->PeriodEnd()) + ")");
-  }
-
-  std::vector<GtfsStopTime> times;
-  {
-    const std::string text = Require("stop_times.txt");
-    times = ReadStopTimes(
-        text, trips_, stops_, [&](int t) { return running[static_cast<std::size_t>(t)]; },
-        summary.rejects, [&](double f) { Stage("reading stop_times.txt", f); });
-  }
-
-  Stage("building courses", 0);
-  GroupStations();
-  std::stable_sort(times.begin(), times.end(),
-                   [](const auto& a, const auto& b) { return a.trip < b.trip; });
-  std::vector<CourseDraft> courses;
-  std::unordered_map<std::string, std::size_t> courseOfRun;
-  for (auto begin = times.begin(); begin != times.end();) {
-    const int trip = begin->trip;
-    auto end = std::find_if(begin, times.end(), [&](const auto& st) { return st.trip != trip; });
-    const GtfsTrip& t = trips_.trips[static_cast<std::size_t>(trip)];
-    const GtfsRoute& route = routes_.routes[static_cast<std::size_t>(t.route)];
-    const std::string modeLine = std::string(ModeWord(route.type)) + " " +
-                                 LineDesignation(route.shortName, route.longName, t.shortName);
-    const auto& selected = serviceSelected_[static_cast<std::size_t>(t.service)];
-    const auto runs = TripCalls(trip, begin, end);
-    if (!runs.empty()) ++summary.tripsImported;
-    for (const auto& run : runs) {
-      // Trips that call at the same stations at the same clock times under the
-      // same line are one course, whatever their dates.
-      std::string key = modeLine;
-      for (const Call& c : run) {
-        key += '\x1f' + std::to_string(c.group) + ':' +
-               std::to_string(c.arrival < 0 ? 0 : ClockOfMinutes(c.arrival)) + ':' +
-               std::to_string(c.departure < 0 ? 0 : ClockOfMinutes(c.departure));
-      }
-      auto [it, fresh] = courseOfRun.try_emplace(key, courses.size());
-      if (fresh) {
-        courses.push_back({run, modeLine, {t.service}, selected, t.id});
-        continue;
-      }
-      CourseDraft& c = courses[it->second];
-      if (runs.size() == 1) ++summary.tripsFolded;
-      if (std::find(c.services.begin(), c.services.end(), t.service) == c.services.end()) {
-        c.services.push_back(t.service);
-      }
-      for (std::size_t k = 0; k < selected.size(); ++k) {
-        if (selected[k]) c.selectedDays[k] = true;
-      }
-    }
-    begin = end;
-  }
-  if (courses.empty())
-    throw DataError("none of the trips on the chosen days can be imported (see the reasons above)");
-
-  std::vector<int> groupsUsed;
-  std::vector<int> stationOfGroup(groupNames_.size(), 0);
+// Station numbers in list order: station s stands at list position s - 1;
+// slot 0 holds no station.
+void Builder::NumberStations() {
+  stationOfGroup_.assign(groupNames_.size(), 0);
+  std::vector<bool> seen(groupNames_.size(), false);
   std::size_t recordCount = 0;
-  for (const CourseDraft& c : courses) {
+  for (const CourseDraft& c : courses_) {
     recordCount += c.calls.size();
     for (const Call& call : c.calls) {
-      int& s = stationOfGroup[static_cast<std::size_t>(call.group)];
-      if (s == 0) {
-        groupsUsed.push_back(call.group);
-        s = -1;
+      if (!seen[static_cast<std::size_t>(call.group)]) {
+        seen[static_cast<std::size_t>(call.group)] = true;
+        groupsUsed_.push_back(call.group);
       }
     }
   }
-  CheckNumbering(groupsUsed.size(), courses.size(), recordCount);
-
-  // Course order: by first departure, then by text, so that the output does
-  // not depend on the order of the feed's files.
-  std::sort(courses.begin(), courses.end(), [](const CourseDraft& a, const CourseDraft& b) {
-    const int da = a.calls.front().departure, db = b.calls.front().departure;
-    if (da != db) return da < db;
-    if (a.modeLine != b.modeLine) return a.modeLine < b.modeLine;
-    return a.firstTrip < b.firstTrip;
-  });
+  CheckNumbering(groupsUsed_.size(), courses_.size(), recordCount);
 
   Stage("naming stations", 0);
   Dataset& d = result_.data;
-  const std::vector<std::string> names = NameStations(groupsUsed);
-  std::vector<std::size_t> order(groupsUsed.size());
+  const std::vector<std::string> names = NameStations(groupsUsed_);
+  std::vector<std::size_t> order(groupsUsed_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return NameLess(names[a], names[b]); });
-  // Station s stands at list position s - 1; slot 0 holds no station.
-  d.stations.assign(groupsUsed.size() + 1, StationSlot{});
+  d.stations.assign(groupsUsed_.size() + 1, StationSlot{});
   // Hut nodes follow the station numbers; the built-in base where it is free.
   d.hutNodeBase = std::max<std::uint32_t>(kHutNodeBase, static_cast<std::uint32_t>(d.stations.size()));
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
-    const auto station = static_cast<std::uint32_t>(pos + 1);
-    stationOfGroup[static_cast<std::size_t>(groupsUsed[order[pos]])] = static_cast<int>(station);
+    const std::size_t station = pos + 1;
+    stationOfGroup_[static_cast<std::size_t>(groupsUsed_[order[pos]])] = station;
     d.stationNames.push_back(names[order[pos]]);
-    d.stations[station].nameIndex = static_cast<std::uint32_t>(pos);
-    d.stations[pos].stationOfName = StationNo{station};
+    SetWord(d.stations[station].nameIndex, pos);
+    d.stations[pos].stationOfName = Number<StationNo>(station);
   }
+}
 
+void Builder::WriteCourses() {
   Stage("writing course texts", 0);
+  const Day lastDay = options_.date + days{options_.days - 1};
   textFrom_ = std::max(calendar_->PeriodStart(), options_.date - days{kTextWindowDays});
   textTo_ = std::min(calendar_->PeriodEnd(), lastDay + days{kTextWindowDays});
   if (textTo_ < textFrom_) textTo_ = textFrom_;
@@ -519,40 +791,39 @@ ImportResult Builder::Run() {
     holidays_ = GuessHolidays(all);
   }
 
-  d.courses.assign(courses.size() + 1, CourseSlot{});
+  Dataset& d = result_.data;
+  d.courses.assign(courses_.size() + 1, CourseSlot{});
   d.stops.assign(1, StopRecord{});
-  std::size_t rowFill =
-      kTextRowBytes;  // next free byte of the last row; a full row forces a new one
-  for (std::size_t ci = 0; ci < courses.size(); ++ci) {
-    const CourseDraft& c = courses[ci];
-    const auto course = static_cast<std::uint32_t>(ci + 1);
+  // Next free byte of the last row; a full row forces a new one.
+  std::size_t rowFill = kTextRowBytes;
+  for (std::size_t ci = 0; ci < courses_.size(); ++ci) {
+    const CourseDraft& c = courses_[ci];
+    const std::size_t course = ci + 1;
     const bool daily =
         std::find(c.selectedDays.begin(), c.selectedDays.end(), false) == c.selectedDays.end();
-    d.courses[course].firstStop = RecordNo{static_cast<std::uint32_t>(d.stops.size())};
-    for (std::size_t k = 0; k < c.calls.size(); ++k) {
-      const Call& call = c.calls[k];
+    d.courses[course].firstStop = Number<RecordNo>(d.stops.size());
+    for (const Call& call : c.calls) {
       StopRecord r{};
-      r.course = CourseNo{course};
-      r.station = StationNo{
-          static_cast<std::uint32_t>(stationOfGroup[static_cast<std::size_t>(call.group)])};
+      r.course = Number<CourseNo>(course);
+      r.station = Number<StationNo>(stationOfGroup_[static_cast<std::size_t>(call.group)]);
       r.arrival = call.arrival < 0 ? 0 : ClockOfMinutes(call.arrival);
       r.departure = call.departure < 0 ? 0 : ClockOfMinutes(call.departure);
       r.daily = (daily && call.departure >= 0) ? 1 : 0;
       d.stops.push_back(r);
     }
-    std::string text = Cp1252Lossy(ValidityText(c) + " " + c.modeLine);
+    std::string text = CourseTextBytes(ValidityText(c) + " " + c.modeLine);
     if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
     // Texts stand back to back; one that does not fit runs on into the next row.
     CourseSlot& slot = d.courses[course];
-    slot.textLength = static_cast<std::uint16_t>(text.size());
+    SetWord(slot.textLength, text.size());
     for (std::size_t k = 0; k < text.size(); ++k) {
       if (rowFill == kTextRowBytes) {
         d.textPool.push_back(TextRow{});
         rowFill = 1;
       }
       if (k == 0) {
-        slot.textRow = static_cast<std::uint32_t>(d.textPool.size() - 1);
-        slot.textStart = static_cast<std::uint16_t>(rowFill);
+        SetWord(slot.textRow, d.textPool.size() - 1);
+        SetWord(slot.textStart, rowFill);
       }
       TextRow& row = d.textPool.back();
       row[rowFill] = static_cast<std::uint8_t>(text[k]);
@@ -561,31 +832,53 @@ ImportResult Builder::Run() {
     }
     if (d.textPool.size() > kMaxTextRows) {
       throw DataError(
-          "the course texts need more rows of the text pool than the 16-bit numbering allows; "
+          "the course texts need more rows of the text pool than a data set can number; "
           "narrow the selection");
     }
   }
+}
 
-  // Departure chains: every record with a departure, by clock value; equal
-  // times keep record order.
+// Departure chains: every record with a departure, by clock value; equal
+// times keep record order.
+void Builder::LinkDepartures() {
   Stage("linking departures", 0);
-  std::vector<std::vector<std::uint32_t>> chain(d.stations.size());
+  Dataset& d = result_.data;
+  std::vector<std::vector<std::size_t>> chain(d.stations.size());
   for (std::size_t r = 1; r < d.stops.size(); ++r) {
-    if (d.stops[r].departure != 0)
-      chain[d.stops[r].station.v].push_back(static_cast<std::uint32_t>(r));
+    if (d.stops[r].departure != 0) chain[d.stops[r].station.v].push_back(r);
   }
   for (std::size_t s = 1; s < chain.size(); ++s) {
     auto& list = chain[s];
-    std::stable_sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::stable_sort(list.begin(), list.end(), [&](std::size_t a, std::size_t b) {
       return d.stops[a].departure < d.stops[b].departure;
     });
     for (std::size_t k = 0; k < list.size(); ++k) {
       StopRecord& r = d.stops[list[k]];
-      r.prevDeparture = RecordNo{k == 0 ? std::uint32_t{0} : list[k - 1]};
-      r.nextDeparture = RecordNo{k + 1 == list.size() ? std::uint32_t{0} : list[k + 1]};
+      r.prevDeparture = Number<RecordNo>(k == 0 ? 0 : list[k - 1]);
+      r.nextDeparture = Number<RecordNo>(k + 1 == list.size() ? 0 : list[k + 1]);
     }
-    if (!list.empty()) d.stations[s].firstDeparture = RecordNo{list.front()};
+    if (!list.empty()) d.stations[s].firstDeparture = Number<RecordNo>(list.front());
   }
+}
+
+ImportResult Builder::Run() {
+  ReadCalendar();
+  ReadTables();
+  ReadTimes();
+  GroupStations();
+  JoinStations();
+  BuildCourses();
+  // Course order: by first departure, then by text, so that the output does
+  // not depend on the order of the feed's files.
+  std::sort(courses_.begin(), courses_.end(), [](const CourseDraft& a, const CourseDraft& b) {
+    const int da = a.calls.front().departure, db = b.calls.front().departure;
+    if (da != db) return da < db;
+    if (a.modeLine != b.modeLine) return a.modeLine < b.modeLine;
+    return a.firstTrip < b.firstTrip;
+  });
+  NumberStations();
+  WriteCourses();
+  LinkDepartures();
   Stage("done", 1);
   return std::move(result_);
 }
@@ -599,19 +892,31 @@ std::string ShortenName(std::string_view utf8, std::size_t limit) {
     return c == U' ' || c == U',' || c == U'/' || c == U'-' || c == U'(';
   };
   auto trimmed = [&](std::size_t n) {
-    while (n > 0 && (isBreak(cps[n - 1]) || cps[n - 1] == U'.')) --n;
+    while (n > 0 && (isBreak(cps[n - 1]) || cps[n - 1] == U'.' || cps[n - 1] == U')')) --n;
     return n;
   };
-  // Keep whole words where that keeps at least two thirds of the room.
-  for (std::size_t cut = limit; cut >= limit * 2 / 3 && cut > 0; --cut) {
-    if (isBreak(cps[cut])) {
-      const std::size_t n = trimmed(cut);
-      if (n >= limit * 2 / 3) return Encode(std::u32string_view(cps).substr(0, n));
-      break;
+  // The last word boundary that fits and stands outside parentheses: a cut
+  // inside them would leave "Santiago (C/. Marqués de" half a phrase.
+  std::size_t best = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i <= limit && i < cps.size(); ++i) {
+    if (depth == 0 && isBreak(cps[i])) {
+      const std::size_t n = trimmed(i);
+      if (n > 0) best = n;
     }
+    if (cps[i] == U'(') ++depth;
+    if (cps[i] == U')' && depth > 0) --depth;
   }
+  if (best > 0) return Encode(std::u32string_view(cps).substr(0, best));
   const std::size_t n = trimmed(limit - 1);
   return Encode(std::u32string_view(cps).substr(0, n)) + ".";
+}
+
+double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
+  const double meanLat = (lat1 + lat2) / 2 * kRadiansPerDegree;
+  const double dx = (lon2 - lon1) * kRadiansPerDegree * std::cos(meanLat);
+  const double dy = (lat2 - lat1) * kRadiansPerDegree;
+  return std::hypot(dx, dy) * kEarthRadiusMetres;
 }
 
 ImportResult ImportFeed(const FeedSource& feed, const ImportOptions& options,

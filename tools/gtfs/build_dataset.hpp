@@ -1,8 +1,9 @@
 // Turns a GTFS feed into a Pendlix data set for chosen service days: stations
-// from stops (grouped by parent station, else by name), one course per trip
-// (trips with identical runs share one), stop records with departure chains,
-// course texts in the text pool. Everything happens in memory; nothing is
-// written here.
+// from stops (grouped by parent station, else by name, then joined where a
+// traveller can change between them), one course per trip or per run of a
+// trip given by headway (trips with identical runs share one), stop records
+// with departure chains, course texts in the text pool. Everything happens in
+// memory; nothing is written here.
 #pragma once
 
 #include <cstddef>
@@ -26,10 +27,20 @@ struct BoundingBox {
   }
 };
 
+// Stops of different stations closer than this are joined into one station,
+// unless the options say otherwise.
+inline constexpr double kDefaultJoinMetres = 100;
+// A transfer of transfers.txt joins its two stops when it takes at most this
+// long (or gives no time); the search counts a change inside a station as
+// short, so a longer walk must stay a separate station.
+inline constexpr int kMaxJoinTransferSeconds = 300;
+
 struct ImportOptions {
   Day date{};
   int days = 1;  // service days date, date + 1, ...
   std::optional<BoundingBox> box;
+  double joinMetres = kDefaultJoinMetres;  // 0: no joins by distance
+  bool joinTransfers = true;               // join by the short transfers of transfers.txt
 };
 
 struct ImportSummary {
@@ -37,7 +48,10 @@ struct ImportSummary {
   std::size_t tripsImported = 0;  // of those, trips that gave at least one course
   std::size_t tripsFolded = 0;    // trips that ran exactly like another and share its course
   std::size_t tripsSplit = 0;     // trips cut in two or more courses (they call twice somewhere)
+  std::size_t tripsByHeadway = 0;  // imported trips given by frequencies.txt
+  std::size_t headwayRuns = 0;     // the runs made of them
   RejectLog rejects;
+  std::vector<std::string> joins;  // one line for each station joined of several
   std::vector<std::string> notes;  // shortened or renamed station names
 };
 
@@ -50,13 +64,19 @@ struct ImportResult {
 using Progress = std::function<void(std::string_view stage, double fraction)>;
 
 // Throws DataError for a malformed file (file, line, reason), for a selection
-// without any trip, and for a selection that overflows the 16-bit numbering
-// (which table, by how much, how to narrow it).
+// without any trip (with the reasons the trips were left out), and for a
+// selection that overflows the numbering of a data set (which table, by how
+// much, how to narrow it).
 ImportResult ImportFeed(const FeedSource& feed, const ImportOptions& options,
                         const Progress& progress = {});
 
-// Name for a station list of at most `limit` characters: cut at a word
-// boundary where that keeps most of it, else cut hard and marked with ".".
+// Name for a station list of at most `limit` characters: cut at the last word
+// boundary that lies outside parentheses; a name without such a boundary is
+// cut hard and marked with ".".
 std::string ShortenName(std::string_view utf8, std::size_t limit);
+
+// Distance in metres between two points given in decimal degrees; exact
+// enough for the few hundred metres of a change between stops.
+double DistanceMetres(double lat1, double lon1, double lat2, double lon2);
 
 }  // namespace pendlix::gtfs

@@ -1,5 +1,7 @@
 #include "tools/gtfs/csv_reader.hpp"
 
+#include <algorithm>
+
 #include "data/data_error.hpp"
 
 namespace pendlix::gtfs {
@@ -58,6 +60,17 @@ bool CsvTable::ReadRecord(CsvRow& row) {
   }
   if (pos_ >= text_.size()) return false;
   row.line = line_;
+  const std::size_t rowStart = pos_;
+  auto tooLong = [&](std::size_t fieldBytes) {
+    if (fieldBytes > kMaxFieldBytes) {
+      Fail(line_, "field " + std::to_string(row.fields_.size() + 1) + " is longer than " +
+                      std::to_string(kMaxFieldBytes) + " bytes, the most a field may have");
+    }
+    if (pos_ - rowStart > kMaxLineBytes) {
+      Fail(row.line, "the line is longer than " + std::to_string(kMaxLineBytes) +
+                         " bytes, the most a line may have");
+    }
+  };
   std::vector<std::pair<std::size_t, std::size_t>> quoted;  // (field, offset in scratch_)
   std::vector<std::size_t> lengths;
   while (true) {
@@ -82,6 +95,7 @@ bool CsvTable::ReadRecord(CsvRow& row) {
         }
         if (c == '\n') ++line_;
         scratch_.push_back(c);
+        tooLong(scratch_.size() - offset);
       }
       // Only blanks may stand between the closing quote and the separator.
       while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
@@ -94,9 +108,11 @@ bool CsvTable::ReadRecord(CsvRow& row) {
       row.fields_.emplace_back();  // filled in below, once scratch_ no longer grows
     } else {
       const std::size_t start = pos_;
-      while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' &&
-             text_[pos_] != '\r')
+      // Stops one byte past the limit, so that a huge field costs no more.
+      const std::size_t stop = std::min(text_.size(), start + kMaxFieldBytes + 1);
+      while (pos_ < stop && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r')
         ++pos_;
+      tooLong(pos_ - start);
       row.fields_.push_back(TrimBlanks(text_.substr(start, pos_ - start)));
     }
     if (pos_ >= text_.size()) break;

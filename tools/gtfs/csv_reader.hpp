@@ -12,6 +12,11 @@
 
 namespace pendlix::gtfs {
 
+// Limits that keep a hostile table from costing unbounded time or memory:
+// real fields are a few hundred bytes and real lines a few kilobytes.
+inline constexpr std::size_t kMaxFieldBytes = 64 * 1024;
+inline constexpr std::size_t kMaxLineBytes = 1024 * 1024;  // one row, with its quoted line breaks
+
 class CsvRow {
  public:
   // Field of column `column` (an index from CsvTable::Column), "" when the

@@ -12,10 +12,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWholeFile(const fs::path& path) {
+// Offsets in a zip archive without zip64 have 32 bits.
+constexpr std::size_t kMaxArchiveBytes = std::size_t{4} << 30;
+
+// Reads at most `limit` bytes; a longer file is refused before it is read.
+std::string ReadWholeFile(const fs::path& path, std::size_t limit, std::string_view what) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataError(path.string() + ": cannot open file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (!ec && size > limit) {
+    throw DataError(path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(limit) + " " + std::string(what));
+  }
+  std::string text;
+  if (!ec) text.reserve(static_cast<std::size_t>(size));
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > limit)
+      throw DataError(path.string() + ": more bytes than the " + std::to_string(limit) + " " +
+                      std::string(what));
+  }
   if (in.bad()) throw DataError(path.string() + ": read error");
   return text;
 }
@@ -27,7 +45,7 @@ class FolderFeed final : public FeedSource {
     const fs::path path = dir_ / file;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    return ReadWholeFile(path);
+    return ReadWholeFile(path, kMaxTableBytes, "a table may have");
   }
 
  private:
@@ -36,7 +54,9 @@ class FolderFeed final : public FeedSource {
 
 class ZipFeed final : public FeedSource {
  public:
-  explicit ZipFeed(const fs::path& zip) : zip_(ReadWholeFile(zip), zip.filename().string()) {}
+  explicit ZipFeed(const fs::path& zip)
+      : zip_(ReadWholeFile(zip, kMaxArchiveBytes, "a zip archive may have (4 GiB)"),
+             zip.filename().string()) {}
   std::optional<std::string> Read(std::string_view file) const override {
     const ZipArchive::Member* m = zip_.Find(file);
     if (m == nullptr) return std::nullopt;

@@ -56,21 +56,30 @@ void RejectLog::Add(const std::string& reason, const std::string& where) {
   if (e.count++ == 0) e.firstExample = where;
 }
 
-std::optional<int> ParseGtfsTime(std::string_view s) {
+std::optional<int> ParseGtfsSeconds(std::string_view s) {
   const std::size_t c1 = s.find(':');
   if (c1 == std::string_view::npos || c1 == 0 || c1 > 3) return std::nullopt;
   const auto h = ParseInt(s.substr(0, c1));
   std::string_view rest = s.substr(c1 + 1);
   std::string_view mm = rest, ss;
+  int seconds = 0;
   if (const std::size_t c2 = rest.find(':'); c2 != std::string_view::npos) {
     mm = rest.substr(0, c2);
     ss = rest.substr(c2 + 1);
-    if (ss.size() != 2 || !ParseInt(ss) || *ParseInt(ss) > 59) return std::nullopt;
+    const auto sec = ss.size() == 2 ? ParseInt(ss) : std::nullopt;
+    if (!sec || *sec > 59) return std::nullopt;
+    seconds = *sec;
   }
   if (mm.size() != 2) return std::nullopt;
   const auto m = ParseInt(mm);
   if (!h || !m || *m > 59) return std::nullopt;
-  return *h * 60 + *m;
+  return (*h * 60 + *m) * 60 + seconds;
+}
+
+std::optional<int> ParseGtfsTime(std::string_view s) {
+  const auto seconds = ParseGtfsSeconds(s);
+  if (!seconds) return std::nullopt;
+  return *seconds / 60;
 }
 
 StopList ReadStops(std::string_view text) {
@@ -215,6 +224,82 @@ std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& t
         out.push_back(st);
       },
       progress);
+  return out;
+}
+
+std::vector<GtfsFrequency> ReadFrequencies(std::string_view text, const TripList& trips,
+                                           const std::function<bool(int)>& wanted,
+                                           RejectLog& rejects) {
+  CsvTable t("frequencies.txt", text);
+  const int trip = t.RequiredColumn("trip_id");
+  const int start = t.RequiredColumn("start_time");
+  const int end = t.RequiredColumn("end_time");
+  const int headway = t.RequiredColumn("headway_secs");
+  std::vector<GtfsFrequency> out;
+  t.ForEachRow([&](const CsvRow& row) {
+    auto time = [&](int column, std::string_view name) {
+      const auto s = ParseGtfsSeconds(row[column]);
+      if (!s) {
+        t.Fail(row.line, std::string(name) + " '" + std::string(row[column]) +
+                             "' is not a time H:MM:SS or H:MM");
+      }
+      return *s;
+    };
+    GtfsFrequency f;
+    f.line = row.line;
+    f.startSeconds = time(start, "start_time");
+    f.endSeconds = time(end, "end_time");
+    const auto h = ParseInt(row[headway]);
+    if (!h || *h == 0) {
+      t.Fail(row.line, "headway_secs '" + std::string(row[headway]) +
+                           "' is not a positive whole number of seconds");
+    }
+    f.headwaySeconds = *h;
+    const std::string where = "frequencies.txt line " + std::to_string(row.line);
+    const auto it = trips.index.find(std::string(row[trip]));
+    if (it == trips.index.end()) {
+      rejects.Add("frequency of a trip_id that trips.txt lacks", where);
+      return;
+    }
+    f.trip = it->second;
+    if (!wanted(f.trip)) return;
+    if (f.endSeconds <= f.startSeconds) {
+      rejects.Add("frequency whose end_time is not after its start_time", where);
+      return;
+    }
+    out.push_back(f);
+  });
+  return out;
+}
+
+std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& stops) {
+  CsvTable t("transfers.txt", text);
+  const int from = t.RequiredColumn("from_stop_id");
+  const int to = t.RequiredColumn("to_stop_id");
+  const int type = t.RequiredColumn("transfer_type");
+  const int minTime = t.Column("min_transfer_time");
+  std::vector<GtfsTransfer> out;
+  t.ForEachRow([&](const CsvRow& row) {
+    GtfsTransfer x;
+    const auto f = stops.index.find(std::string(row[from]));
+    const auto o = stops.index.find(std::string(row[to]));
+    if (f == stops.index.end() || o == stops.index.end()) return;
+    x.from = f->second;
+    x.to = o->second;
+    // An empty transfer_type means 0, a recommended transfer point.
+    const auto ty = row[type].empty() ? std::optional<int>(0) : ParseInt(row[type]);
+    if (!ty) t.Fail(row.line, "transfer_type '" + std::string(row[type]) + "' is not a number");
+    x.type = *ty;
+    if (!row[minTime].empty()) {
+      const auto m = ParseInt(row[minTime]);
+      if (!m) {
+        t.Fail(row.line,
+               "min_transfer_time '" + std::string(row[minTime]) + "' is not a number of seconds");
+      }
+      x.minSeconds = *m;
+    }
+    out.push_back(x);
+  });
   return out;
 }
 

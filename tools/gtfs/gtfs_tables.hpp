@@ -1,6 +1,7 @@
-// The rows of stops.txt, routes.txt, trips.txt and stop_times.txt that the
-// import needs, read into plain structs. Rows that refer to something the
-// feed does not define are left out and counted in a RejectLog.
+// The rows of stops.txt, routes.txt, trips.txt, stop_times.txt,
+// frequencies.txt and transfers.txt that the import needs, read into plain
+// structs. Rows that refer to something the feed does not define are left
+// out and counted in a RejectLog.
 #pragma once
 
 #include <functional>
@@ -83,7 +84,39 @@ std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& t
                                         const std::function<bool(int)>& wanted, RejectLog& rejects,
                                         const std::function<void(double)>& progress);
 
+// A trip given by headway: it runs every `headwaySeconds` from `startSeconds`
+// on, each run starting before `endSeconds` (seconds after midnight of the
+// service day), with the times of its stop_times shifted.
+struct GtfsFrequency {
+  int trip = -1;
+  int startSeconds = 0;
+  int endSeconds = 0;
+  int headwaySeconds = 0;
+  std::size_t line = 0;  // line of frequencies.txt, for messages
+};
+
+// Rows of trips for which `wanted(trip)` holds; rows of unknown trips and
+// rows whose end_time is not after their start_time are left out.
+std::vector<GtfsFrequency> ReadFrequencies(std::string_view text, const TripList& trips,
+                                           const std::function<bool(int)>& wanted,
+                                           RejectLog& rejects);
+
+// A change between two stops that transfers.txt allows; minSeconds is -1
+// when the feed gives no minimum time.
+struct GtfsTransfer {
+  int from = -1;
+  int to = -1;
+  int type = 0;  // transfer_type: 0 recommended, 1 timed, 2 minimum time, 3 impossible, ...
+  int minSeconds = -1;
+};
+
+// Stop-to-stop rows; rows that name trips or routes only, and rows at stops
+// that stops.txt lacks, are not taken.
+std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& stops);
+
 // "26:52:00" or "6:42" as minutes (seconds dropped); nullopt when malformed.
 std::optional<int> ParseGtfsTime(std::string_view text);
+// The same time in seconds (0 where they are not written).
+std::optional<int> ParseGtfsSeconds(std::string_view text);
 
 }  // namespace pendlix::gtfs

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -17,9 +17,11 @@
 #include "data/check.hpp"
 #include "data/data_error.hpp"
 #include "data/lookup.hpp"
+#include "data/safe_output.hpp"
 #include "data/text_form.hpp"
 #include "tools/gtfs/build_dataset.hpp"
 #include "tools/gtfs/hut_network.hpp"
+#include "tools/gtfs/progress_display.hpp"
 
 namespace pendlix {
 namespace {
@@ -32,21 +34,29 @@ constexpr int kOk = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
 constexpr int kMaxDays = 28;  // more days than that overflow any real region anyway
+// Farther than a walk a traveller would take as a change inside one station.
+constexpr double kMaxJoinMetres = 1000;
 
 constexpr std::string_view kHelp =
     "Usage: pendlix-data import-gtfs FEED --date YYYY-MM-DD [--days N]\n"
-    "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--huts HUTDIR]\n"
-    "                   (--out TEXTDIR | --out-binary FILE)...\n"
+    "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
+    "                   [--no-joins] [--huts HUTDIR] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
     "Builds a data set from a GTFS feed (a .zip file or a folder) for the trips\n"
     "that run on the service days from --date on (--days, default 1).\n"
     "\n"
     "  --bbox        keep only stops inside this box (decimal degrees)\n"
+    "  --join-distance  join stops of different stations this close into one\n"
+    "                station, so that a journey can change between them\n"
+    "                (metres, default 100; 0 joins only by transfers.txt)\n"
+    "  --no-joins    join no stops of different stations, neither by distance\n"
+    "                nor by transfers.txt\n"
     "  --huts        join a hut network (huts.csv, hut_edges.csv) to the stations\n"
     "  --out         write the data set in the text form (then: pendlix-data compile)\n"
     "  --out-binary  write the binary form that pendlix-cli --data loads\n"
     "\n"
-    "Nothing is written when the feed is malformed or the selection does not fit.\n";
+    "Nothing is written when the feed is malformed or the selection does not fit;\n"
+    "an existing output is replaced only once the new one is complete.\n";
 
 struct Arguments {
   fs::path feed;
@@ -78,6 +88,17 @@ BoundingBox ParseBox(std::string_view s) {
   }
   if (v.size() != 4 || v[0] > v[2] || v[1] > v[3]) {
     throw UsageError("--bbox needs MINLAT,MINLON,MAXLAT,MAXLON with the minimum first");
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double most = i % 2 == 0 ? 90 : 180;
+    if (!std::isfinite(v[i]) || std::fabs(v[i]) > most) {
+      throw UsageError("--bbox: " + std::string(i % 2 == 0 ? "latitudes" : "longitudes") +
+                       " are numbers from -" + std::to_string(static_cast<int>(most)) + " to " +
+                       std::to_string(static_cast<int>(most)));
+    }
+  }
+  if (v[0] == v[2] || v[1] == v[3]) {
+    throw UsageError("--bbox covers no area: its minimum and maximum must differ");
   }
   return {v[0], v[1], v[2], v[3]};
 }
@@ -116,6 +137,17 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       a.options.days = n;
     } else if (arg == "--bbox") {
       a.options.box = ParseBox(take());
+    } else if (arg == "--join-distance") {
+      const auto m = ParseDouble(take());
+      if (!m || !std::isfinite(*m) || *m < 0 || *m > kMaxJoinMetres) {
+        throw UsageError("--join-distance needs metres from 0 to " +
+                         std::to_string(static_cast<int>(kMaxJoinMetres)));
+      }
+      a.options.joinMetres = *m;
+    } else if (arg == "--no-joins") {
+      if (inlineValue) throw UsageError("--no-joins takes no value");
+      a.options.joinMetres = 0;
+      a.options.joinTransfers = false;
     } else if (arg == "--huts") {
       a.huts = fs::path(take());
     } else if (arg == "--out") {
@@ -136,43 +168,6 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
   if (!a.out && !a.outBinary) throw UsageError("give --out TEXTDIR or --out-binary FILE");
   return a;
 }
-
-// Stage lines on stderr once the import has taken more than a moment; on a
-// terminal the current stage also shows how far it is.
-class ProgressDisplay {
- public:
-  ProgressDisplay()
-      : start_(std::chrono::steady_clock::now()), terminal_(isatty(STDERR_FILENO) != 0) {}
-  ~ProgressDisplay() { Finish(); }
-
-  void operator()(std::string_view stage, double fraction) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - start_ < std::chrono::milliseconds(300)) return;
-    if (stage != stage_) {
-      if (open_) std::cerr << (terminal_ ? "\n" : "");
-      stage_ = stage;
-      std::cerr << "import-gtfs: " << stage_ << (terminal_ ? "" : "\n");
-      open_ = terminal_;
-      shown_ = -1;
-    }
-    const int percent = static_cast<int>(fraction * 100);
-    if (terminal_ && fraction > 0 && percent != shown_) {
-      shown_ = percent;
-      std::cerr << "\rimport-gtfs: " << stage_ << " " << percent << "%" << std::flush;
-    }
-  }
-  void Finish() {
-    if (open_) std::cerr << "\n";
-    open_ = false;
-  }
-
- private:
-  std::chrono::steady_clock::time_point start_;
-  bool terminal_;
-  bool open_ = false;
-  std::string stage_;
-  int shown_ = -1;
-};
 
 void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResult& r) {
   const Dataset& d = r.data;
@@ -199,7 +194,11 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
   if (s.tripsFolded > 0) out << "; " << s.tripsFolded << " ran like another and share its course";
   if (s.tripsSplit > 0) out << "; " << s.tripsSplit << " cut where they call at a station twice";
   out << "\n";
-  out << "  stop records:  " << d.RecordCount() << "\n";
+  if (s.tripsByHeadway > 0) {
+    out << "  by headway:    " << s.tripsByHeadway << " trips of frequencies.txt run "
+        << s.headwayRuns << " times\n";
+  }
+  out << "  stop records:  " << d.stops.size() - 1 << "\n";
   out << "  text pool:     " << d.textPool.size() << " rows\n";
   out << "  departure chains: " << inChains << " departures, longest " << longest;
   if (longest > 0)
@@ -216,14 +215,12 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
       out << "  " << e.count << " x " << reason << " (first: " << e.firstExample << ")\n";
     }
   }
+  if (!s.joins.empty()) {
+    out << "Joined stations (a change between their stops counts as a change inside the "
+           "station):\n";
+    for (const std::string& j : s.joins) out << "  " << j << "\n";
+  }
   for (const std::string& note : s.notes) out << "Note: " << note << "\n";
-}
-
-void WriteBinary(const std::vector<std::uint8_t>& bytes, const fs::path& path) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) throw DataError(path.string() + ": cannot create file");
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!f.flush()) throw DataError(path.string() + ": write error");
 }
 
 }  // namespace
@@ -242,24 +239,40 @@ int RunImportGtfs(int argc, char** argv) {
     std::cerr << "pendlix-data import-gtfs: " << e.what() << "\n" << kHelp;
     return kUsage;
   }
+  // Set once a target has been replaced; the message on failure says so.
+  std::vector<std::string> written;
   try {
+    // The temporaries beside the targets come first: a missing folder is
+    // refused before a long import, and a failure later removes them.
+    std::optional<StagedOutput> text, binary;
+    if (a.out) text.emplace(*a.out, StagedOutput::Kind::kFolder);
+    if (a.outBinary) binary.emplace(*a.outBinary, StagedOutput::Kind::kFile);
     gtfs::ImportResult result;
     {
-      ProgressDisplay progress;
+      ProgressDisplay progress(std::cerr, "import-gtfs", isatty(STDERR_FILENO) != 0);
       const auto feed = gtfs::OpenFeed(a.feed);
       result = gtfs::ImportFeed(*feed, a.options, std::ref(progress));
     }
     if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
-    // Nothing is written unless the whole data set passes the check.
+    // Nothing is written unless the whole data set passes the check, and
+    // each output is complete beside its target before any target changes.
     RequireValidDataset(result.data, a.feed.filename().string());
-    const std::vector<std::uint8_t> binary =
-        a.outBinary ? EncodeBinary(result.data) : std::vector<std::uint8_t>{};
-    if (a.out) WriteTextForm(result.data, *a.out);
-    if (a.outBinary) WriteBinary(binary, *a.outBinary);
+    if (text) WriteTextForm(result.data, text->Temporary());
+    if (binary) binary->WriteFile(EncodeBinary(result.data));
+    for (auto* out : {&text, &binary}) {
+      if (!*out) continue;
+      (*out)->Commit();
+      written.push_back((*out)->Target().string());
+    }
     PrintSummary(std::cout, a, result);
     return kOk;
   } catch (const std::exception& e) {
-    std::cerr << "pendlix-data import-gtfs: " << e.what() << "\nNothing was written.\n";
+    std::cerr << "pendlix-data import-gtfs: " << e.what() << "\n";
+    if (written.empty()) {
+      std::cerr << "Nothing was written.\n";
+    } else {
+      for (const auto& w : written) std::cerr << "Written: " << w << "\n";
+    }
     return kRefused;
   }
 }

@@ -30,8 +30,8 @@ std::uint32_t Word32(std::string_view b, std::size_t at) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(std::string bytes, std::string label)
-    : bytes_(std::move(bytes)), label_(std::move(label)) {
+ZipArchive::ZipArchive(std::string bytes, std::string label, std::size_t maxMemberBytes)
+    : bytes_(std::move(bytes)), label_(std::move(label)), maxMemberBytes_(maxMemberBytes) {
   const std::string_view b = bytes_;
   auto fail = [&](const std::string& why) -> void { throw DataError(label_ + ": " + why); };
   if (b.size() < kEndOfDirectorySize) fail("not a zip archive (too short)");
@@ -80,19 +80,62 @@ ZipArchive::ZipArchive(std::string bytes, std::string label)
     members_.push_back(std::move(m));
     at = next;
   }
+  FindTableFolder();
+}
+
+// The tables of a feed lie together: at the top level or in one folder.
+// Anything else would let a table from another folder (or none) be taken
+// silently, so the layout is named instead.
+void ZipArchive::FindTableFolder() {
+  static constexpr std::string_view kTables[] = {
+      "agency.txt",   "stops.txt",          "routes.txt",      "trips.txt",     "stop_times.txt",
+      "calendar.txt", "calendar_dates.txt", "frequencies.txt", "transfers.txt", "feed_info.txt"};
+  auto isTable = [](std::string_view base) {
+    return std::find(std::begin(kTables), std::end(kTables), base) != std::end(kTables);
+  };
+  std::vector<std::string> folders;
+  std::string backslashed;
+  for (const Member& m : members_) {
+    const std::size_t slash = m.name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : m.name.substr(0, slash + 1);
+    const std::string_view base = std::string_view(m.name).substr(folder.size());
+    if (const std::size_t back = base.rfind('\\');
+        back != std::string_view::npos && isTable(base.substr(back + 1))) {
+      if (backslashed.empty()) backslashed = m.name;
+      continue;
+    }
+    if (isTable(base) && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  auto shown = [](const std::string& f) {
+    return f.empty() ? std::string("the top level") : "'" + f + "'";
+  };
+  if (!backslashed.empty() && folders.empty()) {
+    layoutError_ = "the archive names its tables with backslashes ('" + backslashed +
+                   "'), as some Windows tools write them; zip the feed's tables again, at the "
+                   "top level";
+  } else if (folders.size() > 1) {
+    std::sort(folders.begin(), folders.end());
+    layoutError_ = "the tables lie in " + std::to_string(folders.size()) + " places (" +
+                   shown(folders[0]) + " and " + shown(folders[1]) +
+                   (folders.size() > 2 ? ", ..." : "") +
+                   "), so which feed is meant is unclear; zip one feed, its tables together";
+  } else if (folders.size() == 1 && folders[0].find('/') + 1 != folders[0].size()) {
+    layoutError_ = "the tables lie in nested folders (" + shown(folders[0]) +
+                   "); zip the feed's tables at the top level or in one folder";
+  } else if (folders.size() == 1) {
+    folder_ = folders[0];
+  }
 }
 
 const ZipArchive::Member* ZipArchive::Find(std::string_view file) const {
-  const Member* inFolder = nullptr;
+  if (!layoutError_.empty()) throw DataError(label_ + ": " + layoutError_);
+  const std::string name = folder_ + std::string(file);
   for (const Member& m : members_) {
-    if (m.name == file) return &m;
-    const std::size_t slash = m.name.find('/');
-    if (slash != std::string::npos && m.name.find('/', slash + 1) == std::string::npos &&
-        std::string_view(m.name).substr(slash + 1) == file && inFolder == nullptr) {
-      inFolder = &m;
-    }
+    if (m.name == name) return &m;
   }
-  return inFolder;
+  return nullptr;
 }
 
 std::string ZipArchive::Read(const Member& m) const {
@@ -108,22 +151,54 @@ std::string ZipArchive::Read(const Member& m) const {
     fail("member data runs past the end of the archive");
   const std::string_view packed = b.substr(data, m.packedSize);
 
+  if (m.size > maxMemberBytes_) {
+    fail("inflates to " + std::to_string(m.size) + " bytes, more than the " +
+         std::to_string(maxMemberBytes_) + " a table may have");
+  }
   std::string out;
   if (m.method == 0) {
     if (m.packedSize != m.size) fail("stored member with differing sizes");
     out.assign(packed);
   } else if (m.method == 8) {
-    out.resize(m.size);
+    // Deflate shrinks data at most 1032 to 1: a larger declared size is a lie.
+    constexpr std::size_t kMaxDeflateRatio = 1032;
+    if (m.size > (std::size_t{m.packedSize} + 1) * kMaxDeflateRatio) {
+      fail("declares " + std::to_string(m.size) + " bytes, more than its " +
+           std::to_string(m.packedSize) + " packed bytes can hold");
+    }
+    // Reserving the declared size is safe now: the packed bytes, which are
+    // really there, bound it. Output past it is refused below.
+    out.reserve(std::size_t{m.size} + 1);
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) fail("cannot start inflating");
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     z.avail_in = static_cast<uInt>(packed.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&z, Z_FINISH);
-    const auto produced = z.total_out;
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    int rc = Z_OK;
+    std::string problem;
+    while (rc != Z_STREAM_END) {
+      const std::size_t have = out.size();
+      if (have > m.size) {
+        problem =
+            "inflates to more than the " + std::to_string(m.size) + " bytes its directory declares";
+        break;
+      }
+      // One byte of room past the declared size shows a member that lies.
+      const std::size_t room = std::min(kChunk, m.size + 1 - have);
+      out.resize(have + room);
+      z.next_out = reinterpret_cast<Bytef*>(out.data() + have);
+      z.avail_out = static_cast<uInt>(room);
+      rc = inflate(&z, Z_NO_FLUSH);
+      out.resize(have + room - z.avail_out);
+      if (rc == Z_STREAM_END) break;
+      if ((rc != Z_OK && rc != Z_BUF_ERROR) || (rc == Z_BUF_ERROR && z.avail_in == 0)) {
+        problem = "damaged compressed data";
+        break;
+      }
+    }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END || produced != m.size) fail("damaged compressed data");
+    if (problem.empty() && out.size() != m.size) problem = "damaged compressed data";
+    if (!problem.empty()) fail(problem);
   } else {
     fail("compression method " + std::to_string(m.method) +
          " is not supported (only stored and deflate)");

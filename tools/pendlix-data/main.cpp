@@ -16,6 +16,7 @@
 #include "data/builtin.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
+#include "data/safe_output.hpp"
 #include "data/stats.hpp"
 #include "data/text_form.hpp"
 #include "tools/gtfs/import_gtfs.hpp"
@@ -51,29 +52,6 @@ int Usage(std::string_view problem) {
   return kUsage;
 }
 
-// Writes next to the target first, so that a failed write never leaves half a file.
-void WriteFileAtomically(const fs::path& out, const std::vector<std::uint8_t>& bytes) {
-  fs::path tmp = out;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      std::error_code ignored;
-      fs::remove(tmp, ignored);
-      throw pendlix::DataError(out.string() + ": cannot write file");
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, out, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw pendlix::DataError(out.string() + ": cannot write file");
-  }
-}
-
 void PrintFailures(std::ostream& os, const std::vector<pendlix::CheckFailure>& failures) {
   for (const auto& f : failures) os << f.ToString() << '\n';
 }
@@ -88,7 +66,7 @@ int Compile(const std::vector<std::string_view>& args) {
               << " check failure(s), nothing written\n";
     return kCheckFailed;
   }
-  WriteFileAtomically(fs::path(args[1]), pendlix::EncodeBinary(d));
+  pendlix::ReplaceFile(fs::path(args[1]), pendlix::EncodeBinary(d));
   return kOk;
 }
 
@@ -96,7 +74,10 @@ int Dump(const std::vector<std::string_view>& args) {
   if (args.size() != 2) return Usage("dump needs FILE and OUTDIR");
   if (fs::is_directory(args[0])) return Usage("dump reads a binary file, not a folder");
   // Not checked, so that a broken file can be looked at and mended.
-  pendlix::WriteTextForm(pendlix::LoadDatasetFileUnchecked(args[0]), args[1]);
+  const Dataset d = pendlix::LoadDatasetFileUnchecked(args[0]);
+  pendlix::StagedOutput out(fs::path(args[1]), pendlix::StagedOutput::Kind::kFolder);
+  pendlix::WriteTextForm(d, out.Temporary());
+  out.Commit();
   return kOk;
 }
 
@@ -156,19 +137,28 @@ int Run(const std::vector<std::string_view>& args) {
 
 }  // namespace
 
+// What a command printed must have reached its reader: `check > /dev/full`
+// is a failure, not a passed check.
+int Flushed(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "pendlix-data: cannot write to standard output\n";
+  return kUsage;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return Usage("no command given");
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsageText;
-    return kOk;
+    return Flushed(kOk);
   }
   if (command == "import-gtfs") {
     // The GTFS importer parses its own arguments; argv[0] is "import-gtfs".
-    return pendlix::RunImportGtfs(argc - 1, argv + 1);
+    return Flushed(pendlix::RunImportGtfs(argc - 1, argv + 1));
   }
   try {
-    return Run(std::vector<std::string_view>(argv + 1, argv + argc));
+    return Flushed(Run(std::vector<std::string_view>(argv + 1, argv + argc)));
   } catch (const std::exception& e) {
     std::cerr << "pendlix-data: " << e.what() << '\n';
     return kUsage;
