@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   std::size_t ends = 0;
-  for (std::size_t at = text.find("%%\n"); at != std::string::npos; at = text.find("%%\n", at + 1)) {
+  for (std::size_t at = text.find("%%\n"); at != std::string::npos;
+       at = text.find("%%\n", at + 1)) {
     if (at == 0 || text[at - 1] == '\n') ++ends;
   }
   if (ends < static_cast<std::size_t>(answered)) {

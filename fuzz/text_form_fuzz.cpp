@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 7> kFiles = {
-    "stations.tsv", "station_names.txt", "courses.tsv", "stops.tsv",
+    "stations.tsv", "station_names.txt", "courses.tsv",  "stops.tsv",
     "textpool.tsv", "hut_names.txt",     "hut_edges.tsv"};
 constexpr std::string_view kHeaderPrefix = "== ";
 
@@ -72,7 +72,11 @@ std::array<std::optional<std::string>, kFiles.size()> Split(std::string_view inp
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string templ = (fs::temp_directory_path() / "pendlix-fuzz-text-XXXXXX").string();
+  // In memory where the system offers it: a disk makes the writes the most of the work.
+  std::error_code ec;
+  const fs::path base =
+      ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
+  std::string templ = (base / "pendlix-fuzz-text-XXXXXX").string();
   if (::mkdtemp(templ.data()) == nullptr) {
     std::perror("mkdtemp");
     std::abort();
