@@ -16,6 +16,10 @@ constexpr std::uint32_t kLocalHeader = 0x04034b50;
 constexpr std::size_t kEndOfDirectorySize = 22;
 constexpr std::size_t kDirectoryEntrySize = 46;
 constexpr std::size_t kLocalHeaderSize = 30;
+// Deflate gives at most 258 bytes for two bits of input, so no stream grows
+// more than 1032 times. A member that claims more is damaged, and its claimed
+// size must not be allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 // Little-endian reads that never run past the buffer: the caller has checked
 // that `at + width` lies inside.
@@ -113,6 +117,10 @@ std::string ZipArchive::Read(const Member& m) const {
     if (m.packedSize != m.size) fail("stored member with differing sizes");
     out.assign(packed);
   } else if (m.method == 8) {
+    if (m.size > kMaxDeflateRatio * m.packedSize) {
+      fail("size " + std::to_string(m.size) + " cannot come from " + std::to_string(m.packedSize) +
+           " compressed bytes, the archive is damaged");
+    }
     out.resize(m.size);
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) fail("cannot start inflating");
