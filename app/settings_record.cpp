@@ -25,7 +25,8 @@ SettingsBytes EncodeSettings(const SettingsRecord& record) {
   std::size_t at = 0;
   for (std::int32_t value : record.Values()) {
     const auto u = static_cast<std::uint32_t>(value);
-    for (unsigned i = 0; i < 4; ++i) bytes[at++] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFFu);
+    for (unsigned i = 0; i < 4; ++i)
+      bytes[at++] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFFu);
   }
   return bytes;
 }
