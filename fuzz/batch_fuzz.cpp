@@ -1,7 +1,9 @@
-// `pendlix-cli batch`: command lines from a script or a pipe. The lines run
-// in a fresh session on the small fixture data set, or on the built-in one
-// when the input begins with the comment line "#builtin". Each line gets
-// its answer closed by "%%", and what is written is UTF-8.
+// `pendlix-cli batch`: command lines from a script or a pipe, run in a fresh
+// session on the small fixture data set (fuzz_batch) or on the built-in one
+// (fuzz_batch_builtin, PENDLIX_FUZZ_BUILTIN). Two targets, since a session on
+// the built-in data set costs some ten times more to set up and would starve
+// the fixture's inputs. Each line gets its answer closed by "%%", and what is
+// written is UTF-8.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,29 +18,28 @@
 #include "data/cp1252.hpp"
 #include "data/text_form.hpp"
 
-#ifndef PENDLIX_FUZZ_FIXTURE
+#if !defined(PENDLIX_FUZZ_BUILTIN) && !defined(PENDLIX_FUZZ_FIXTURE)
 #error "PENDLIX_FUZZ_FIXTURE names the folder of the small data set"
 #endif
 
 namespace {
 
-constexpr std::string_view kBuiltinSelector = "#builtin\n";
-
-std::optional<pendlix::Dataset> g_fixture;
-std::optional<pendlix::Dataset> g_builtin;
+std::optional<pendlix::Dataset> g_data;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_fixture = pendlix::ReadTextForm(PENDLIX_FUZZ_FIXTURE);
-  g_builtin = pendlix::LoadBuiltinDataset();
+#ifdef PENDLIX_FUZZ_BUILTIN
+  g_data = pendlix::LoadBuiltinDataset();
+#else
+  g_data = pendlix::ReadTextForm(PENDLIX_FUZZ_FIXTURE);
+#endif
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const bool builtin = input.starts_with(kBuiltinSelector);
-  pendlix::cli::Session session(builtin ? *g_builtin : *g_fixture, ",");
+  pendlix::cli::Session session(*g_data, ",");
   std::istringstream in(input);
   std::ostringstream out;
   const int answered = pendlix::cli::RunBatchLines(session, in, out);

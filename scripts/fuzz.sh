@@ -19,7 +19,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "usage: bash scripts/fuzz.sh [SECONDS] [TARGET...]" >&2
   exit 2
 fi
-all_targets=(binary_form text_form gtfs_zip gtfs_csv batch settings)
+all_targets=(binary_form text_form gtfs_zip gtfs_csv batch batch_builtin settings)
 targets=("$@")
 if ((${#targets[@]} == 0)); then targets=("${all_targets[@]}"); fi
 for t in "${targets[@]}"; do
@@ -45,7 +45,8 @@ run_one() {
   mkdir -p "$dir/corpus" "$dir/faults"
   local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$dir/faults/")
-  if [ -f "fuzz/dict/$t.dict" ]; then args+=(-dict="fuzz/dict/$t.dict"); fi
+  local dict="fuzz/dict/${t%_builtin}.dict"  # the batch targets share theirs
+  if [ -f "$dict" ]; then args+=(-dict="$dict"); fi
   # The first folder receives the new inputs; the committed seeds are only read.
   local status=0
   "$bin/fuzz_$t" "${args[@]}" "$dir/corpus" "fuzz/corpus/$t" >"$dir/log" 2>&1 || status=$?
