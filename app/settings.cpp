@@ -19,18 +19,6 @@ namespace {
       QStringLiteral("E/A-Fehler bei %1: %2").arg(QFileInfo(path).fileName(), why).toStdString());
 }
 
-std::int32_t DecodeLittleEndian(const unsigned char* b) {
-  const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                          static_cast<std::uint32_t>(b[2]) << 16 |
-                          static_cast<std::uint32_t>(b[3]) << 24;
-  return static_cast<std::int32_t>(u);  // two's complement
-}
-
-void EncodeLittleEndian(std::int32_t value, char* b) {
-  const auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFFu);
-}
-
 }  // namespace
 
 bool LoadSettings(SettingsRecord& record, const QString& path) {
@@ -38,12 +26,10 @@ bool LoadSettings(SettingsRecord& record, const QString& path) {
   if (!info.exists() || info.isDir()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) IoError(path, file.errorString());
-  for (std::int32_t* value : record.Values()) {
-    unsigned char bytes[4];
-    if (file.read(reinterpret_cast<char*>(bytes), 4) != 4) {
-      IoError(path, QStringLiteral("Lesen über das Dateiende hinaus"));
-    }
-    *value = DecodeLittleEndian(bytes);
+  const QByteArray bytes = file.read(kSettingsBytes);
+  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+  if (DecodeSettings({first, static_cast<std::size_t>(bytes.size())}, record) < kSettingsValues) {
+    IoError(path, QStringLiteral("Lesen über das Dateiende hinaus"));
   }
   return true;
 }
@@ -54,12 +40,7 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
   if (info.exists() && !info.isDir() && !info.isWritable()) {
     IoError(path, QStringLiteral("Zugriff verweigert"));
   }
-  char bytes[kSettingsBytes];
-  int at = 0;
-  for (std::int32_t value : record.Values()) {
-    EncodeLittleEndian(value, bytes + at);
-    at += 4;
-  }
+  const SettingsBytes bytes = EncodeSettings(record);
   // Every byte is checked: a short write (full disk, size limit) must not end
   // as a short file in place of the old one.
   QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
@@ -78,8 +59,8 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
   }
   int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
   std::size_t written = 0;
-  while (written < sizeof bytes && error == 0) {
-    const ssize_t n = ::write(fd, bytes + written, sizeof bytes - written);
+  while (written < bytes.size() && error == 0) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n > 0) {
       written += static_cast<std::size_t>(n);
     } else if (n < 0 && errno != EINTR) {

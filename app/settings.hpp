@@ -1,34 +1,12 @@
-// The settings file: seven signed 32-bit little-endian integers, 28 bytes,
-// no header. It restores the last inputs at start-up.
+// The settings file (its bytes: app/settings_record.hpp). It restores the
+// last inputs at start-up.
 #pragma once
 
 #include <QString>
-#include <array>
-#include <cstdint>
+
+#include "app/settings_record.hpp"
 
 namespace pendlix {
-
-inline constexpr std::int32_t kSettingsMarker = 1952;
-inline constexpr const char* kSettingsFileName = "pendlix.ini";
-inline constexpr int kSettingsValues = 7;
-inline constexpr int kSettingsBytes = kSettingsValues * 4;
-
-struct SettingsRecord {
-  std::int32_t marker = 0;            // 1952 in every file written by a close
-  std::int32_t startIndex = 0;        // selection of the start box, -1 = none
-  std::int32_t destinationIndex = 0;  // position in the full station list
-  std::int32_t fromTime = 0;          // HHMM
-  std::int32_t toTime = 0;            // HHMM
-  std::int32_t hutIndex = 0;          // selection of the hut box
-  std::int32_t carriedValue = 0;      // kept from the file read, written back unchanged
-
-  std::array<std::int32_t*, kSettingsValues> Values() {
-    return {&marker, &startIndex, &destinationIndex, &fromTime, &toTime, &hutIndex, &carriedValue};
-  }
-  std::array<std::int32_t, kSettingsValues> Values() const {
-    return {marker, startIndex, destinationIndex, fromTime, toTime, hutIndex, carriedValue};
-  }
-};
 
 // Reads the file at `path` into `record`, value by value. No regular file
 // there: returns false and leaves the record alone. A file that cannot be

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Pendlix and runs every test twice: a normal build, then one under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
-# Under CI (CI=true) warnings are errors.
+# Under CI (CI=true) warnings are errors. Then the fuzz build: every committed
+# fuzz input replayed and each fuzz target run for PENDLIX_FUZZ_SECONDS (30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,3 +21,6 @@ for preset in "$normal" "$sanitized"; do
   echo "=== $preset tests ==="
   ctest --preset "$preset" --parallel "$jobs"
 done
+
+echo "=== fuzz ==="
+bash scripts/fuzz.sh "${PENDLIX_FUZZ_SECONDS:-30}"

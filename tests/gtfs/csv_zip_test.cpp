@@ -252,5 +252,31 @@ TEST(ZipArchive, NamesALayoutItCannotRead) {
   EXPECT_EQ(ReadRefusal(MakeZip({{"README", t}, {"feed/stops.txt", t}}), "stops.txt"), "read");
 }
 
+TEST(ZipArchive, RefusesASizeThatDeflateCannotReachBeforeAllocatingIt) {
+  // The size in the central directory of basic/stops.txt raised to almost
+  // 4 GiB: deflate grows data at most 1032 times, so its few hundred packed
+  // bytes cannot give that much.
+  std::string bytes = test::ReadFile(test::FeedDir("basic-in-folder.zip"));
+  const std::string entry = std::string("PK\x01\x02", 4);
+  std::size_t at = bytes.find(entry);
+  while (at != std::string::npos && bytes.compare(at + 46, 15, "basic/stops.txt") != 0) {
+    at = bytes.find(entry, at + 1);
+  }
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 24, 4, "\xF0\xFF\xFF\xFF", 4);
+  const ZipArchive zip(bytes, "feed.zip");
+  const auto* stops = zip.Find("stops.txt");
+  ASSERT_NE(stops, nullptr);
+  ASSERT_EQ(stops->method, 8);
+  try {
+    (void)zip.Read(*stops);
+    ADD_FAILURE() << "read a member of 4 GiB";
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "feed.zip: basic/stops.txt: declares 4294967280 bytes, more than its " +
+                  std::to_string(stops->packedSize) + " packed bytes can hold");
+  }
+}
+
 }  // namespace
 }  // namespace pendlix::gtfs

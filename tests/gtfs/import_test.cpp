@@ -82,6 +82,22 @@ TEST(GtfsImport, QuirksOfRealFeedsReadLikeThePlainFeed) {
   }
 }
 
+// Control characters in names become blanks like tabs and line breaks do;
+// the data set built passes the check, which allows none in station names.
+TEST(GtfsImport, ControlCharactersInNamesBecomeBlanks) {
+  TempDir tmp;
+  const fs::path feed = tmp.path() / "controls";
+  fs::copy(FeedDir("basic"), feed);
+  std::string stops = ReadFile(feed / "stops.txt");
+  const std::string plain = "IGL,Igls,";
+  stops.replace(stops.find(plain), plain.size(), "IGL,\"\x01Ig\x1Fls\x7F\",");
+  std::ofstream(feed / "stops.txt", std::ios::binary | std::ios::trunc) << stops;
+  const ImportResult r = Import(feed, OptionsFor("2025-06-17"));
+  EXPECT_EQ(Failures(r.data), "");
+  const auto& names = r.data.stationNames;
+  EXPECT_NE(std::find(names.begin(), names.end(), "Ig ls"), names.end());
+}
+
 TEST(GtfsImport, BoxKeepsOnlyStopsInside) {
   ImportOptions o = OptionsFor("2025-06-17");
   o.box = BoundingBox{47.0, 11.0, 47.3, 11.5};  // Mittenwald lies north of it

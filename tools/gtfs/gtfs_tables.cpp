@@ -32,13 +32,15 @@ std::optional<double> ParseCoordinate(std::string_view s) {
   return v;
 }
 
-// Names with line breaks, tabs or runs of blanks become single blanks.
+// Names with line breaks, tabs, other control characters or runs of blanks
+// become single blanks: a data set holds no control characters in its names.
 std::string CleanName(const CsvTable& t, const CsvRow& row, std::string_view column,
                       std::string_view raw) {
   if (!Utf8Length(raw)) t.Fail(row.line, std::string(column) + " is not valid UTF-8");
   std::string out;
   for (char c : raw) {
-    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    const auto byte = static_cast<unsigned char>(c);
+    const bool blank = c == ' ' || byte < 0x20 || byte == 0x7F;
     if (blank) {
       if (!out.empty() && out.back() != ' ') out.push_back(' ');
     } else {

@@ -203,9 +203,13 @@ std::string ZipArchive::Read(const Member& m) const {
     fail("compression method " + std::to_string(m.method) +
          " is not supported (only stored and deflate)");
   }
+  // The fuzz build reads on past a wrong CRC-32: the fuzzer cannot mend
+  // checksums, and the tables behind them are what it is after.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
   const auto crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.data()),
                          static_cast<uInt>(out.size()));
   if (crc != m.crc) fail("CRC-32 mismatch, the archive is damaged");
+#endif
   return out;
 }
 
