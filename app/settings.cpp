@@ -1,6 +1,8 @@
 #include "app/settings.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,14 +12,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace pendlix {
 namespace {
+
+// Links followed before a chain counts as a loop (as the kernel's own limit).
+constexpr int kMaxLinks = 40;
+// mkstemp replaces these six characters.
+constexpr std::string_view kTempSuffix = ".XXXXXX";
 
 [[noreturn]] void IoError(const QString& path, const QString& why) {
   throw std::runtime_error(
       QStringLiteral("E/A-Fehler bei %1: %2").arg(QFileInfo(path).fileName(), why).toStdString());
 }
+
+[[noreturn]] void ErrnoError(const QString& path, int error) {
+  IoError(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+const QString kNotRegular =
+    QStringLiteral("keine gewöhnliche Datei. Bitte entfernen oder umbenennen Sie sie.");
 
 std::int32_t DecodeLittleEndian(const unsigned char* b) {
   const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -31,29 +46,125 @@ void EncodeLittleEndian(std::int32_t value, char* b) {
   for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFFu);
 }
 
+// The file a write to `path` must replace: symbolic links are followed to
+// their end, so that the link itself stays and its target gets the new bytes.
+// The end may not exist yet.
+std::string FinalTarget(const QString& path) {
+  std::string at = QFile::encodeName(path).toStdString();
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0) ErrnoError(path, errno);
+    target.resize(static_cast<std::size_t>(n));
+    if (target.empty() || target.front() != '/') {
+      const auto slash = at.rfind('/');
+      if (slash != std::string::npos) target = at.substr(0, slash + 1) + target;
+    }
+    at = target;
+  }
+  ErrnoError(path, ELOOP);
+}
+
+// A file named like our temporary files: the target's name, a dot and the six
+// characters mkstemp chose.
+bool IsTempName(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + kTempSuffix.size() || name.substr(0, base.size()) != base ||
+      name[base.size()] != '.') {
+    return false;
+  }
+  for (char c : name.substr(base.size() + 1)) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// Removes temporary files that a close killed before its rename left beside
+// `target`. A close in progress holds a lock on its own temporary file, so
+// only abandoned ones are taken.
+void RemoveAbandonedTemps(const std::string& target) {
+  const auto slash = target.rfind('/');
+  const std::string dirName = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = ::opendir(dirName.c_str());
+  if (dir == nullptr) return;  // the write that follows reports the folder's fault
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTempName(entry->d_name, base)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+mode_t UmaskMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 bool LoadSettings(SettingsRecord& record, const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() || info.isDir()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) IoError(path, file.errorString());
-  for (std::int32_t* value : record.Values()) {
-    unsigned char bytes[4];
-    if (file.read(reinterpret_cast<char*>(bytes), 4) != 4) {
-      IoError(path, QStringLiteral("Lesen über das Dateiende hinaus"));
+  // Opening a FIFO for reading would wait for a writer; without blocking the
+  // open returns at once and the type is checked on what was opened.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ErrnoError(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ErrnoError(path, error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    IoError(path, kNotRegular);
+  }
+  unsigned char bytes[kSettingsBytes];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
     }
-    *value = DecodeLittleEndian(bytes);
+  }
+  ::close(fd);
+  std::size_t at = 0;
+  for (std::int32_t* value : record.Values()) {
+    if (at + 4 > got) IoError(path, QStringLiteral("Lesen über das Dateiende hinaus"));
+    *value = DecodeLittleEndian(bytes + at);
+    at += 4;
   }
   return true;
 }
 
 void SaveSettings(const SettingsRecord& record, const QString& path) {
-  // Replacing a write-protected file by a rename would overrule its protection.
-  const QFileInfo info(path);
-  if (info.exists() && !info.isDir() && !info.isWritable()) {
-    IoError(path, QStringLiteral("Zugriff verweigert"));
+  const std::string target = FinalTarget(path);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  mode_t mode = UmaskMode();
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) ErrnoError(path, EISDIR);
+    // A FIFO, a device or a socket is no settings file: replacing it by a
+    // regular one would be as wrong as writing into it.
+    if (!S_ISREG(old.st_mode)) IoError(path, kNotRegular);
+    // Replacing a write-protected file by a rename would overrule its protection.
+    if (::access(target.c_str(), W_OK) != 0) IoError(path, QStringLiteral("Zugriff verweigert"));
+    mode = old.st_mode & 07777;
   }
+  RemoveAbandonedTemps(target);
   char bytes[kSettingsBytes];
   int at = 0;
   for (std::int32_t value : record.Values()) {
@@ -62,20 +173,13 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
   }
   // Every byte is checked: a short write (full disk, size limit) must not end
   // as a short file in place of the old one.
-  QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) IoError(path, QString::fromLocal8Bit(std::strerror(errno)));
+  std::string temp = target + std::string(kTempSuffix);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) ErrnoError(path, errno);
+  // The lock tells a later close that this file is still being written.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   // The new file gets the old one's permissions, or those of a file created
   // in the usual way (mkstemp would leave it readable by the user alone).
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode = ::umask(0);
-    ::umask(mode);
-    mode = 0666 & ~mode;
-  }
   int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
   std::size_t written = 0;
   while (written < sizeof bytes && error == 0) {
@@ -87,14 +191,10 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
     }
   }
   if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temp.c_str());
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    ::unlink(temp.constData());
-    IoError(path, QString::fromLocal8Bit(std::strerror(error)));
-  }
+  if (error != 0) ErrnoError(path, error);
 }
 
 }  // namespace pendlix
