@@ -19,8 +19,11 @@ namespace {
 
 // Links followed before a chain counts as a loop (as the kernel's own limit).
 constexpr int kMaxLinks = 40;
-// mkstemp replaces these six characters.
-constexpr std::string_view kTempSuffix = ".XXXXXX";
+// Temporary files are hidden and marked, so that no file of the user's is ever
+// taken for one: ".pendlix.ini.new-" and six characters that mkstemp chooses.
+constexpr std::string_view kTempPrefix = ".";
+constexpr std::string_view kTempMark = ".new-";
+constexpr std::string_view kTempSuffix = "XXXXXX";
 
 [[noreturn]] void IoError(const QString& path, const QString& why) {
   throw std::runtime_error(
@@ -67,14 +70,15 @@ std::string FinalTarget(const QString& path) {
   ErrnoError(path, ELOOP);
 }
 
-// A file named like our temporary files: the target's name, a dot and the six
-// characters mkstemp chose.
+std::string TempName(std::string_view base) {
+  return std::string(kTempPrefix) + std::string(base) + std::string(kTempMark);
+}
+
+// A file named like our temporary files for `base`.
 bool IsTempName(std::string_view name, std::string_view base) {
-  if (name.size() != base.size() + kTempSuffix.size() || name.substr(0, base.size()) != base ||
-      name[base.size()] != '.') {
-    return false;
-  }
-  for (char c : name.substr(base.size() + 1)) {
+  const std::string head = TempName(base);
+  if (name.size() != head.size() + kTempSuffix.size() || !name.starts_with(head)) return false;
+  for (char c : name.substr(head.size())) {
     const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!alnum) return false;
   }
@@ -173,7 +177,10 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
   }
   // Every byte is checked: a short write (full disk, size limit) must not end
   // as a short file in place of the old one.
-  std::string temp = target + std::string(kTempSuffix);
+  const auto slash = target.rfind('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string temp =
+      target.substr(0, nameAt) + TempName(target.substr(nameAt)) + std::string(kTempSuffix);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) ErrnoError(path, errno);
   // The lock tells a later close that this file is still being written.
