@@ -35,7 +35,7 @@ constexpr std::string_view kTempSuffix = "XXXXXX";
 }
 
 const QString kNotRegular =
-    QStringLiteral("keine gewöhnliche Datei. Bitte entfernen oder umbenennen Sie sie.");
+    QStringLiteral("keine gewöhnliche Datei. Bitte löschen oder umbenennen.");
 
 std::int32_t DecodeLittleEndian(const unsigned char* b) {
   const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
