@@ -6,7 +6,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/swap_picture.hpp"
 #include "app/toolkit/keys.hpp"
@@ -20,9 +25,18 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+using toolkit::ScaledRect;
 using toolkit::StrToInt;
 
 const QString kNoPlaceFound = QStringLiteral("Kein Ort gefunden!");
+
+// The result box at scale 1; below it stays a margin of the same scale.
+constexpr QRect kResultBox{0, 443, kDesignWidth, 498};
+constexpr int kResultBoxMargin = kDesignHeight - 443 - 498;
+constexpr QSize kSwapPicture{26, 25};
+// Room for the window manager's frame around the client area: it is not known
+// before the window is first shown; title bars are rarely taller.
+constexpr QMargins kFrameAllowance{8, 40, 8, 8};
 
 // "MS Sans Serif" and "Arial" are rarely installed on Linux; Liberation Sans
 // has the metrics of Arial, DejaVu Sans stands in where it is missing too.
@@ -126,7 +140,15 @@ TForm1::TForm1(Dataset& dataset, QString settingsPath)
   setPalette(pal);
   setAutoFillBackground(true);
   setFont(WindowFont());
+  setMinimumSize(static_cast<int>(std::ceil(kDesignWidth * kMinimumScale)),
+                 static_cast<int>(std::ceil(kDesignHeight * kMinimumScale)));
   CreateControls();
+  NameControls();
+  for (QObject* child : children()) {
+    if (auto* w = qobject_cast<QWidget*>(child)) scaler_.Remember(w);
+  }
+  for (QWidget* w : was->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scaler_.Remember(w);
+  rightPanel_ = {StaticText1, StaticText2, StaticTextWeb, StaticText3, StaticText4, Label6};
   SetTabOrder();
   BindEvents();
   Ortvon->setFocus(Qt::OtherFocusReason);
@@ -230,15 +252,103 @@ void TForm1::CreateControls() {
   algo = Place(new TEdit(QStringLiteral("2"), this), 592, 144, 34, 34);
   Label7 = Place(new TLabel(QStringLiteral("Algo"), this), 848, 640, 65, 37);
   Label7->setFont(labelRegular);
+  WidenLabelsToText();
+  for (QWidget* w : std::initializer_list<QWidget*>{OrtTest, OrtF1, test, Button3, sprache, logfile,
+                                                    skip, VM1, algo, Label7}) {
+    w->hide();
+  }
+}
+
+void TForm1::WidenLabelsToText() {
   // Labels and static texts size themselves to their text: the given width
   // is a minimum, so that the substitute fonts never cut a text off.
   for (QLabel* label : findChildren<QLabel*>()) {
     const int needed = label->sizeHint().width();
     if (needed > label->width()) label->resize(needed, label->height());
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{OrtTest, OrtF1, test, Button3, sprache, logfile,
-                                                    skip, VM1, algo, Label7}) {
-    w->hide();
+}
+
+void TForm1::NameControls() {
+  const std::pair<QWidget*, const char*> named[] = {
+      {Label4, "Label4"},       {Ortvon, "Ortvon"},         {cvb, "cvb"},
+      {Label5, "Label5"},       {Ortbis, "Ortbis"},         {was, "was"},
+      {alleorte, "alleorte"},   {nurzur, "nurzur"},         {huette, "huette"},
+      {Label1, "Label1"},       {Label9, "Label9"},         {Zeit, "Zeit"},
+      {Label3, "Label3"},       {Zeitbis, "Zeitbis"},       {schnell, "schnell"},
+      {anext, "anext"},         {uebernacht, "uebernacht"}, {cnext, "cnext"},
+      {Button2, "Button2"},     {Button1, "Button1"},       {msg, "msg"},
+      {StaticText1, "StaticText1"}, {StaticText2, "StaticText2"},
+      {StaticTextWeb, "StaticTextWeb"}, {StaticText3, "StaticText3"},
+      {StaticText4, "StaticText4"}, {Label6, "Label6"},     {OrtTest, "OrtTest"},
+      {OrtF1, "OrtF1"},         {test, "test"},             {Button3, "Button3"},
+      {sprache, "sprache"},     {logfile, "logfile"},       {skip, "skip"},
+      {VM1, "VM1"},             {algo, "algo"},             {Label7, "Label7"},
+  };
+  for (const auto& [w, name] : named) w->setObjectName(QLatin1String(name));
+}
+
+// ---- Size and scale ---------------------------------------------------------
+
+void TForm1::FitToScreen(const QRect& available) {
+  const int roomW = available.width() - kFrameAllowance.left() - kFrameAllowance.right();
+  const int roomH = available.height() - kFrameAllowance.top() - kFrameAllowance.bottom();
+  const double s = std::max(kMinimumScale, std::min(static_cast<double>(roomW) / kDesignWidth,
+                                                    static_cast<double>(roomH) / kDesignHeight));
+  const QSize size(static_cast<int>(std::lround(kDesignWidth * s)),
+                   static_cast<int>(std::lround(kDesignHeight * s)));
+  resize(size);
+  // The design's place on the screen, scaled, moved in where the frame
+  // would leave the area.
+  const QSize frame = size + QSize(kFrameAllowance.left() + kFrameAllowance.right(),
+                                  kFrameAllowance.top() + kFrameAllowance.bottom());
+  QPoint at = available.topLeft() + QPoint(static_cast<int>(std::lround(22 * s)),
+                                           static_cast<int>(std::lround(58 * s)));
+  at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - frame.width())));
+  at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - frame.height())));
+  move(at);
+  Relayout();
+}
+
+void TForm1::FitToScreen() {
+  if (const QScreen* s = screen()) FitToScreen(s->availableGeometry());
+}
+
+void TForm1::AddToRightPanel(QWidget* control) {
+  scaler_.Remember(control);
+  rightPanel_.push_back(control);
+  Relayout();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Relayout();
+}
+
+void TForm1::Relayout() {
+  if (msg == nullptr) return;  // still being created
+  const double s =
+      std::max(kMinimumScale, std::min(static_cast<double>(width()) / kDesignWidth,
+                                       static_cast<double>(height()) / kDesignHeight));
+  scale_ = s;
+  QFont font = WindowFont();
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * s))));
+  setFont(font);  // message boxes take it from here
+  scaler_.Apply(s);
+  WidenLabelsToText();
+  // A window wider than its proportions: the panel stays centred in the room
+  // beside the inputs.
+  const int dx = (width() - static_cast<int>(std::lround(kDesignWidth * s))) / 2;
+  for (QWidget* w : rightPanel_) w->move(w->x() + dx, w->y());
+  // A window taller than its proportions: the result box takes the height.
+  const QRect box = ScaledRect(kResultBox, s);
+  const int margin = static_cast<int>(std::lround(kResultBoxMargin * s));
+  msg->setGeometry(0, box.top(), width(), std::max(box.height(), height() - box.top() - margin));
+  const QSize picture(static_cast<int>(std::lround(kSwapPicture.width() * s)),
+                      static_cast<int>(std::lround(kSwapPicture.height() * s)));
+  if (cvb->iconSize() != picture) {
+    cvb->setIconSize(picture);
+    cvb->setIcon(QIcon(SwapPicture().scaled(picture, Qt::IgnoreAspectRatio,
+                                            Qt::FastTransformation)));
   }
 }
 
@@ -302,8 +412,8 @@ void TForm1::FormClose() {
   settings_.startIndex = Ortvon->ItemIndex();
   alleorte->SetChecked(true);
   settings_.destinationIndex = Ortbis->ItemIndex();
-  settings_.fromTime = StrToInt(Zeit->Value());
-  settings_.toTime = StrToInt(Zeitbis->Value());
+  settings_.fromTime = Zeit->Number();
+  settings_.toTime = Zeitbis->Number();
   settings_.hutIndex = huette->ItemIndex();
   SaveSettings(settings_, settingsPath_);
 }
@@ -360,7 +470,7 @@ void TForm1::cvbClick() {
 void TForm1::SetTimeExitRule(TMaskEdit* field) {
   // Hours and minutes get no test of their own; only a time past 24:00 resets
   // the whole window.
-  if (StrToInt(field->Value()) > 2400) {
+  if (field->Number() > 2400) {
     Zeit->SetText(QStringLiteral("0000"));
     Zeitbis->SetText(QStringLiteral("2400"));
   }
@@ -465,11 +575,11 @@ StationNo TForm1::DestinationStation() const {
 }
 
 std::uint16_t TForm1::FromValue() const {
-  return static_cast<std::uint16_t>(StrToInt(Zeit->Value()));
+  return static_cast<std::uint16_t>(Zeit->Number());
 }
 
 std::uint16_t TForm1::ToValue() const {
-  return static_cast<std::uint16_t>(StrToInt(Zeitbis->Value()));
+  return static_cast<std::uint16_t>(Zeitbis->Number());
 }
 
 bool TForm1::Fastest() const {

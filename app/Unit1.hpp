@@ -3,14 +3,17 @@
 // the event; they see the controls only through the toolkit layer.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "app/settings.hpp"
 #include "app/toolkit/combo_box.hpp"
 #include "app/toolkit/controls.hpp"
 #include "app/toolkit/mask_edit.hpp"
 #include "app/toolkit/platform.hpp"
+#include "app/toolkit/scaler.hpp"
 #include "data/dataset.hpp"
 #include "huts/hut_search.hpp"
 #include "search/front_end.hpp"
@@ -32,6 +35,22 @@ using toolkit::TStaticText;
 
 // The result box's text when the window is created.
 QStringList InitialResultLines();
+
+// The client area the controls are placed in, at scale 1.
+inline constexpr int kDesignWidth = 1042;
+inline constexpr int kDesignHeight = 952;
+// The window never gets smaller than this share of the design.
+inline constexpr double kMinimumScale = 0.5;
+
+// The right-hand panel: the texts about the program, centred in the room right
+// of the inputs. It moves with the right edge when the window is wider than
+// its proportions. Its free places below the texts, at scale 1, in line with
+// the rows to their left:
+//   the fifth option ("Gehzeit anzeigen"), in the second row of options;
+inline constexpr QRect kPanelOptionSlot{640, 320, 274, 34};
+//   a small button ("Fahrplan öffnen …"), in the row of the two action buttons.
+inline constexpr QRect kPanelButtonSlot{640, 384, 240, 42};
+inline constexpr QRect kRightPanel{600, 0, kDesignWidth - 600, 443};
 
 class TForm1 : public QWidget, public ConnectionFrontEnd {
  public:
@@ -60,7 +79,7 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   TCheckBox* cnext;
   TButton* Button2;
   TButton* Button1;
-  TMemo* msg;
+  TMemo* msg = nullptr;
   TStaticText* StaticText1;
   TStaticText* StaticText2;
   TStaticText* StaticTextWeb;
@@ -86,6 +105,17 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   void AppActivate();
   // A later start of the program asked for this window.
   void BringToFront();
+
+  // Sizes the window as large as fits `available` (a screen's free area,
+  // room for the frame included) with the design's proportions, and places it
+  // inside. Without an area: the screen the window is on.
+  void FitToScreen(const QRect& available);
+  void FitToScreen();
+  // Factor between the design and the present size of the controls.
+  double Scale() const { return scale_; }
+  // Adds a control to the right-hand panel (see kRightPanel); its present
+  // geometry and font are its design at scale 1.
+  void AddToRightPanel(QWidget* control);
 
   // Input handlers.
   void runClick();
@@ -128,9 +158,16 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateControls();
+  void NameControls();
+  // Scales the controls to the client size: the factor that lets the design
+  // fit; the result box takes all the height below the inputs, the
+  // right-hand panel the width beside them.
+  void Relayout();
+  void WidenLabelsToText();
   void BindEvents();
   void SetTabOrder();
   void SetTimeExitRule(TMaskEdit* field);
@@ -141,6 +178,9 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   SettingsRecord settings_;
   QString settingsPath_;
   toolkit::Cursor savedCursor_ = toolkit::Cursor::Default;
+  toolkit::DesignScaler scaler_;
+  std::vector<QWidget*> rightPanel_;
+  double scale_ = 1.0;
   bool activated_ = false;  // the window has been the active window once
 };
 

@@ -1,6 +1,8 @@
 #include "app/settings.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +12,95 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace pendlix {
 namespace {
 
+// Links followed before a chain counts as a loop (as the kernel's own limit).
+constexpr int kMaxLinks = 40;
+// Temporary files are hidden and marked, so that no file of the user's is ever
+// taken for one: ".pendlix.ini.new-" and six characters that mkstemp chooses.
+constexpr std::string_view kTempPrefix = ".";
+constexpr std::string_view kTempMark = ".new-";
+constexpr std::string_view kTempSuffix = "XXXXXX";
+
 [[noreturn]] void IoError(const QString& path, const QString& why) {
   throw std::runtime_error(
       QStringLiteral("E/A-Fehler bei %1: %2").arg(QFileInfo(path).fileName(), why).toStdString());
+}
+
+[[noreturn]] void ErrnoError(const QString& path, int error) {
+  IoError(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+const QString kNotRegular =
+    QStringLiteral("keine gewöhnliche Datei. Bitte löschen oder umbenennen.");
+
+// The file a write to `path` must replace: symbolic links are followed to
+// their end, so that the link itself stays and its target gets the new bytes.
+// The end may not exist yet.
+std::string FinalTarget(const QString& path) {
+  std::string at = QFile::encodeName(path).toStdString();
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0) ErrnoError(path, errno);
+    target.resize(static_cast<std::size_t>(n));
+    if (target.empty() || target.front() != '/') {
+      const auto slash = at.rfind('/');
+      if (slash != std::string::npos) target = at.substr(0, slash + 1) + target;
+    }
+    at = target;
+  }
+  ErrnoError(path, ELOOP);
+}
+
+std::string TempName(std::string_view base) {
+  return std::string(kTempPrefix) + std::string(base) + std::string(kTempMark);
+}
+
+// A file named like our temporary files for `base`.
+bool IsTempName(std::string_view name, std::string_view base) {
+  const std::string head = TempName(base);
+  if (name.size() != head.size() + kTempSuffix.size() || !name.starts_with(head)) return false;
+  for (char c : name.substr(head.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// Removes temporary files that a close killed before its rename left beside
+// `target`. A close in progress holds a lock on its own temporary file, so
+// only abandoned ones are taken.
+void RemoveAbandonedTemps(const std::string& target) {
+  const auto slash = target.rfind('/');
+  const std::string dirName = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = ::opendir(dirName.c_str());
+  if (dir == nullptr) return;  // the write that follows reports the folder's fault
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTempName(entry->d_name, base)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+mode_t UmaskMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -24,39 +108,65 @@ namespace {
 bool LoadSettings(SettingsRecord& record, const QString& path) {
   const QFileInfo info(path);
   if (!info.exists() || info.isDir()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) IoError(path, file.errorString());
-  const QByteArray bytes = file.read(kSettingsBytes);
-  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-  if (DecodeSettings({first, static_cast<std::size_t>(bytes.size())}, record) < kSettingsValues) {
+  // Opening a FIFO for reading would wait for a writer; without blocking the
+  // open returns at once and the type is checked on what was opened.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ErrnoError(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ErrnoError(path, error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    IoError(path, kNotRegular);
+  }
+  unsigned char bytes[kSettingsBytes];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fd);
+  if (DecodeSettings(std::span<const std::uint8_t>(bytes, got), record) < kSettingsValues) {
     IoError(path, QStringLiteral("Lesen über das Dateiende hinaus"));
   }
   return true;
 }
 
 void SaveSettings(const SettingsRecord& record, const QString& path) {
-  // Replacing a write-protected file by a rename would overrule its protection.
-  const QFileInfo info(path);
-  if (info.exists() && !info.isDir() && !info.isWritable()) {
-    IoError(path, QStringLiteral("Zugriff verweigert"));
+  const std::string target = FinalTarget(path);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  mode_t mode = UmaskMode();
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) ErrnoError(path, EISDIR);
+    // A FIFO, a device or a socket is no settings file: replacing it by a
+    // regular one would be as wrong as writing into it.
+    if (!S_ISREG(old.st_mode)) IoError(path, kNotRegular);
+    // Replacing a write-protected file by a rename would overrule its protection.
+    if (::access(target.c_str(), W_OK) != 0) IoError(path, QStringLiteral("Zugriff verweigert"));
+    mode = old.st_mode & 07777;
   }
+  RemoveAbandonedTemps(target);
   const SettingsBytes bytes = EncodeSettings(record);
   // Every byte is checked: a short write (full disk, size limit) must not end
   // as a short file in place of the old one.
-  QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) IoError(path, QString::fromLocal8Bit(std::strerror(errno)));
+  const auto slash = target.rfind('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string temp =
+      target.substr(0, nameAt) + TempName(target.substr(nameAt)) + std::string(kTempSuffix);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) ErrnoError(path, errno);
+  // The lock tells a later close that this file is still being written.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   // The new file gets the old one's permissions, or those of a file created
   // in the usual way (mkstemp would leave it readable by the user alone).
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode = ::umask(0);
-    ::umask(mode);
-    mode = 0666 & ~mode;
-  }
   int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
   std::size_t written = 0;
   while (written < bytes.size() && error == 0) {
@@ -68,14 +178,10 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
     }
   }
   if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temp.c_str());
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    ::unlink(temp.constData());
-    IoError(path, QString::fromLocal8Bit(std::strerror(error)));
-  }
+  if (error != 0) ErrnoError(path, error);
 }
 
 }  // namespace pendlix

@@ -24,8 +24,9 @@ std::optional<std::uint16_t> ParseTimeArg(std::string_view text) {
     if (!AllDigits(hours) || !AllDigits(minutes)) return std::nullopt;
     return static_cast<std::uint16_t>(DigitsValue(hours) * 100 + DigitsValue(minutes));
   }
-  // The field's mask requires the last three digits; only the first hour digit may be blank.
-  if (text.size() < 3 || text.size() > 4 || !AllDigits(text)) return std::nullopt;
+  // One to four digits, read as the time field reads the text the window
+  // stores for it: filled from the right, "0" is 00:00 and "45" is 00:45.
+  if (text.empty() || text.size() > 4 || !AllDigits(text)) return std::nullopt;
   return DigitsValue(text);
 }
 

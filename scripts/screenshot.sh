@@ -1,18 +1,57 @@
 #!/usr/bin/env bash
-# Starts the Pendlix window under a virtual X display (xvfb-run), searches one
-# connection and saves a picture of the window.
+# Starts the real Pendlix window on a virtual X display (Xvfb, 1280 x 1024),
+# types one search into it as a user would (start, destination, window end
+# 24:00, Enter on "Suchen") and saves a picture of the window.
 #   bash scripts/screenshot.sh [OUT.png] [START DESTINATION]
 # Default: docs/pendlix-window.png, Wien HauptBf to Sölden.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/pendlix-window.png}
-shift || true
+
+if [ "${1:-}" = "--inside-display" ]; then
+  # Second half, run by xvfb-run with DISPLAY set: drive the window.
+  exe=$2 out=$3 from=$4 to=$5
+  cd "$(mktemp -d)"  # a fresh working directory: no settings file of the user's
+  export XDG_RUNTIME_DIR=$PWD/run
+  mkdir -m 0700 run
+  "$exe" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pendlix$' | head -n 1)
+  xdotool windowfocus --sync "$wid"
+  sleep 0.5
+  key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+  write() { xdotool type --delay 40 "$1"; sleep 0.2; }
+  key ctrl+a; write "$from"; key Tab       # start box
+  key ctrl+a; write "$to"; key Tab Tab     # destination box, then past "Abfahrt zwischen"
+  write 2400; key Tab                      # "und" 24:00, then to "Suchen"
+  key Return
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  scrot --overwrite --autoselect "$X,$Y,$WIDTH,$HEIGHT" "$out"
+  echo "$out"
+  exit 0
+fi
+
+out=$(realpath -m "${1:-docs/pendlix-window.png}")
+from=${2:-Wien HauptBf}
+to=${3:-Sölden}
 build=${PENDLIX_BUILD_DIR:-build/default}
+
+bash scripts/setup.sh
+tools=(xdotool scrot)
+missing=()
+for p in "${tools[@]}"; do
+  command -v "$p" >/dev/null || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake --preset default >/dev/null
 fi
-cmake --build "$build" --target pendlix-screenshot
+cmake --build "$build" --target pendlix
 mkdir -p "$(dirname "$out")"
-# A 1280 x 1024 screen holds the 1042 x 952 window.
 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  "$build/app/pendlix-screenshot" "$out" "$@"
+  bash "$0" --inside-display "$(realpath "$build/app/pendlix")" "$out" "$from" "$to"

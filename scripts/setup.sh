@@ -7,9 +7,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  dpkg-dev
 )
 
 missing=()

@@ -1,8 +1,11 @@
 #include "app/toolkit/combo_box.hpp"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +31,69 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { UserEdited(t); });
   connect(this, qOverload<int>(&QComboBox::activated), this,
           [this](int) { Guard(window(), OnChange); });
+  QAbstractItemModel* items = model();
+  connect(items, &QAbstractItemModel::rowsInserted, this, [this] { ForgetItemCaches(); });
+  connect(items, &QAbstractItemModel::rowsRemoved, this, [this] { ForgetItemCaches(); });
+  connect(items, &QAbstractItemModel::rowsMoved, this, [this] { ForgetItemCaches(); });
+  connect(items, &QAbstractItemModel::modelReset, this, [this] { ForgetItemCaches(); });
+  connect(items, &QAbstractItemModel::dataChanged, this, [this] { ForgetItemCaches(); });
+  connect(items, &QAbstractItemModel::layoutChanged, this, [this] { ForgetItemCaches(); });
+}
+
+void TComboBox::ForgetItemCaches() {
+  keysValid_ = false;
+  longestWidth_ = -1;
+}
+
+int TComboBox::FirstItemBeginningWith(const std::string& typedKey) const {
+  if (!keysValid_) {
+    keys_.resize(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i) {
+      keys_[static_cast<std::size_t>(i)] = NameSortKey(itemText(i).toStdString());
+    }
+    keysValid_ = true;
+  }
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i].starts_with(typedKey)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int TComboBox::LongestItemWidth() const {
+  if (longestWidth_ < 0) {
+    const QFontMetrics metrics = view()->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    longestWidth_ = widest;
+  }
+  return longestWidth_;
+}
+
+void TComboBox::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) longestWidth_ = -1;
+  QComboBox::changeEvent(event);
+}
+
+void TComboBox::showPopup() {
+  QComboBox::showPopup();
+  QWidget* popup = view()->window();
+  if (popup == window()) return;
+  // Room around the text inside the list: frame, scroll bar and the item's
+  // own margins, as the list has them now.
+  const int margins = popup->width() - view()->viewport()->width() +
+                      2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 2);
+  const int needed = LongestItemWidth() + margins;
+  if (needed <= popup->width()) return;
+  QRect g = popup->geometry();
+  g.setWidth(needed);
+  // Kept on the screen: a list that would leave it on the right moves left.
+  if (const QScreen* s = screen()) {
+    const QRect area = s->availableGeometry();
+    if (g.width() > area.width()) g.setWidth(area.width());
+    if (g.right() > area.right()) g.moveRight(area.right());
+    if (g.left() < area.left()) g.moveLeft(area.left());
+  }
+  popup->setGeometry(g);
 }
 
 void TComboBox::SetItemIndex(int index) {
@@ -115,25 +181,34 @@ void TComboBox::SetIndexKeepingText(int index, const QString& text) {
 void TComboBox::UserEdited(const QString& text) {
   QLineEdit* edit = lineEdit();
   const bool typedAtEnd = !lastKeyDeleted_ && edit->cursorPosition() == text.size();
+  QString typed = text;
+  if (typedAtEnd && !shownForTyped_.isEmpty() && text.size() > shownForTyped_.size() &&
+      text.startsWith(shownForTyped_)) {
+    typed = typedBeforeCompletion_ + text.mid(shownForTyped_.size());
+  }
+  shownForTyped_.clear();
+  const std::string typedKey = NameSortKey(typed.toStdString());
   int found = -1;
-  if (!text.isEmpty() && typedAtEnd) {
-    for (int i = 0; i < count(); ++i) {
-      if (itemText(i).startsWith(text, Qt::CaseInsensitive)) {
-        found = i;
-        break;
-      }
-    }
+  if (!typedKey.empty() && typedAtEnd) {
+    found = FirstItemBeginningWith(typedKey);
   } else {
     // Deleting never completes: only a text that names an item selects it.
     found = IndexOf(text);
   }
   if (found >= 0 && typedAtEnd) {
     // Complete the text; the completed part is selected so that the next key
-    // typed replaces it.
+    // typed replaces it. The kept part is the shortest beginning of the item
+    // that folds to as much as the typed text.
     const QString item = itemText(found);
+    qsizetype kept = 0;
+    while (kept < item.size() && NameSortKey(item.left(kept).toStdString()).size() < typedKey.size()) {
+      ++kept;
+    }
+    typedBeforeCompletion_ = typed;
+    shownForTyped_ = item.left(kept);
     setCurrentIndex(found);
     edit->setText(item);
-    edit->setSelection(static_cast<int>(text.size()), static_cast<int>(item.size() - text.size()));
+    edit->setSelection(static_cast<int>(kept), static_cast<int>(item.size() - kept));
   } else {
     SetIndexKeepingText(found, text);
   }

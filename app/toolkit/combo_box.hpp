@@ -1,14 +1,18 @@
 // An editable drop-down list whose selection index is what counts. The text
 // part may show anything; the index is -1 whenever the text names no item.
 // Typing completes to the first item that begins with the typed text and
-// selects it. Handlers run only for what the user does: a selection set by the
-// program runs none.
+// selects it; "begins with" folds letters the way the name order does, so
+// "solden" finds "Sölden". The open list is as wide as its longest item.
+// Handlers run only for what the user does: a selection set by the program
+// runs none.
 #pragma once
 
 #include <QComboBox>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pendlix::toolkit {
 
@@ -46,15 +50,33 @@ class TComboBox : public QComboBox {
   std::function<void(std::uint16_t& key)> OnKeyDown;
 
  protected:
+  // Widens the list beyond the box when an item needs it.
+  void showPopup() override;
+
+ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void UserEdited(const QString& text);
   void SetIndexKeepingText(int index, const QString& text);
+  // First item whose folded name begins with the folded `typed`; -1 when none.
+  int FirstItemBeginningWith(const std::string& typedKey) const;
+  int LongestItemWidth() const;
+  void ForgetItemCaches();
 
   bool sorted_ = false;
   bool lastKeyDeleted_ = false;
+  // What the user typed before the last completion, and the part of the item
+  // that stood for it: "gros" shows as "Groß", and a further "s" typed after
+  // "Groß" continues "gross", not "großs".
+  QString typedBeforeCompletion_;
+  QString shownForTyped_;
+  // Derived from the items; rebuilt on first use after they change.
+  mutable std::vector<std::string> keys_;
+  mutable bool keysValid_ = false;
+  mutable int longestWidth_ = -1;
 };
 
 }  // namespace pendlix::toolkit

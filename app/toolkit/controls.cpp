@@ -27,6 +27,16 @@ void TButton::mousePressEvent(QMouseEvent* event) {
   QPushButton::mousePressEvent(event);
 }
 
+void TButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    if (!event->isAutoRepeat()) click();  // holding Enter is one press
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
 TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
   connect(this, &QCheckBox::toggled, this, [this](bool) { Guard(window(), OnClick); });
 }
@@ -104,10 +114,22 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
 }
 
+void TMemo::AppendLine(const QString& line) {
+  appendPlainText(line);
+  ShowEnd();
+}
+
 void TMemo::AppendBlock(const QString& block) {
   QString lines = block;
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   appendPlainText(lines);
+  ShowEnd();
+}
+
+void TMemo::ShowEnd() {
+  moveCursor(QTextCursor::End);
+  ensureCursorVisible();
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 QStringList TMemo::Lines() const {

@@ -18,6 +18,7 @@ namespace pendlix::toolkit {
 // because the field being left refused to let it go, is no click.
 bool PressRefused(QWidget* control);
 
+// Enter presses the button that has the focus, as Space does.
 class TButton : public QPushButton {
  public:
   TButton(const QString& caption, QWidget* parent);
@@ -25,6 +26,7 @@ class TButton : public QPushButton {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A button that shows a picture only.
@@ -70,15 +72,19 @@ class TRadioButton : public QRadioButton {
   bool cancelled_ = false;
 };
 
-// The multi-line result box. The program only appends whole lines.
+// The multi-line result box. The program only appends whole lines; as in a
+// memo, the caret then stands at the end and the newest lines are in view.
 class TMemo : public QPlainTextEdit {
  public:
   explicit TMemo(QWidget* parent);
-  void AppendLine(const QString& line) { appendPlainText(line); }
+  void AppendLine(const QString& line);
   // Appends lines separated by CR LF as one addition.
   void AppendBlock(const QString& block);
   QStringList Lines() const;
   void SetLines(const QStringList& lines);
+
+ private:
+  void ShowEnd();
 };
 
 class TEdit : public QLineEdit {

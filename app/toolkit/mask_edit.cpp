@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <stdexcept>
 
 #include "app/toolkit/platform.hpp"
 
@@ -45,6 +46,14 @@ QString TMaskEdit::Value() const {
   qsizetype lead = 0;
   while (lead < value.size() && value[lead] == kBlank) ++lead;
   return value.mid(lead);
+}
+
+int TMaskEdit::Number() const {
+  const QString value = Value();
+  bool ok = !value.isEmpty();
+  for (QChar c : value) ok = ok && c.isDigit();
+  if (!ok) throw std::runtime_error(kInvalidInput.toStdString());
+  return value.toInt();  // at most four digits
 }
 
 bool TMaskEdit::IsComplete() const {

@@ -17,6 +17,9 @@ class TMaskEdit : public QLineEdit {
   explicit TMaskEdit(QWidget* parent);
 
   QString Value() const;
+  // The value as a number; throws std::runtime_error asking for the whole
+  // time when a required position is still blank.
+  int Number() const;
   // Fills the positions from the right: "530" shows 5:30 with the first hour
   // digit blank, "0" fills only the last minute digit. Of a longer text the
   // last four characters count. Runs OnChange when the shown text changes.

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -17,10 +21,21 @@ NoticeHook& Hook() {
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
   QMessageBox box(icon, QStringLiteral("Pendlix"), text, QMessageBox::Ok, parent);
+  box.setObjectName(QStringLiteral("messageBox"));
+  if (parent != nullptr) box.setFont(parent->window()->font());
   box.exec();
 }
 
 }  // namespace
+
+bool InstallQtTranslations() {
+  auto translator = std::make_unique<QTranslator>(qApp);
+  if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator.release());
+}
 
 void SetNoticeHook(NoticeHook hook) {
   Hook() = std::move(hook);
@@ -77,7 +92,7 @@ int StrToInt(const QString& text) {
   }
   if (!ok) {
     throw std::runtime_error(
-        QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text).toStdString());
+        QStringLiteral("„%1“ ist keine ganze Zahl. Bitte nur Ziffern eingeben.").arg(text).toStdString());
   }
   return value;
 }

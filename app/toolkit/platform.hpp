@@ -18,7 +18,13 @@ enum class Notice { Information, Error, Beep };
 using NoticeHook = std::function<void(Notice, const QString&)>;
 void SetNoticeHook(NoticeHook hook);
 
-// Modal box with one OK button, title "Pendlix".
+// Loads Qt's own texts (context menus, standard buttons, dialogs) in the
+// user's language, when the translations are installed. False when there are
+// none for the language (English texts stay).
+bool InstallQtTranslations();
+
+// Modal box with one OK button, title "Pendlix", in the font of the parent's
+// window.
 void ShowInformation(QWidget* parent, const QString& text);
 // The box in which the event loop reports a failed handler.
 void ShowError(QWidget* parent, const QString& text);
@@ -34,7 +40,7 @@ bool Guard(QWidget* parent, const std::function<void()>& handler);
 
 // Conversion of a decimal text to an integer as the run time does it: leading
 // blanks skipped, an optional sign, then digits only; throws std::runtime_error
-// with the run time's conversion message otherwise.
+// with a message that says what to type otherwise.
 int StrToInt(const QString& text);
 
 }  // namespace pendlix::toolkit

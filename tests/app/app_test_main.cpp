@@ -5,10 +5,13 @@
 
 #include <QApplication>
 
+#include "app/toolkit/platform.hpp"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("LC_ALL", "de_AT.UTF-8");
   QApplication app(argc, argv);
+  pendlix::toolkit::InstallQtTranslations();  // as the program does
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

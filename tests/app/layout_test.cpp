@@ -2,6 +2,7 @@
 // hidden controls and the keyboard order.
 #include <QApplication>
 #include <QTest>
+#include <cmath>
 
 #include "app/swap_picture.hpp"
 #include "app/toolkit/mask_edit.hpp"
@@ -49,10 +50,6 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
   EXPECT_EQ(f.Ortvon->Count(), 7);
   EXPECT_EQ(f.huette->Count(), 4);
 
-  // Resizing moves nothing.
-  f.resize(600, 500);
-  EXPECT_EQ(f.Button1->geometry(), QRect(304, 368, 274, 74));
-
   EXPECT_EQ(f.msg->Lines(), InitialResultLines());
   const QStringList lines = InitialResultLines();
   ASSERT_EQ(lines.size(), 17);
@@ -65,6 +62,95 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
                                        f.skip, f.VM1, f.algo, f.Label7}) {
     EXPECT_FALSE(hidden->isVisible()) << hidden->metaObject()->className();
   }
+}
+
+// Every visible control lies inside the window, and the result box shows at
+// least `lines` lines.
+void ExpectWholeLayoutInside(const TForm1& f, int lines) {
+  for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisible()) {
+      EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+  }
+  EXPECT_GE(f.msg->viewport()->height() / f.msg->fontMetrics().lineSpacing(), lines);
+}
+
+TEST_F(WindowTest, FitsTheScreenKeepingItsProportions) {
+  TForm1& f = Open();
+  struct Case {
+    QRect screen;
+    double minScale, maxScale;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1280, 800), 0.7, 0.8},      // a laptop: smaller
+      {QRect(0, 0, 1280, 1024), 0.99, 1.05},   // the screen of the design
+      {QRect(0, 0, 2560, 1440), 1.35, 1.5},    // a large screen: larger
+      {QRect(100, 0, 3840, 2160), 2.1, 2.3},   // beside another screen
+  };
+  for (const Case& c : cases) {
+    f.FitToScreen(c.screen);
+    const double s = f.Scale();
+    EXPECT_GE(s, c.minScale) << c.screen.height();
+    EXPECT_LE(s, c.maxScale) << c.screen.height();
+    EXPECT_TRUE(c.screen.contains(f.geometry())) << c.screen.height();
+    EXPECT_LE(f.geometry().bottom() + 8, c.screen.bottom()) << "room for the frame";
+    EXPECT_NEAR(static_cast<double>(f.width()) / f.height(),
+                static_cast<double>(kDesignWidth) / kDesignHeight, 0.005);
+    // The whole form scaled alike: places, sizes and fonts.
+    EXPECT_EQ(f.Ortvon->geometry(), toolkit::ScaledRect(QRect(164, 16, 274, 34), s));
+    EXPECT_EQ(f.nurzur->geometry(), toolkit::ScaledRect(QRect(16, 48, 178, 34), s));
+    EXPECT_EQ(f.Button2->font().pixelSize(), std::lround(64 * s));
+    EXPECT_EQ(f.msg->font().pixelSize(), std::lround(26 * s));
+    EXPECT_EQ(f.font().pixelSize(), std::lround(22 * s));
+    ExpectWholeLayoutInside(f, 14);
+  }
+}
+
+TEST_F(WindowTest, ResizingScalesTheFormOrGrowsTheResultBox) {
+  TForm1& f = Open();
+  // Taller than the proportions: the inputs stay, the result box grows down
+  // to the margin.
+  f.resize(kDesignWidth, 1300);
+  EXPECT_DOUBLE_EQ(f.Scale(), 1.0);
+  EXPECT_EQ(f.Button1->geometry(), QRect(304, 368, 274, 74));
+  EXPECT_EQ(f.msg->geometry(), QRect(0, 443, kDesignWidth, 1300 - 443 - 11));
+  // Wider: the result box takes the width, the panel of texts stays centred
+  // beside the inputs.
+  f.resize(1600, kDesignHeight);
+  EXPECT_EQ(f.msg->geometry(), QRect(0, 443, 1600, 498));
+  EXPECT_EQ(f.StaticText2->x(), 640 + (1600 - kDesignWidth) / 2);
+  EXPECT_EQ(f.Label4->pos(), QPoint(16, 16));
+  // Smaller in both: everything shrinks alike and still fits; the result
+  // box keeps many lines.
+  f.resize(700, 700);
+  EXPECT_NEAR(f.Scale(), 700.0 / kDesignWidth, 1e-9);
+  ExpectWholeLayoutInside(f, 14);
+  // Never below half the design.
+  f.resize(200, 150);
+  EXPECT_GE(f.width(), kDesignWidth / 2);
+  ExpectWholeLayoutInside(f, 10);
+  EXPECT_DOUBLE_EQ(f.Scale(), kMinimumScale);
+}
+
+TEST_F(WindowTest, RightPanelSlotsAreFreeForLaterControls) {
+  TForm1& f = Open();
+  for (const QRect& slot : {kPanelOptionSlot, kPanelButtonSlot}) {
+    EXPECT_TRUE(kRightPanel.contains(slot));
+    for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->isVisible()) {
+        EXPECT_FALSE(w->geometry().intersects(slot)) << w->objectName().toStdString();
+      }
+    }
+  }
+  // A control added there moves with the panel.
+  auto* later = new TCheckBox(QStringLiteral("Gehzeit anzeigen"), &f);
+  later->setGeometry(kPanelOptionSlot);
+  later->show();
+  f.AddToRightPanel(later);
+  f.resize(1600, kDesignHeight);
+  EXPECT_EQ(later->geometry(), kPanelOptionSlot.translated((1600 - kDesignWidth) / 2, 0));
+  f.resize(kDesignWidth / 2 + 10, kDesignHeight / 2 + 10);
+  EXPECT_TRUE(f.rect().contains(later->geometry()));
 }
 
 TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {

@@ -1,5 +1,9 @@
 // Start-up and close: the 28-byte settings file and each way it can fail.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +121,8 @@ TEST_F(WindowTest, FullDiskKeepsTheOldFileAndTheWindow) {
   EXPECT_EQ(Count(Notice::Error), 1);
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(ReadSettings(), old);
-  EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{QStringLiteral("pendlix.ini")});
+  EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("pendlix.ini")});
 }
 
 TEST_F(WindowTest, UnfinishedTimeAtCloseStopsTheCloseUntilItIsComplete) {
@@ -125,7 +130,9 @@ TEST_F(WindowTest, UnfinishedTimeAtCloseStopsTheCloseUntilItIsComplete) {
   Focus(f.Zeit);
   TypeInto(f.Zeit, QStringLiteral("12"));  // minutes still missing: "12:__"
   EXPECT_FALSE(CloseWindow());
-  EXPECT_EQ(Count(Notice::Error), 1);
+  ASSERT_EQ(Count(Notice::Error), 1);
+  EXPECT_EQ(notices_.back().second,
+            QStringLiteral("Ungültiger Eingabewert. Bitte die Uhrzeit vollständig eingeben."));
   EXPECT_TRUE(ReadSettings().isEmpty());
   TypeInto(f.Zeit, QStringLiteral("45"));
   ASSERT_TRUE(CloseWindow());
@@ -146,6 +153,110 @@ TEST_F(WindowTest, ClosingInHutModeStoresThePlaceInTheFullList) {
   TForm1& f = Open();
   EXPECT_TRUE(f.alleorte->Checked());
   EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Kufstein"));
+}
+
+// Hostile or odd things in place of the settings file.
+class SettingsFaultTest : public WindowTest {
+ protected:
+  static bool IsLink(const char* path) {
+    struct stat st {};
+    return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+  }
+  static QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static mode_t ModeOf(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+};
+
+TEST_F(SettingsFaultTest, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("pendlix.ini", 0600), 0);
+  TForm1& f = Open();  // would wait for a writer forever if opened blocking
+  ASSERT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(notices_.back().second.contains(QStringLiteral("keine gewöhnliche Datei")))
+      << notices_.back().second.toStdString();
+  EXPECT_EQ(f.Ortvon->ItemIndex(), -1);  // the rest of the start-up is skipped
+  // Nor is it replaced or written into at the close.
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Count(Notice::Error), 2);
+  struct stat st {};
+  ASSERT_EQ(::lstat("pendlix.ini", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(SettingsFaultTest, ALinkIsReadAndWrittenThroughAndStaysALink) {
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("real")));
+  const QByteArray old = SettingsBytes({1952, 2, 5, 530, 2400, 1, 9});
+  {
+    QFile target(QStringLiteral("real/settings.bin"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(old);
+  }
+  ASSERT_EQ(::chmod("real/settings.bin", 0640), 0);
+  ASSERT_EQ(::symlink("real/settings.bin", "pendlix.ini"), 0);
+  TForm1& f = Open();
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Innsbruck"));
+  f.Ortvon->SetItemIndex(3);
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_TRUE(IsLink("pendlix.ini"));
+  EXPECT_EQ(ReadFile(QStringLiteral("real/settings.bin")),
+            SettingsBytes({1952, 3, 5, 530, 2400, 1, 9}));
+  EXPECT_EQ(ModeOf("real/settings.bin"), 0640u);
+  EXPECT_EQ(QDir(QStringLiteral("real")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("settings.bin")});
+}
+
+TEST_F(SettingsFaultTest, ALinkToNothingYetCreatesItsTargetWithTheUmaskMode) {
+  ASSERT_EQ(::symlink("made-by-close.bin", "pendlix.ini"), 0);
+  const mode_t previous = ::umask(027);
+  Open();
+  const bool closed = CloseWindow();
+  ::umask(previous);
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(IsLink("pendlix.ini"));
+  EXPECT_EQ(ReadFile(QStringLiteral("made-by-close.bin")).size(), 28);
+  EXPECT_EQ(ModeOf("made-by-close.bin"), 0640u);
+}
+
+TEST_F(SettingsFaultTest, ALinkToADeviceIsRefusedAndANewFileTakesTheUmaskMode) {
+  ASSERT_EQ(::symlink("/dev/zero", "pendlix.ini"), 0);
+  Open();
+  EXPECT_EQ(Count(Notice::Error), 1);  // a device is no settings file
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Count(Notice::Error), 2);
+  EXPECT_TRUE(IsLink("pendlix.ini"));
+  EXPECT_EQ(ModeOf("/dev/zero"), 0666u);
+
+  // Without the link, the first file gets the mode the umask gives, not 0666.
+  ASSERT_EQ(::unlink("pendlix.ini"), 0);
+  const mode_t previous = ::umask(077);
+  const bool closed = CloseWindow();
+  ::umask(previous);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(ModeOf("pendlix.ini"), 0600u);
+}
+
+TEST_F(SettingsFaultTest, TemporaryFilesOfAKilledCloseGoAtTheNextClose) {
+  const char* left = ".pendlix.ini.new-a1B2c3";  // left by a killed close
+  const char* busy = ".pendlix.ini.new-Busy42";  // another close writing now
+  const char* other = "pendlix.ini.backup";      // the user's own
+  for (const char* name : {left, busy, other}) {
+    QFile f(QString::fromLatin1(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const int busyFd = ::open(busy, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busyFd, 0);
+  ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+  Open();
+  ASSERT_TRUE(CloseWindow());
+  ::close(busyFd);
+  QStringList files = QDir().entryList(QDir::Files | QDir::Hidden);
+  files.sort();
+  EXPECT_EQ(files, (QStringList{QString::fromLatin1(busy), QStringLiteral("pendlix.ini"),
+                                QString::fromLatin1(other)}));
 }
 
 }  // namespace

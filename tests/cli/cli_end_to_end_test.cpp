@@ -188,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              "pendlix-cli: unknown hut \"Kreuzjoch\"; closest: Kreuzjochhütte\n..."},
         Case{"bad_time",
-             {"board", "Innsbruck", "--until", "7"},
+             {"board", "Innsbruck", "--until", "7:5"},
              "",
              2,
              "",
-             "pendlix-cli: invalid time \"7\" for --until (use HH:MM or the digits HHMM, e.g. "
+             "pendlix-cli: invalid time \"7:5\" for --until (use HH:MM or the digits HHMM, e.g. "
              "05:30 or 0530)\nUsage: pendlix-cli board STATION [--from T] [--until T]\n"
              "Try 'pendlix-cli board --help' for more information.\n"},
         Case{"to_not_in_reach",

@@ -18,14 +18,15 @@ namespace {
 TEST(TimeArg, AcceptsClockTextAndFieldDigits) {
   const std::vector<std::pair<std::string, std::uint16_t>> good = {
       {"05:30", 530}, {"5:30", 530},   {"0530", 530},  {"530", 530},  {"00:00", 0},
-      {"2400", 2400}, {"24:00", 2400}, {"2401", 2401}, {"00:75", 75}, {"9959", 9959}};
+      {"2400", 2400}, {"24:00", 2400}, {"2401", 2401}, {"00:75", 75}, {"9959", 9959},
+      {"0", 0},       {"5", 5},        {"53", 53}};
   for (const auto& [text, value] : good) {
     EXPECT_EQ(ParseTimeArg(text), std::optional<std::uint16_t>(value)) << text;
   }
 }
 
 TEST(TimeArg, RefusesWhatATimeFieldCannotHold) {
-  for (const char* text : {"", "5", "53", "12345", "5:3", "05:300", "123:00", ":30", "ab:cd",
+  for (const char* text : {"", "12345", "00000", "5:3", "05:300", "123:00", ":30", "ab:cd",
                            "05-30", "+530", " 530", "5:3a", "24:"}) {
     EXPECT_EQ(ParseTimeArg(text), std::nullopt) << '"' << text << '"';
   }

@@ -253,9 +253,9 @@ TEST(ZipArchive, NamesALayoutItCannotRead) {
 }
 
 TEST(ZipArchive, RefusesASizeThatDeflateCannotReachBeforeAllocatingIt) {
-  // The size in the central directory of basic/stops.txt raised to almost
-  // 4 GiB: deflate grows data at most 1032 times, so its few hundred packed
-  // bytes cannot give that much.
+  // The size in the central directory of basic/stops.txt raised to 256 MiB:
+  // deflate grows data at most 1032 times, so its few hundred packed bytes
+  // cannot give that much.
   std::string bytes = test::ReadFile(test::FeedDir("basic-in-folder.zip"));
   const std::string entry = std::string("PK\x01\x02", 4);
   std::size_t at = bytes.find(entry);
@@ -263,17 +263,17 @@ TEST(ZipArchive, RefusesASizeThatDeflateCannotReachBeforeAllocatingIt) {
     at = bytes.find(entry, at + 1);
   }
   ASSERT_NE(at, std::string::npos);
-  bytes.replace(at + 24, 4, "\xF0\xFF\xFF\xFF", 4);
+  bytes.replace(at + 24, 4, "\x00\x00\x00\x10", 4);  // 256 MiB, below the cap of a table
   const ZipArchive zip(bytes, "feed.zip");
   const auto* stops = zip.Find("stops.txt");
   ASSERT_NE(stops, nullptr);
   ASSERT_EQ(stops->method, 8);
   try {
     (void)zip.Read(*stops);
-    ADD_FAILURE() << "read a member of 4 GiB";
+    ADD_FAILURE() << "read a member of 256 MiB";
   } catch (const DataError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "feed.zip: basic/stops.txt: declares 4294967280 bytes, more than its " +
+              "feed.zip: basic/stops.txt: declares 268435456 bytes, more than its " +
                   std::to_string(stops->packedSize) + " packed bytes can hold");
   }
 }

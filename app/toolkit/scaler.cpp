@@ -1,0 +1,37 @@
+#include "app/toolkit/scaler.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pendlix::toolkit {
+namespace {
+
+int Scaled(int design, double scale) {
+  return static_cast<int>(std::lround(design * scale));
+}
+
+}  // namespace
+
+QRect ScaledRect(const QRect& design, double scale) {
+  const int left = Scaled(design.left(), scale);
+  const int top = Scaled(design.top(), scale);
+  const int right = Scaled(design.left() + design.width(), scale);
+  const int bottom = Scaled(design.top() + design.height(), scale);
+  return {left, top, right - left, bottom - top};
+}
+
+void DesignScaler::Remember(QWidget* widget) {
+  designs_.push_back({widget, widget->geometry(), widget->font()});
+}
+
+void DesignScaler::Apply(double scale) const {
+  for (const Design& d : designs_) {
+    if (d.widget == nullptr) continue;
+    d.widget->setGeometry(ScaledRect(d.rect, scale));
+    QFont font = d.font;
+    if (d.font.pixelSize() > 0) font.setPixelSize(std::max(1, Scaled(d.font.pixelSize(), scale)));
+    d.widget->setFont(font);
+  }
+}
+
+}  // namespace pendlix::toolkit

@@ -1,0 +1,36 @@
+// Scaling of a form laid out in fixed pixels: every control keeps its design
+// place, size and font size, multiplied by one factor, so that the form keeps
+// its proportions at any size.
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+namespace pendlix::toolkit {
+
+// The design rectangle multiplied by `scale`. Edges are rounded, not sizes, so
+// that controls that touch at scale 1 still touch.
+QRect ScaledRect(const QRect& design, double scale);
+
+class DesignScaler {
+ public:
+  // Takes the widget's present geometry (relative to its parent) and font as
+  // its design at scale 1.
+  void Remember(QWidget* widget);
+  // Places and sizes every remembered widget for `scale`, with font sizes in
+  // pixels scaled alike (at least 1).
+  void Apply(double scale) const;
+
+ private:
+  struct Design {
+    QPointer<QWidget> widget;
+    QRect rect;
+    QFont font;
+  };
+  std::vector<Design> designs_;
+};
+
+}  // namespace pendlix::toolkit
