@@ -36,13 +36,17 @@ constexpr std::array<CommandInfo, 6> kCommands = {{
      "  --overnight     allow waiting past midnight (warten über Mitternacht)\n"
      "  --next          start after the departure shown last (nächste Abfahrt)\n"
      "  --strike        skip the non-daily departure struck out by the last search\n"
-     "                  (\"nicht tgl\"-Kurs streichen)\n"},
+     "                  (\"nicht tgl\"-Kurs streichen)\n"
+     "  --walk-time     with --hut: the walking time and the arrival at the hut after\n"
+     "                  the walk (Gehzeit anzeigen)\n"},
     {"board", "board STATION [--from T] [--until T]",
      "Lists every departure of STATION in the departure window, with the terminus\n"
      "of each course and its arrival there.\n"},
-    {"hut", "hut HUT",
+    {"hut", "hut HUT [--walk-time]",
      "Lists the stations in walking reach of HUT in name order; the nearest one is\n"
-     "marked \"* \", the others are indented by two blanks.\n"},
+     "marked \"* \", the others are indented by two blanks.\n"
+     "\n"
+     "  --walk-time     the walking time from each station up to the hut beside it\n"},
     {"stations", "stations", "Lists every station name in list order.\n"},
     {"huts", "huts", "Lists every hut name in list order.\n"},
     {"batch", "batch",
@@ -147,7 +151,8 @@ std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
 }
 
 std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& words) {
-  auto read = ReadCommandWords(words, "route", {"--fastest", "--overnight", "--next", "--strike"},
+  auto read = ReadCommandWords(words, "route",
+                               {"--fastest", "--overnight", "--next", "--strike", "--walk-time"},
                                {"--from", "--until", "--hut", "--to"});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
@@ -156,6 +161,7 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
   a.overnight = cw.Has("--overnight");
   a.next = cw.Has("--next");
   a.strike = cw.Has("--strike");
+  a.walkTime = cw.Has("--walk-time");
   for (const auto& [option, value] : cw.values) {
     if (option == "--hut") a.hut = value;
     if (option == "--to") a.toStation = value;
@@ -170,6 +176,7 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
     return *e;
   }
   if (a.toStation && !a.hut) return UsageError{"--to needs --hut", "route"};
+  if (a.walkTime && !a.hut) return UsageError{"--walk-time needs --hut", "route"};
   a.from = cw.names[0];
   if (!a.hut) a.to = cw.names[1];
   return a;
@@ -198,13 +205,14 @@ std::variant<Command, UsageError> ParseCommand(const std::vector<std::string>& w
   if (AskedForHelp(words)) return ShowHelp{HelpText(name)};
   if (name == "route") return ParseRoute(words);
   if (name == "board") return ParseBoard(words);
-  // hut, stations, huts, batch: no options, a hut name for `hut` only.
+  // hut, stations, huts, batch: a hut name and --walk-time for `hut` only.
   const bool hut = name == "hut";
-  auto read = ReadCommandWords(words, name, {}, {});
+  auto read = hut ? ReadCommandWords(words, name, {"--walk-time"}, {})
+                  : ReadCommandWords(words, name, {}, {});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
   if (auto e = CountNames(cw, hut ? 1 : 0, name, "missing hut name")) return *e;
-  if (hut) return HutArgs{cw.names[0]};
+  if (hut) return HutArgs{cw.names[0], cw.Has("--walk-time")};
   if (name == "stations") return ListStations{};
   if (name == "huts") return ListHuts{};
   return RunBatch{};

@@ -25,6 +25,7 @@ struct RouteArgs {
   bool overnight = false;                // "warten über Mitternacht"
   bool next = false;                     // "nächste Abfahrt"
   bool strike = false;                   // "nicht tgl"-Kurs streichen
+  bool walkTime = false;                 // --walk-time: "Gehzeit anzeigen" after the walk
 };
 
 struct BoardArgs {
@@ -35,6 +36,7 @@ struct BoardArgs {
 
 struct HutArgs {
   std::string hut;
+  bool walkTime = false;  // --walk-time: each station's walking time beside it
 };
 
 struct ListStations {};

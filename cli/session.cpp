@@ -1,11 +1,13 @@
 #include "cli/session.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include "cli/name_match.hpp"
 #include "data/lookup.hpp"
 #include "huts/destination_list.hpp"
+#include "huts/walking_time.hpp"
 #include "search/board.hpp"
 #include "search/connection.hpp"
 #include "search/front_end.hpp"
@@ -25,6 +27,7 @@ struct WindowInputs {
   bool next = false;
   bool strike = false;
   bool hutMode = false;  // "nur zur Hütte" with a hut chosen
+  bool walkTime = false;  // "Gehzeit anzeigen"
 };
 
 // The window as the search sees it, with the result box and the message boxes
@@ -32,8 +35,8 @@ struct WindowInputs {
 class CommandFrontEnd final : public ConnectionFrontEnd {
  public:
   CommandFrontEnd(const WindowInputs& in, Output& out, const HutSearch& huts,
-                  std::string_view decimalSeparator)
-      : in_(in), out_(out), huts_(huts), decimalSeparator_(decimalSeparator) {}
+                  std::string_view decimalSeparator, const SearchState& search)
+      : in_(in), out_(out), huts_(huts), decimalSeparator_(decimalSeparator), search_(search) {}
 
   int StartSelection() const override { return in_.startSelection; }
   bool HasDestination() const override { return in_.hasDestination; }
@@ -62,7 +65,8 @@ class CommandFrontEnd final : public ConnectionFrontEnd {
   void EndBusy() override {}
   void AppendWalkingRoute(StationNo destination) override {
     huts_.ListRouteToStation(
-        destination, [this](std::string_view line) { out_.Line(line); }, decimalSeparator_);
+        destination, [this](std::string_view line) { out_.Line(line); }, decimalSeparator_,
+        in_.walkTime ? std::optional(search_.vars.lastArrivalShown) : std::nullopt);
   }
 
  private:
@@ -70,6 +74,7 @@ class CommandFrontEnd final : public ConnectionFrontEnd {
   Output& out_;
   const HutSearch& huts_;
   std::string_view decimalSeparator_;
+  const SearchState& search_;
 };
 
 // Looks `text` up in `names` (a station or hut list); on failure the error
@@ -137,6 +142,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
   in.overnight = a.overnight;
   in.next = a.next;
   in.strike = a.strike;
+  in.walkTime = a.walkTime;
   in.hasDestination = true;
 
   if (!a.hut) {
@@ -180,7 +186,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
     in.hutMode = true;
   }
 
-  CommandFrontEnd ui(in, out, huts_, decimalSeparator_);
+  CommandFrontEnd ui(in, out, huts_, decimalSeparator_, search_);
   FindConnection(search_, ui);
   return std::nullopt;
 }
@@ -196,7 +202,7 @@ std::optional<UsageError> Session::Board(const BoardArgs& a, Output& out) {
   WindowInputs in;
   in.windowStart = a.windowStart;
   in.windowEnd = a.windowEnd;
-  CommandFrontEnd ui(in, out, huts_, decimalSeparator_);
+  CommandFrontEnd ui(in, out, huts_, decimalSeparator_, search_);
   ShowDepartureBoard(search_, ui, kDepartureBoardKey, StationOfListPosition(data_, station));
   return std::nullopt;
 }
@@ -211,7 +217,15 @@ std::optional<UsageError> Session::Hut(const HutArgs& a, Output& out) {
     return std::nullopt;
   }
   for (std::size_t i = 0; i < box.Names().size(); ++i) {
-    out.Line((static_cast<int>(i) == selected ? "* " : "  ") + box.Names()[i]);
+    std::string line = (static_cast<int>(i) == selected ? "* " : "  ") + box.Names()[i];
+    if (a.walkTime) {
+      const StationNo station =
+          StationOfListPosition(data_, PositionOf(data_.stationNames, box.Names()[i]));
+      if (const auto minutes = huts_.WalkingMinutesToStation(station)) {
+        line += " (Gehzeit " + FormatWalkingDuration(*minutes) + ")";
+      }
+    }
+    out.Line(line);
   }
   return std::nullopt;
 }

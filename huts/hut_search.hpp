@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,9 +79,12 @@ class HutSearch {
 
   // Sends one line per leg, from the leg at `edge` back along prevEdge to the
   // edge leaving the chosen hut, then a totals line when there are two or more
-  // legs. Returns the number of leg lines; an edge that the last search did
-  // not reach lists nothing.
-  int ListWalkingRoute(EdgeNo edge, const LineSink& sink, std::string_view decimalSeparator) const;
+  // legs. With `walkTimeFrom` (the clock value HHMM of the arrival at the
+  // station) the walking-time line follows (FormatWalkingTimeLine). Returns
+  // the number of leg lines; an edge that the last search did not reach lists
+  // nothing.
+  int ListWalkingRoute(EdgeNo edge, const LineSink& sink, std::string_view decimalSeparator,
+                       std::optional<std::uint16_t> walkTimeFrom = std::nullopt) const;
 
   // The text of the leg along `edge` (walked from `to` up to `from`); adds the
   // edge's distance, descent and ascent to `totals`.
@@ -90,11 +94,20 @@ class HutSearch {
   // What the front ends call for the walking route after a connection:
   // FindArrivalEdge(destination), then ListWalkingRoute when it found an edge.
   // Lists nothing when the last search did not reach `destination`. Returns
-  // the number of leg lines.
+  // the number of leg lines. `walkTimeFrom` as for ListWalkingRoute.
   int ListRouteToStation(StationNo destination, const LineSink& sink,
-                         std::string_view decimalSeparator) const;
+                         std::string_view decimalSeparator,
+                         std::optional<std::uint16_t> walkTimeFrom = std::nullopt) const;
+
+  // The walking time (WalkingMinutes) of the route that ListRouteToStation
+  // would list for `destination`; none when the last search did not reach it.
+  std::optional<std::uint32_t> WalkingMinutesToStation(StationNo destination) const;
 
  private:
+  // Calls `leg` for each edge of the route from `edge` back to the chosen hut;
+  // nothing for an edge the last search did not reach. Returns the leg count.
+  int ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) const;
+
   Dataset& d_;
   NearestResult result_;
   int expansions_ = 0;

@@ -4,6 +4,7 @@
 
 #include "data/lookup.hpp"
 #include "huts/hut_search.hpp"
+#include "huts/walking_time.hpp"
 
 namespace pendlix {
 
@@ -53,36 +54,61 @@ std::string HutSearch::FormatWalkLine(EdgeNo edge, WalkTotals& totals,
   return text;
 }
 
-int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
-                                std::string_view decimalSeparator) const {
+int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) const {
   const std::uint32_t count = d_.EdgeCount();
   // An edge the last search did not reach has no route: its prevEdge is the
   // reset value 0, which would lead into unrelated edges.
   if (edge.v >= count || d_.Edge(edge).bestDistance == kNone16) return 0;
-
-  WalkTotals totals;
   int legs = 0;
   // The back links form a tree rooted at the chosen hut's edges, so a route
   // has fewer legs than there are edges; the bound only guards against work
   // words that were changed behind the search's back.
   for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = d_.Edge(e).prevEdge) {
-    sink(FormatWalkLine(e, totals, decimalSeparator));
+    leg(e);
     ++legs;
   }
+  return legs;
+}
+
+int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
+                                std::string_view decimalSeparator,
+                                std::optional<std::uint16_t> walkTimeFrom) const {
+  WalkTotals totals;
+  const int legs =
+      ForEachLeg(edge, [&](EdgeNo e) { sink(FormatWalkLine(e, totals, decimalSeparator)); });
   if (legs > 1) {
     std::string line =
         "Gehstrecke: " + FormatKilometres(totals.distance, decimalSeparator) + " km ";
     AppendClimbs(line, totals.ascent, totals.descent);
     sink(line);
   }
+  if (legs > 0 && walkTimeFrom) {
+    sink(FormatWalkingTimeLine(WalkingMinutes(totals.distance, totals.ascent, totals.descent),
+                               *walkTimeFrom));
+  }
   return legs;
 }
 
 int HutSearch::ListRouteToStation(StationNo destination, const LineSink& sink,
-                                  std::string_view decimalSeparator) const {
+                                  std::string_view decimalSeparator,
+                                  std::optional<std::uint16_t> walkTimeFrom) const {
   const EdgeNo arrival = FindArrivalEdge(destination);
   if (arrival == kNoEdge) return 0;
-  return ListWalkingRoute(arrival, sink, decimalSeparator);
+  return ListWalkingRoute(arrival, sink, decimalSeparator, walkTimeFrom);
+}
+
+std::optional<std::uint32_t> HutSearch::WalkingMinutesToStation(StationNo destination) const {
+  const EdgeNo arrival = FindArrivalEdge(destination);
+  if (arrival == kNoEdge) return std::nullopt;
+  WalkTotals totals;
+  const int legs = ForEachLeg(arrival, [&](EdgeNo e) {
+    const HutEdge& h = d_.Edge(e);
+    totals.distance += h.distance;
+    totals.ascent += h.ascent;
+    totals.descent += h.descent;
+  });
+  if (legs == 0) return std::nullopt;
+  return WalkingMinutes(totals.distance, totals.ascent, totals.descent);
 }
 
 }  // namespace pendlix

@@ -134,6 +134,7 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
     const RecordNo m =
         st.RecordOfCourseAt(d.Course(legCourse).firstStop, legCourse, v.currentStation);
     const StopRecord& ms = d.Stop(m);
+    if (text.empty()) v.lastArrivalShown = ms.arrival;  // at the destination: a walk starts here
     PrependLine(text, StationName(d, ms.station) + " an " + FormatClock(ms.arrival));
     if (ms.arrival > followingDeparture) ++dayCount;  // the wait for the next leg passes midnight
     followingArrival = ms.arrival;

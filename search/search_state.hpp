@@ -41,6 +41,7 @@ struct SearchVariables {
   std::uint16_t windowEnd = 0;           // HHMM
   bool wrap = false;                     // the window runs past midnight and has not wrapped yet
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
+  std::uint16_t lastArrivalShown = 0;    // HHMM of the arrival at the destination printed last
 };
 
 // Holds on to `data` and copies what the fast search needs of its static
