@@ -102,6 +102,37 @@ TEST_F(Route, NothingIsListedForAStationTheLastSearchDidNotReach) {
   EXPECT_TRUE(lines.empty());
 }
 
+// The walking-time line follows the totals line, or the only leg line, and
+// uses the sums of the legs listed.
+TEST_F(Route, WalkingTimeLineFollowsTheLegsListed) {
+  search.FindNearestStation(0, box);
+  const auto list = [&](StationNo station, std::uint16_t arrival) {
+    Lines lines;
+    search.ListRouteToStation(
+        station, [&](std::string_view line) { lines.emplace_back(line); }, ",", arrival);
+    return lines;
+  };
+  // 17.5 km: 262.5 min; 1710 m up and 800 m down: 342 + 96 min; 438 + 131.25.
+  EXPECT_EQ(list(tal, 1500), (Lines{
+                                 "Talhütte, 0 km, 1250 hm auf , 200 hm ab ",
+                                 "Mittelhütte, 14 km, 600 hm ab ",
+                                 "Gipfelhütte, 3,5 km, 460 hm auf ",
+                                 "Gehstrecke: 17,5 km , 1710 hm auf , 800 hm ab ",
+                                 "Gehzeit: ca. 9 Std 30 Min, Ankunft ca. 00:30 (+1 Tag)",
+                             }));
+  EXPECT_EQ(list(boden, 853), (Lines{
+                                  "Gipfelhütte, 12 km",
+                                  "Gehzeit: ca. 3 Std 0 Min, Ankunft ca. 11:53",
+                              }));
+  EXPECT_EQ(search.WalkingMinutesToStation(tal), 570u);
+  EXPECT_EQ(search.WalkingMinutesToStation(boden), 180u);
+
+  // A station the last search did not reach: no legs, so no walking time.
+  search.FindNearestStation(2, box);
+  EXPECT_TRUE(list(boden, 853).empty());
+  EXPECT_EQ(search.WalkingMinutesToStation(boden), std::nullopt);
+}
+
 TEST(WalkingRoute, ArrivalTiesTakeTheLowerEdgeAndTotalsDoNotWrap) {
   WalkNet net;
   const NodeNo a = net.Hut("Ahütte");
