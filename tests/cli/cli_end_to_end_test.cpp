@@ -137,6 +137,34 @@ INSTANTIATE_TEST_SUITE_P(
              "Gamskogelhütte, 2 km, 250 hm auf , 100 hm ab \n"
              "Gehstrecke: 9,5 km , 1350 hm auf , 100 hm ab \n------\n",
              ""},
+        // 9,5 km: 142.5 min; 1350 m up, 100 m down: 270 + 12 min; 282 + 71.25.
+        Case{"route_hut_walk_time",
+             {"route", "Innsbruck", "--hut", "Gamskogelhütte", "--to", "Brixlegg", "--walk-time"},
+             "LANG=de_AT.UTF-8",
+             0,
+             "Innsbruck ab 07:00 tgl Zug S2\nBrixlegg an 07:28\n"
+             "Fahrzeit: 0 Std 28 Min. Alle Kurse täglich\n"
+             "Kreuzjochhütte, 7,5 km, 1100 hm auf \n"
+             "Gamskogelhütte, 2 km, 250 hm auf , 100 hm ab \n"
+             "Gehstrecke: 9,5 km , 1350 hm auf , 100 hm ab \n"
+             "Gehzeit: ca. 5 Std 55 Min, Ankunft ca. 13:23\n------\n",
+             ""},
+        // One leg: the walking time follows it directly.
+        Case{"route_hut_walk_time_one_leg",
+             {"route", "Innsbruck", "--walk-time", "--hut", "Gamskogelhütte"},
+             "",
+             0,
+             "Innsbruck ab 07:00 tgl Zug S2\nBrixlegg an 07:28\nBrixlegg ab 07:35 tgl Bus 310\n"
+             "Alpbach an 08:00\nFahrzeit: 1 Std 0 Min. Alle Kurse täglich\n"
+             "Gamskogelhütte, 3.5 km, 800 hm auf \n"
+             "Gehzeit: ca. 3 Std 5 Min, Ankunft ca. 11:05\n------\n",
+             ""},
+        Case{"walk_time_without_hut",
+             {"route", "Innsbruck", "Wörgl", "--walk-time"},
+             "",
+             2,
+             "",
+             "pendlix-cli: --walk-time needs --hut\n..."},
         Case{"board_past_midnight",
              {"board", "Kufstein", "--from", "23:00", "--until", "01:00"},
              "",
@@ -144,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
              "Kufstein, ab\n23:30 nach Wien HauptBf (04:15) tgl Zug NJ446\n------\n",
              ""},
         Case{"hut", {"hut", "gamskogelhütte"}, "", 0, "* Alpbach\n  Brixlegg\n", ""},
+        Case{"hut_walk_time",
+             {"hut", "--walk-time", "gamskogelhütte"},
+             "",
+             0,
+             "* Alpbach (Gehzeit ca. 3 Std 5 Min)\n  Brixlegg (Gehzeit ca. 5 Std 55 Min)\n",
+             ""},
         Case{"huts",
              {"huts"},
              "",
@@ -224,9 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"hut", "--help"},
              "",
              0,
-             "Usage: pendlix-cli hut HUT\n\nLists the stations in walking reach of HUT in name "
-             "order; the nearest one is\nmarked \"* \", the others are indented by two "
-             "blanks.\n",
+             "Usage: pendlix-cli hut HUT [--walk-time]\n\nLists the stations in walking reach "
+             "of HUT in name order; the nearest one is\nmarked \"* \", the others are indented "
+             "by two blanks.\n\n  --walk-time     the walking time from each station up to the "
+             "hut beside it\n",
              ""}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
@@ -282,6 +317,30 @@ TEST(CliBuiltIn, WalkFollowsTheTravelTimeInHutMode) {
     const std::size_t lastLine = before.rfind('\n', before.size() - 2);
     EXPECT_TRUE(before.compare(lastLine + 1, 10, "Fahrzeit: ") == 0) << r.out;
   }
+}
+
+// "Gehzeit anzeigen" on the built-in data, in a batch run: the walking time
+// follows the walk's totals and the arrival at the hut is the arrival at the
+// station plus the walk; without the option the same search prints no such line.
+TEST(CliBuiltIn, WalkingTimeAndArrivalAtTheHut) {
+  const Result r = RunCli({"batch"},
+                          "route Salzburg --hut Gößnitzkopf-Biwak --walk-time\n"
+                          "route Salzburg --hut Gößnitzkopf-Biwak\n",
+                          "LANG=de_AT.UTF-8");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string walk =
+      "Heiligenblut an 08:53\n"
+      "Fahrzeit: 3 Std 23 Min. Nicht alle Kurse täglich\n"
+      "Elberfelder Hütte, 15 km, 1250 hm auf , 200 hm ab \n"
+      "Gößnitzkopf-Biwak, 3,5 km, 460 hm auf \n"
+      "Gehstrecke: 18,5 km , 1710 hm auf , 200 hm ab \n";
+  // 18,5 km: 277.5 min; 1710 m up, 200 m down: 342 + 24 min; 366 + 138.75 = 504.75.
+  const std::string withTime =
+      walk + "Gehzeit: ca. 8 Std 25 Min, Ankunft ca. 17:18\n------\n%%\n";
+  const std::size_t first = r.out.find("%%\n") + 3;
+  ASSERT_NE(first, std::string::npos + 3) << r.out;
+  EXPECT_TRUE(r.out.substr(0, first).ends_with(withTime)) << r.out;
+  EXPECT_TRUE(r.out.ends_with(walk + "------\n%%\n")) << r.out;
 }
 
 TEST(CliUsage, NoCommandGivesUsageAndStatusTwo) {
