@@ -10,10 +10,12 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/swap_picture.hpp"
+#include "app/window_options.hpp"
 #include "app/toolkit/keys.hpp"
 #include "data/lookup.hpp"
 #include "search/board.hpp"
@@ -149,6 +151,10 @@ TForm1::TForm1(Dataset& dataset, QString settingsPath)
   }
   for (QWidget* w : was->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scaler_.Remember(w);
   rightPanel_ = {StaticText1, StaticText2, StaticTextWeb, StaticText3, StaticText4, Label6};
+  gehzeit = new TCheckBox(QStringLiteral("Gehzeit anzeigen"), this);
+  gehzeit->setObjectName(QStringLiteral("gehzeit"));
+  gehzeit->setGeometry(kPanelOptionSlot);
+  AddToRightPanel(gehzeit);
   SetTabOrder();
   BindEvents();
   Ortvon->setFocus(Qt::OtherFocusReason);
@@ -353,8 +359,8 @@ void TForm1::Relayout() {
 }
 
 void TForm1::SetTabOrder() {
-  const QWidget* order[] = {Ortvon, Ortbis, Zeit, Zeitbis, Button2, huette,   schnell, uebernacht,
-                            anext,  cnext,  msg,  Button1, cvb,     alleorte, nurzur};
+  const QWidget* order[] = {Ortvon, Ortbis,  Zeit, Zeitbis, Button2, huette,   schnell, uebernacht,
+                            anext,  cnext,   gehzeit, msg, Button1, cvb,    alleorte, nurzur};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -405,6 +411,7 @@ void TForm1::FormActivate() {
   Zeit->SetText(QString::asprintf("%.4d", settings_.fromTime));
   Zeitbis->SetText(QString::number(settings_.toTime));
   huette->SetItemIndex(settings_.hutIndex);
+  gehzeit->SetChecked(LoadWindowOptions(WindowOptionsPath()).showWalkTime);
 }
 
 void TForm1::FormClose() {
@@ -416,6 +423,7 @@ void TForm1::FormClose() {
   settings_.toTime = Zeitbis->Number();
   settings_.hutIndex = huette->ItemIndex();
   SaveSettings(settings_, settingsPath_);
+  SaveWindowOptions(WindowOptions{gehzeit->Checked()}, WindowOptionsPath());
 }
 
 void TForm1::AppActivate() {
@@ -622,7 +630,8 @@ void TForm1::EndBusy() {
 void TForm1::AppendWalkingRoute(StationNo destination) {
   const std::string separator = QLocale::system().decimalPoint().toStdString();
   huts_.ListRouteToStation(
-      destination, [this](std::string_view line) { AppendResultLine(line); }, separator);
+      destination, [this](std::string_view line) { AppendResultLine(line); }, separator,
+      gehzeit->Checked() ? std::optional(search_.vars.lastArrivalShown) : std::nullopt);
 }
 
 }  // namespace pendlix

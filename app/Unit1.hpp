@@ -77,6 +77,7 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   TCheckBox* anext;
   TCheckBox* uebernacht;
   TCheckBox* cnext;
+  TCheckBox* gehzeit;  // "Gehzeit anzeigen", on the right-hand panel
   TButton* Button2;
   TButton* Button1;
   TMemo* msg = nullptr;

@@ -132,5 +132,34 @@ TEST_F(ModeTest, SearchInHutModeListsTheWalkWithTheLocaleSeparator) {
                          QStringLiteral("------")}));
 }
 
+// "Gehzeit anzeigen": the walking time follows the walk's totals; the arrival
+// is the arrival at the station plus the walk. Off, the walk is as before.
+TEST_F(ModeTest, WalkingTimeFollowsTheWalkOnlyWithTheOption) {
+  TForm1& f = Open();
+  EXPECT_FALSE(f.gehzeit->Checked());
+  f.Ortvon->SetItemIndex(f.Ortvon->IndexOf(QStringLiteral("Wien HauptBf")));
+  f.Zeitbis->SetText(QStringLiteral("2400"));
+  EnterHutMode(0);
+  f.Ortbis->SetItemIndex(0);
+  Click(f.gehzeit);
+  ASSERT_TRUE(f.gehzeit->Checked());
+  Click(f.Button2);
+  QStringList lines = NewResultLines();
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_TRUE(lines.contains(QStringLiteral("Innsbruck an 10:00"))) << lines.join(QLatin1Char('|')).toStdString();
+  // 5,5 km: 82.5 min; 300 m up, 100 m down: 60 + 12 min; 82.5 + 36 = 118.5.
+  EXPECT_EQ(lines.mid(lines.size() - 3),
+            (QStringList{QStringLiteral("Gehstrecke: 5,5 km , 300 hm auf , 100 hm ab "),
+                         QStringLiteral("Gehzeit: ca. 2 Std 0 Min, Ankunft ca. 12:00"),
+                         QStringLiteral("------")}));
+
+  Click(f.gehzeit);
+  Click(f.Button2);
+  lines = NewResultLines();
+  EXPECT_EQ(lines.mid(lines.size() - 2),
+            (QStringList{QStringLiteral("Gehstrecke: 5,5 km , 300 hm auf , 100 hm ab "),
+                         QStringLiteral("------")}));
+}
+
 }  // namespace
 }  // namespace pendlix::test

@@ -132,33 +132,34 @@ TEST_F(WindowTest, ResizingScalesTheFormOrGrowsTheResultBox) {
   EXPECT_DOUBLE_EQ(f.Scale(), kMinimumScale);
 }
 
-TEST_F(WindowTest, RightPanelSlotsAreFreeForLaterControls) {
+TEST_F(WindowTest, FifthOptionSitsInItsPanelSlotAndTheButtonSlotIsFree) {
   TForm1& f = Open();
-  for (const QRect& slot : {kPanelOptionSlot, kPanelButtonSlot}) {
-    EXPECT_TRUE(kRightPanel.contains(slot));
-    for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (w->isVisible()) {
-        EXPECT_FALSE(w->geometry().intersects(slot)) << w->objectName().toStdString();
+  EXPECT_TRUE(kRightPanel.contains(kPanelOptionSlot));
+  EXPECT_TRUE(kRightPanel.contains(kPanelButtonSlot));
+  EXPECT_EQ(f.gehzeit->text(), QStringLiteral("Gehzeit anzeigen"));
+  EXPECT_EQ(f.gehzeit->objectName(), QStringLiteral("gehzeit"));
+  EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot);
+  for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisible()) {
+      EXPECT_FALSE(w->geometry().intersects(kPanelButtonSlot)) << w->objectName().toStdString();
+      if (w != f.gehzeit) {
+        EXPECT_FALSE(w->geometry().intersects(kPanelOptionSlot)) << w->objectName().toStdString();
       }
     }
   }
-  // A control added there moves with the panel.
-  auto* later = new TCheckBox(QStringLiteral("Gehzeit anzeigen"), &f);
-  later->setGeometry(kPanelOptionSlot);
-  later->show();
-  f.AddToRightPanel(later);
+  // The option moves with the panel.
   f.resize(1600, kDesignHeight);
-  EXPECT_EQ(later->geometry(), kPanelOptionSlot.translated((1600 - kDesignWidth) / 2, 0));
+  EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot.translated((1600 - kDesignWidth) / 2, 0));
   f.resize(kDesignWidth / 2 + 10, kDesignHeight / 2 + 10);
-  EXPECT_TRUE(f.rect().contains(later->geometry()));
+  EXPECT_TRUE(f.rect().contains(f.gehzeit->geometry()));
 }
 
 TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
   TForm1& f = Open();
   EXPECT_EQ(QApplication::focusWidget(), f.Ortvon);
-  const QWidget* expected[] = {f.Ortbis,  f.Zeit,       f.Zeitbis,  f.Button2, f.huette,
-                               f.schnell, f.uebernacht, f.anext,    f.cnext,   f.msg,
-                               f.Button1, f.cvb,        f.alleorte, f.Ortvon};
+  const QWidget* expected[] = {f.Ortbis,  f.Zeit,       f.Zeitbis, f.Button2,  f.huette,
+                               f.schnell, f.uebernacht, f.anext,   f.cnext,    f.gehzeit,
+                               f.msg,     f.Button1,    f.cvb,     f.alleorte, f.Ortvon};
   for (const QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <csignal>
 
+#include "app/window_options.hpp"
 #include "window_fixture.hpp"
 
 namespace pendlix::test {
@@ -153,6 +154,41 @@ TEST_F(WindowTest, ClosingInHutModeStoresThePlaceInTheFullList) {
   TForm1& f = Open();
   EXPECT_TRUE(f.alleorte->Checked());
   EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Kufstein"));
+}
+
+// "Gehzeit anzeigen" is kept in the user's configuration folder; the 28-byte
+// file stays exactly as without it.
+TEST_F(WindowTest, WalkTimeOptionIsRememberedBesideTheSettingsFile) {
+  const QString options = WindowOptionsPath();
+  ASSERT_TRUE(options.startsWith(QDir::currentPath() + QLatin1Char('/'))) << options.toStdString();
+  {
+    TForm1& f = Open();
+    EXPECT_FALSE(f.gehzeit->Checked());
+    Click(f.gehzeit);
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(QFileInfo::exists(options));
+  }
+  {
+    TForm1& f = Open();
+    EXPECT_TRUE(f.gehzeit->Checked());
+    Click(f.gehzeit);
+    ASSERT_TRUE(CloseWindow());
+  }
+  TForm1& f = Open();
+  EXPECT_FALSE(f.gehzeit->Checked());
+}
+
+TEST_F(WindowTest, OptionsThatCannotBeWrittenKeepTheWindowWithAMessage) {
+  // A file where the configuration folder should be.
+  QFile blocker(QFileInfo(WindowOptionsPath()).absolutePath());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TForm1& f = Open();
+  EXPECT_FALSE(f.gehzeit->Checked());
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(f.isVisible());
 }
 
 // Hostile or odd things in place of the settings file.

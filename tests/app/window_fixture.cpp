@@ -12,6 +12,10 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   previousDir_ = QDir::currentPath();
   QDir::setCurrent(dir_.path());
+  // Options that one test leaves never reach another test or the user's own.
+  hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  previousConfigHome_ = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
   data_ = ReadTextForm(PENDLIX_APP_FIXTURE);
   toolkit::SetNoticeHook(
       [this](Notice kind, const QString& text) { notices_.emplace_back(kind, text); });
@@ -21,6 +25,11 @@ void WindowTest::TearDown() {
   form_.reset();
   toolkit::SetNoticeHook({});
   QDir::setCurrent(previousDir_);
+  if (hadConfigHome_) {
+    qputenv("XDG_CONFIG_HOME", previousConfigHome_);
+  } else {
+    qunsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TForm1& WindowTest::Open() {

@@ -1,6 +1,7 @@
 // A window on the small fixture data set, opened in a fresh working directory
-// (the settings file is relative), with message boxes and beeps recorded
-// instead of shown.
+// (the settings file is relative) that is also the user's configuration
+// folder (XDG_CONFIG_HOME, for the window options), with message boxes and
+// beeps recorded instead of shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +59,8 @@ class WindowTest : public ::testing::Test {
  private:
   QTemporaryDir dir_;
   QString previousDir_;
+  QByteArray previousConfigHome_;
+  bool hadConfigHome_ = false;
 };
 
 }  // namespace pendlix::test

@@ -1,0 +1,24 @@
+// The window's settings that the 28-byte settings file has no room for. They
+// live in an INI file in the user's configuration folder (QSettings), so that
+// the settings file keeps its form byte for byte.
+#pragma once
+
+#include <QString>
+
+namespace pendlix {
+
+struct WindowOptions {
+  bool showWalkTime = false;  // "Gehzeit anzeigen"
+};
+
+// <configuration folder>/<application name>/window.conf, e.g.
+// ~/.config/Pendlix/window.conf; follows XDG_CONFIG_HOME.
+QString WindowOptionsPath();
+
+// The options stored at `path`; the defaults for whatever is missing or unreadable.
+WindowOptions LoadWindowOptions(const QString& path);
+// Writes the options to `path`, creating its folder. Throws std::runtime_error
+// when they cannot be written.
+void SaveWindowOptions(const WindowOptions& options, const QString& path);
+
+}  // namespace pendlix
