@@ -64,10 +64,11 @@ void ProbeSearches(Dataset data) {
     run(cli::BoardArgs{first, 2300, 100});
   }
   if (!huts.empty()) {
-    run(cli::HutArgs{huts.front()});
+    run(cli::HutArgs{huts.front(), true});  // with each station's walking time
     if (!stations.empty()) {
       cli::RouteArgs toHut = Route(stations.front(), "", 0, 2400);
       toHut.hut = huts.back();
+      toHut.walkTime = true;
       run(toHut);
     }
   }
