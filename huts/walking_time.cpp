@@ -31,8 +31,8 @@ std::string FormatWalkingTimeLine(std::uint32_t minutes, std::uint16_t arrivalAt
   const std::uint64_t days = total / kMinutesPerDay;
   const auto ofDay = static_cast<std::uint16_t>(total % kMinutesPerDay);
   const auto clock = static_cast<std::uint16_t>(ofDay / 60 * 100 + ofDay % 60);
-  std::string line = "Gehzeit: " + FormatWalkingDuration(minutes) + ", Ankunft ca. " +
-                     FormatClock(clock);
+  std::string line =
+      "Gehzeit: " + FormatWalkingDuration(minutes) + ", Ankunft ca. " + FormatClock(clock);
   if (days == 1) {
     line += " (+1 Tag)";
   } else if (days > 1) {
