@@ -359,8 +359,8 @@ void TForm1::Relayout() {
 }
 
 void TForm1::SetTabOrder() {
-  const QWidget* order[] = {Ortvon, Ortbis,  Zeit, Zeitbis, Button2, huette,   schnell, uebernacht,
-                            anext,  cnext,   gehzeit, msg, Button1, cvb,    alleorte, nurzur};
+  const QWidget* order[] = {Ortvon, Ortbis, Zeit,    Zeitbis, Button2, huette, schnell,  uebernacht,
+                            anext,  cnext,  gehzeit, msg,     Button1, cvb,    alleorte, nurzur};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
