@@ -43,7 +43,7 @@ class EarliestArrival {
         v.wrap ? st_.FirstDepartureInWrappedWindow(head) : st_.FirstDepartureInWindow(head);
     if (dep.v == 0) return result_;
     // The first pass: the start station's departures inside the window.
-    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(dep);
+    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(Walks::HopOf(st_, dep));
     firstPass_ = false;
     for (;;) {
       const RecordNo p = Walks::PickNextToSettle(st_);
@@ -61,23 +61,23 @@ class EarliestArrival {
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
       Walks::ForEachDepartureFrom(st_, v.currentStation, timeBase_, overnight_,
-                                  [this](RecordNo d) { Relax(d); });
+                                  [this](const Hop& h) { Relax(h); });
     }
     return result_;
   }
 
  private:
-  void Relax(RecordNo dep) {
-    const std::uint16_t departureMinutes = st_.DepartureMinutes(dep);
+  void Relax(const Hop& hop) {
+    const std::uint16_t departureMinutes = hop.departureMinutes;
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
     std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
     const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
-    const RecordNo from = Walks::BoardingRecordOf(st_, dep);
-    const RecordNo next{from.v + 1};
+    const RecordNo next = hop.next;
+    const RecordNo from{next.v - 1};
     const StopRecord& ns = d_.Stop(next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
-    const std::uint16_t arrivalMinutes = st_.ArrivalMinutes(next);
+    const std::uint16_t arrivalMinutes = hop.arrivalMinutes;
     if (arrivalMinutes < departureMinutes) dayOffset = Add16(dayOffset, kMinutesPerDay);
     std::uint16_t candidate =
         Add16(Add16(Sub16(arrivalMinutes, referenceMinutes_), currentArrival_), dayOffset);

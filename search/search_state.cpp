@@ -29,14 +29,19 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     boardingRecord_.push_back(
         RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
-  CopyChains();
-  ListRecordsOfStations();
   arrivalMinutes_.reserve(data_.stops.size());
   departureMinutes_.reserve(data_.stops.size());
   for (const StopRecord& s : data_.stops) {
     arrivalMinutes_.push_back(MinutesOfDay(s.arrival));
     departureMinutes_.push_back(MinutesOfDay(s.departure));
   }
+  CopyChains();
+  ListRecordsOfStations();
+}
+
+Hop SearchState::HopOfLiteral(RecordNo d) const {
+  const RecordNo next{BoardingRecordOfLiteral(d).v + 1};
+  return {next, MinutesOfDay(data_.Stop(d).departure), MinutesOfDay(data_.Stop(next).arrival)};
 }
 
 RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
@@ -63,6 +68,7 @@ void SearchState::CopyChains() {
       chainPos_[r.v] = static_cast<std::uint32_t>(chainRecord_.size());
       chainRecord_.push_back(r);
       chainDeparture_.push_back(dep);
+      chainHop_.push_back(HopOf(r));
     }
   }
   chainBegin_[stations] = static_cast<std::uint32_t>(chainRecord_.size());

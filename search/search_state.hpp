@@ -43,6 +43,14 @@ struct SearchVariables {
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
 };
 
+// One ride the search may relax: from a departure's boarding record to the
+// record after it, with the two clock values as minutes of the day.
+struct Hop {
+  RecordNo next;                       // boarding record + 1
+  std::uint16_t departureMinutes = 0;  // of the departure
+  std::uint16_t arrivalMinutes = 0;    // of `next`
+};
+
 // Holds on to `data` and copies what the fast search needs of its static
 // words (chains, boarding records) at construction: the tables must keep their
 // sizes and static words for the life of the object.
@@ -122,9 +130,16 @@ class SearchState {
     std::uint32_t i = FirstChainPosition(s, time, anyTime);
     const std::uint32_t end = chainBegin_[s.v + 1];
     for (; i < end; ++i) {
-      if (Offered(chainRecord_[i])) f(chainRecord_[i]);
+      if (Offered(chainRecord_[i])) f(chainHop_[i]);
     }
   }
+  // The ride of departure d: from the tables copied at construction, or as
+  // the literal walk finds it (RecordOfCourseAt, MinutesOfDay).
+  Hop HopOf(RecordNo d) const {
+    const RecordNo next{boardingRecord_[d.v].v + 1};
+    return {next, departureMinutes_[d.v], arrivalMinutes_[next.v]};
+  }
+  Hop HopOfLiteral(RecordNo d) const;
   // Minutes of the day of a record's arrival and departure, worked out once.
   std::uint16_t ArrivalMinutes(RecordNo r) const { return arrivalMinutes_[r.v]; }
   std::uint16_t DepartureMinutes(RecordNo r) const { return departureMinutes_[r.v]; }
@@ -172,6 +187,7 @@ class SearchState {
   std::vector<std::uint32_t> chainBegin_;
   std::vector<RecordNo> chainRecord_;
   std::vector<std::uint16_t> chainDeparture_;
+  std::vector<Hop> chainHop_;            // HopOf each chain record, beside it
   std::vector<std::uint32_t> chainPos_;  // per record: its index in chainRecord_
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
   std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
@@ -192,7 +208,7 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r) for the first offered departure of station st that, unless
+  // Calls f(hop) for the first offered departure of station st that, unless
   // anyTime, leaves at or after `time`, and for every offered departure after
   // it in the chain.
   template <class F>
@@ -201,9 +217,7 @@ struct FastWalks {
     s.ForEachChainDeparture(st, time, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
-  static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
-    return s.BoardingRecordOf(d);
-  }
+  static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
 };
 
 struct LiteralWalks {
@@ -212,13 +226,11 @@ struct LiteralWalks {
                                    bool anyTime, F&& f) {
     for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
          r = s.NextOfferedDepartureLiteral(r)) {
-      f(r);
+      f(s.HopOfLiteral(r));
     }
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
-  static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
-    return s.BoardingRecordOfLiteral(d);
-  }
+  static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }
 };
 
 }  // namespace pendlix
