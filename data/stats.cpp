@@ -126,6 +126,11 @@ class Stats {
     Add("stations with stop records but no departures", CountWithList(arrivalsOnly));
     Add("station names with other characters than letters, blank and ( ) - . /",
         NamesWithOtherCharacters(d_.stationNames, U"ÄÖäöüß", U" ()-./"));
+    std::size_t longestName = 0;
+    for (const std::string& n : d_.stationNames) {
+      longestName = std::max(longestName, Utf8Length(n).value_or(0));
+    }
+    Add("longest station name (characters)", longestName);
     Add("first station names", JoinNames(d_.stationNames, 0, 3));
     Add("last station name", d_.stationNames.empty() ? "" : d_.stationNames.back());
   }

@@ -5,7 +5,7 @@
 // iteration = one query, cycling through the pairs). The medians are in CPU
 // time of the searching thread, so that a busy machine does not skew them.
 //
-//   pendlix_search_bench [--data=builtin|random] [--fast-step=N] [--reference-step=N]
+//   pendlix_search_bench [--data=builtin|random|FILE] [--fast-step=N] [--reference-step=N]
 //                        [benchmark flags]
 //
 // The fast pick runs on every pair (or every N-th with --fast-step); the
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/floor/connection_scan.hpp"
+#include "data/binary_form.hpp"
 #include "data/clock.hpp"
 #include "search/connection.hpp"
 #include "tests/search/random_timetable.hpp"
@@ -76,6 +77,9 @@ Setup MakeSetup(std::string_view which) {
   if (which == "builtin") {
     s.name = "built-in data set";
     s.data = LoadBuiltinDataset();
+  } else if (which != "random") {
+    s.name = std::string(which);
+    s.data = LoadDatasetFile(std::string(which));
   }
   if (s.name.empty()) {
     // Sized like the built-in timetable: 547 stations with departures, about
@@ -89,6 +93,16 @@ Setup MakeSetup(std::string_view which) {
     s.data = test::RandomTimetable(rng, size);
   }
   const int names = static_cast<int>(s.data.stationNames.size());
+  if (names > 1000) {
+    // A country has far too many pairs to list: a fixed sample of them.
+    std::mt19937 pick(7);
+    std::uniform_int_distribution<int> any(0, names - 1);
+    while (s.pairs.size() < 2000) {
+      const int a = any(pick), b = any(pick);
+      if (a != b) s.pairs.push_back({a, s.data.stations[static_cast<std::size_t>(b)].stationOfName});
+    }
+    return s;
+  }
   for (int a = 0; a < names; ++a) {
     for (int b = 0; b < names; ++b) {
       if (a != b)
