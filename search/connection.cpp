@@ -56,6 +56,7 @@ class EarliestArrival {
       timeBase_ = s.arrival;
       referenceMinutes_ = MinutesOfDay(timeBase_);
       st_.Settle(p);
+      st_.EnterStationOf(p);
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
@@ -92,6 +93,7 @@ class EarliestArrival {
         result_.bestCourse = ns.course;
       }
       st_.SetBestArrival(next, candidate, candidateWaitSum);
+      st_.NoteArrivalDay(dep, next);
       st_.SetPrevCourse(from, course);
     }
   }
