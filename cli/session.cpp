@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "cli/name_match.hpp"
+#include "data/date.hpp"
 #include "data/lookup.hpp"
 #include "huts/destination_list.hpp"
 #include "search/board.hpp"
@@ -82,6 +83,25 @@ std::optional<UsageError> Lookup(const std::vector<std::string>& names, std::str
   return UsageError{DescribeFailedMatch(m, what, text), std::string(command)};
 }
 
+// A travel date needs a data set with a calendar and must lie inside it.
+std::optional<UsageError> CheckDate(const Dataset& d, const std::optional<std::int32_t>& date,
+                                    std::string_view command) {
+  if (!date) return std::nullopt;
+  const CourseCalendar& cal = d.calendar;
+  if (cal.Empty()) {
+    return UsageError{"--date needs a data set imported with a calendar; this one has none "
+                      "(its courses run alike on every day)",
+                      std::string(command)};
+  }
+  if (*date < cal.firstDay || *date - cal.firstDay >= static_cast<std::int64_t>(cal.dayCount)) {
+    return UsageError{"--date " + FormatIsoDate(*date) + " lies outside the data set's days " +
+                          FormatIsoDate(cal.firstDay) + " to " +
+                          FormatIsoDate(cal.firstDay + static_cast<std::int32_t>(cal.dayCount) - 1),
+                      std::string(command)};
+  }
+  return std::nullopt;
+}
+
 int PositionOf(const std::vector<std::string>& names, std::string_view text) {
   const auto at = std::find(names.begin(), names.end(), text);
   return at == names.end() ? -1 : static_cast<int>(at - names.begin());
@@ -126,6 +146,7 @@ std::optional<UsageError> Session::Run(const Command& command, Output& out) {
 }
 
 std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
+  if (auto e = CheckDate(data_, a.date, "route")) return e;
   int from = -1;
   if (auto e = Lookup(data_.stationNames, a.from, "station", "route", from)) return e;
 
@@ -181,6 +202,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, Output& out) {
   }
 
   CommandFrontEnd ui(in, out, huts_, decimalSeparator_);
+  search_.SetTravelDate(a.date);
   FindConnection(search_, ui);
   return std::nullopt;
 }
@@ -191,12 +213,14 @@ int Session::ReachHut(int hut, SortedNameList& box) {
 }
 
 std::optional<UsageError> Session::Board(const BoardArgs& a, Output& out) {
+  if (auto e = CheckDate(data_, a.date, "board")) return e;
   int station = -1;
   if (auto e = Lookup(data_.stationNames, a.station, "station", "board", station)) return e;
   WindowInputs in;
   in.windowStart = a.windowStart;
   in.windowEnd = a.windowEnd;
   CommandFrontEnd ui(in, out, huts_, decimalSeparator_);
+  search_.SetTravelDate(a.date);
   ShowDepartureBoard(search_, ui, kDepartureBoardKey, StationOfListPosition(data_, station));
   return std::nullopt;
 }

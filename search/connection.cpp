@@ -43,7 +43,7 @@ class EarliestArrival {
         v.wrap ? st_.FirstDepartureInWrappedWindow(head) : st_.FirstDepartureInWindow(head);
     if (dep.v == 0) return result_;
     // The first pass: the start station's departures inside the window.
-    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(Walks::HopOf(st_, dep));
+    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(dep, Walks::HopOf(st_, dep));
     firstPass_ = false;
     for (;;) {
       const RecordNo p = Walks::PickNextToSettle(st_);
@@ -56,18 +56,19 @@ class EarliestArrival {
       timeBase_ = s.arrival;
       referenceMinutes_ = MinutesOfDay(timeBase_);
       st_.Settle(p);
+      st_.EnterStationOf(p);
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
       Walks::ForEachDepartureFrom(st_, v.currentStation, timeBase_, overnight_,
-                                  [this](const Hop& h) { Relax(h); });
+                                  [this](RecordNo d, const Hop& h) { Relax(d, h); });
     }
     return result_;
   }
 
  private:
-  void Relax(const Hop& hop) {
+  void Relax(RecordNo dep, const Hop& hop) {
     const std::uint16_t departureMinutes = hop.departureMinutes;
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
@@ -92,6 +93,7 @@ class EarliestArrival {
         result_.bestCourse = ns.course;
       }
       st_.SetBestArrival(next, candidate, candidateWaitSum);
+      st_.NoteArrivalDay(dep, next);
       st_.SetPrevCourse(from, course);
     }
   }

@@ -37,11 +37,45 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   }
   CopyChains();
   ListRecordsOfStations();
+  if (!data_.calendar.Empty()) ListDayShifts();
 }
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {
   const RecordNo next{BoardingRecordOfLiteral(d).v + 1};
   return {next, MinutesOfDay(data_.Stop(d).departure), MinutesOfDay(data_.Stop(next).arrival)};
+}
+
+void SearchState::ListDayShifts() {
+  // A course's records are consecutive from its firstStop; its clock values
+  // only fall back when a midnight passes.
+  arrivalShift_.assign(data_.stops.size(), 0);
+  departureShift_.assign(data_.stops.size(), 0);
+  arrivalDay_.assign(data_.stops.size(), 0);
+  std::uint8_t shift = 0;
+  std::uint16_t last = 0;
+  for (std::size_t r = 1; r < data_.stops.size(); ++r) {
+    const StopRecord& s = data_.stops[r];
+    if (s.course != data_.stops[r - 1].course) {
+      shift = 0;
+      last = s.departure;
+    }
+    if (s.arrival != 0) {
+      if (s.arrival < last && shift < 255) ++shift;
+      arrivalShift_[r] = shift;
+      last = s.arrival;
+    }
+    if (s.departure != 0) {
+      if (s.departure < last && shift < 255) ++shift;
+      last = s.departure;
+    }
+    departureShift_[r] = shift;
+  }
+}
+
+void SearchState::SetTravelDate(std::optional<std::int32_t> dayNumber) {
+  vars.dated = dayNumber.has_value() && !data_.calendar.Empty();
+  vars.travelDay = vars.dated ? *dayNumber - data_.calendar.firstDay : 0;
+  vars.legDay = vars.travelDay;
 }
 
 RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
@@ -239,6 +273,8 @@ void SearchState::SetWindow(std::uint16_t start, std::uint16_t end) {
   vars.windowStart = start;
   vars.windowEnd = end;
   vars.wrap = end < start;
+  vars.legDay = vars.travelDay;
+  vars.dayReference = start;
 }
 
 RecordNo SearchState::FirstOfferedFrom(RecordNo r) const {

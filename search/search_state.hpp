@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "data/dataset.hpp"
@@ -41,6 +42,14 @@ struct SearchVariables {
   std::uint16_t windowEnd = 0;           // HHMM
   bool wrap = false;                     // the window runs past midnight and has not wrapped yet
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
+  // The travel date, on a data set with a calendar (see SetTravelDate). Days
+  // are indices into the data set's calendar. legDay is the day of the time
+  // base at the station being walked: a departure there before dayReference
+  // (HHMM) leaves on legDay + 1, any other on legDay.
+  bool dated = false;
+  std::int32_t travelDay = 0;
+  std::int32_t legDay = 0;
+  std::uint16_t dayReference = 0;
 };
 
 // One ride the search may relax: from a departure's boarding record to the
@@ -78,15 +87,39 @@ class SearchState {
   // since the work words may come from an earlier state object.
   void ResetSearchState(bool clearStruck, StationNo start);
 
-  // The one test of whether a departure may be taken: not struck.
-  bool Offered(RecordNo r) const { return data_.Stop(r).struck == 0; }
+  // The one test of whether a departure may be taken: not struck and, on a
+  // travel date, its course runs on the day the departure leaves.
+  bool Offered(RecordNo r) const {
+    const StopRecord& s = data_.Stop(r);
+    return s.struck == 0 && (!vars.dated || RunsWhenItLeaves(r, s));
+  }
+  // The searches and the board that follow use only the courses running on
+  // the days of their legs, from the date's window start on (day number since
+  // 1970-01-01); nullopt, or a data set without calendar: every course, as
+  // always. A date outside the calendar offers nothing.
+  void SetTravelDate(std::optional<std::int32_t> dayNumber);
+  // The search stands at the station of record p at its arrival time, on the
+  // day its arrival was noted with NoteArrivalDay.
+  void EnterStationOf(RecordNo p) {
+    if (!vars.dated) return;
+    vars.legDay = arrivalDay_[p.v];
+    vars.dayReference = data_.Stop(p).arrival;
+  }
+  // Departure d, offered at the station being walked, reaches record `next`
+  // of its course: keeps the day of that arrival with next's bestArrival.
+  void NoteArrivalDay(RecordNo d, RecordNo next) {
+    if (!vars.dated) return;
+    arrivalDay_[next.v] = ServiceDayOf(d, data_.Stop(d)) + arrivalShift_[next.v];
+  }
   // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
   // reset clears the struck marks.
   void Strike(RecordNo r);
   // Remembers on boarding record r the course the traveller arrived with.
   void SetPrevCourse(RecordNo r, CourseNo course);
 
-  // Sets window start and end; the wrap flag is end < start.
+  // Sets window start and end; the wrap flag is end < start. The walk at the
+  // start station begins on the travel day: departures before the window
+  // start leave on the day after.
   void SetWindow(std::uint16_t start, std::uint16_t end);
 
   // The three departure walks; 0 = none. Struck records are passed over.
@@ -130,7 +163,7 @@ class SearchState {
     std::uint32_t i = FirstChainPosition(s, time, anyTime);
     const std::uint32_t end = chainBegin_[s.v + 1];
     for (; i < end; ++i) {
-      if (Offered(chainRecord_[i])) f(chainHop_[i]);
+      if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
   // The ride of departure d: from the tables copied at construction, or as
@@ -154,6 +187,16 @@ class SearchState {
  private:
   void CopyChains();
   void ListRecordsOfStations();
+  void ListDayShifts();
+  // Calendar day on which the course of departure r, leaving at the station
+  // being walked, made its first departure.
+  std::int32_t ServiceDayOf(RecordNo r, const StopRecord& s) const {
+    return vars.legDay + (s.departure < vars.dayReference ? 1 : 0) - departureShift_[r.v];
+  }
+  bool RunsWhenItLeaves(RecordNo r, const StopRecord& s) const {
+    const std::int32_t day = ServiceDayOf(r, s);
+    return day >= 0 && data_.calendar.RunsOn(s.course, static_cast<std::uint32_t>(day));
+  }
   // Position in chainRecord_ of FirstDepartureFrom's result; the chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
@@ -192,6 +235,12 @@ class SearchState {
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
   std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
   std::vector<std::uint16_t> departureMinutes_;  // per record: MinutesOfDay(departure)
+  // Only on a data set with a calendar, per record: midnights between its
+  // course's first departure and its arrival / departure; the calendar day of
+  // its arrival as the search reached it last.
+  std::vector<std::uint8_t> arrivalShift_;
+  std::vector<std::uint8_t> departureShift_;
+  std::vector<std::int32_t> arrivalDay_;
   // Every record of station s, departures or not, at
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
   std::vector<std::uint32_t> stationRecordBegin_;
@@ -208,7 +257,7 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(hop) for the first offered departure of station st that, unless
+  // Calls f(r, HopOf(r)) for the first offered departure r of station st that, unless
   // anyTime, leaves at or after `time`, and for every offered departure after
   // it in the chain.
   template <class F>
@@ -226,7 +275,7 @@ struct LiteralWalks {
                                    bool anyTime, F&& f) {
     for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
          r = s.NextOfferedDepartureLiteral(r)) {
-      f(s.HopOfLiteral(r));
+      f(r, s.HopOfLiteral(r));
     }
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }

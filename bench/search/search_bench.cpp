@@ -125,9 +125,21 @@ double ThreadCpuMicros() {
   return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step) {
-  Dataset data = s.data;
+// The same data set with a calendar on which every course runs every day, so
+// that a dated search does exactly the undated one's work plus the day test.
+Dataset WithFullCalendar(Dataset d) {
+  d.calendar.firstDay = 20255;  // 2025-06-16
+  d.calendar.dayCount = 7;
+  d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0x7f);
+  return d;
+}
+
+double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step,
+                    bool dated = false) {
+  Dataset data = dated ? WithFullCalendar(s.data) : s.data;
   SearchState st(data, pick);
+  // A Thursday, so that legs after midnight still find a day of the calendar.
+  if (dated) st.SetTravelDate(data.calendar.firstDay + 3);
   st.InitSearchTables();
   st.MarkTablesInitialised();
   BenchUi ui;
@@ -156,6 +168,13 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
     const double ref = MedianMicros(s, PickMethod::Reference, fastest, referenceStep);
     std::printf("%-8s %15.1f us %19.1f us %19.1f us %7.1fx\n", fastest ? "fastest" : "normal", all,
                 fastSampled, ref, fastSampled > 0 ? ref / fastSampled : 0.0);
+  }
+  // A dated search against an undated one on the same data (at most 1.2x).
+  for (bool fastest : {false, true}) {
+    const double undated = MedianMicros(s, PickMethod::Fast, fastest, fastStep);
+    const double dated = MedianMicros(s, PickMethod::Fast, fastest, fastStep, true);
+    std::printf("%-8s dated %.1f us, undated %.1f us: %.2fx\n", fastest ? "fastest" : "normal",
+                dated, undated, undated > 0 ? dated / undated : 0.0);
   }
   std::fflush(stdout);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -54,6 +55,28 @@ void RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
   ui.hutMode = coin(5);
 }
 
+// Days 0..n-1 from 2025-06-16 on; each course runs on about two days of three.
+CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
+  CourseCalendar cal;
+  cal.firstDay = 20255;  // 2025-06-16
+  cal.dayCount = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+  cal.runs.assign(courseSlots * cal.BytesPerCourse(), 0);
+  for (std::size_t c = 1; c < courseSlots; ++c) {
+    for (std::uint32_t day = 0; day < cal.dayCount; ++day) {
+      if (std::uniform_int_distribution<int>(0, 2)(rng) != 0)
+        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, day);
+    }
+  }
+  return cal;
+}
+
+// No date in one step of three; else a day of the calendar or one just outside.
+std::optional<std::int32_t> RandomDate(std::mt19937& rng, const CourseCalendar& cal) {
+  if (cal.Empty() || std::uniform_int_distribution<int>(0, 2)(rng) == 0) return std::nullopt;
+  return cal.firstDay +
+         std::uniform_int_distribution<std::int32_t>(-1, static_cast<std::int32_t>(cal.dayCount))(rng);
+}
+
 // Work words of every record, the marker, and the module variables.
 void ExpectSameState(const SearchState& a, const SearchState& b, int step) {
   const Dataset& da = a.Data();
@@ -71,26 +94,33 @@ void ExpectSameState(const SearchState& a, const SearchState& b, int step) {
   const SearchVariables& vb = b.vars;
   ASSERT_TRUE(va.currentStation == vb.currentStation && va.currentCourse == vb.currentCourse &&
               va.windowStart == vb.windowStart && va.wrap == vb.wrap &&
-              va.lastDepartureShown == vb.lastDepartureShown)
+              va.lastDepartureShown == vb.lastDepartureShown && va.dated == vb.dated &&
+              va.travelDay == vb.travelDay && va.legDay == vb.legDay &&
+              va.dayReference == vb.dayReference)
       << "step " << step;
   ASSERT_EQ(a.OpenListTail(), b.OpenListTail()) << "step " << step;
 }
 
 }  // namespace
 
-int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps) {
+int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool dated) {
+  std::mt19937 rng(seed);
   Dataset da = timetable;
-  Dataset db = timetable;
+  if (dated && da.calendar.Empty()) da.calendar = RandomCalendar(rng, da.courses.size());
+  Dataset db = da;
   SearchState ref(da, PickMethod::Reference);
   SearchState fast(db, PickMethod::Fast);
   FakeUi ua, ub;
-  std::mt19937 rng(seed);
   int journeys = 0;
   for (int step = 0; step < steps; ++step) {
     RandomInputs(rng, timetable, ua);
+    const std::optional<std::int32_t> date = RandomDate(rng, da.calendar);
+    ref.SetTravelDate(date);
+    fast.SetTravelDate(date);
     const std::string inputs = std::to_string(ua.start) + " -> " +
                                std::to_string(ua.destination.v) + " " + std::to_string(ua.from) +
-                               "-" + std::to_string(ua.to);
+                               "-" + std::to_string(ua.to) + " on " +
+                               (date ? std::to_string(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
       const StationNo s = ua.destination;
