@@ -2,6 +2,7 @@
 // brings the running window to the front and ends without a window of its own.
 #include <QApplication>
 #include <exception>
+#include <utility>
 
 #include "app/Unit1.hpp"
 #include "app/single_instance.hpp"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     pendlix::toolkit::ShowError(nullptr, QString::fromUtf8(e.what()));
     return 1;
   }
-  pendlix::TForm1 form(data);
+  pendlix::TForm1 form(std::move(data));
   pendlix::Form1 = &form;
   instance.OnActivationRequest = [&form] { form.BringToFront(); };
   form.show();

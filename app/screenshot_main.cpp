@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    pendlix::Dataset data = pendlix::LoadBuiltinDataset();
-    pendlix::TForm1 form(data);
+    pendlix::TForm1 form(pendlix::LoadBuiltinDataset());
     form.show();
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form)) QTest::qWait(500);
