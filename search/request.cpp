@@ -3,16 +3,15 @@
 namespace pendlix {
 
 void OutputSink::Block(std::string_view block) {
-  constexpr std::string_view kLineEnd = "\r\n";
   std::size_t start = 0;
   for (;;) {
-    const std::size_t end = block.find(kLineEnd, start);
+    const std::size_t end = block.find(kBlockLineEnd, start);
     if (end == std::string_view::npos) {
       Line(block.substr(start));
       return;
     }
     Line(block.substr(start, end - start));
-    start = end + kLineEnd.size();
+    start = end + kBlockLineEnd.size();
   }
 }
 

@@ -39,6 +39,9 @@ struct SearchRequest {
   bool walkTime = false;
 };
 
+// What separates the lines of a block.
+inline constexpr std::string_view kBlockLineEnd = "\r\n";
+
 // Where a search, a board or a hut search shows its results.
 class OutputSink {
  public:
