@@ -197,56 +197,50 @@ bool IsStation(const Dataset& d, StationNo s) {
 
 }  // namespace
 
-void FindConnection(SearchState& state, ConnectionFrontEnd& ui) {
+void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
+                    OutputSink& out, JourneyAddendum* addendum) {
+  state.SetTravelDate(request.date);
   Dataset& d = state.Data();
   SearchVariables& v = state.vars;
-  const int selection = ui.StartSelection();
-  const StationNo start = StartStationOf(d, selection);
-  if (selection < 0 || !IsStation(d, start)) {
-    ui.ShowInformation(kNoStartMessage);
+  const StationNo start = StartStationOf(d, request.start);
+  if (request.start < 0 || !IsStation(d, start)) {
+    out.Message(kNoStartMessage);
     return;
   }
-  if (!ui.HasDestination()) {
-    ui.ShowInformation(kNoDestinationMessage);
-    return;
-  }
-  const StationNo destination = ui.DestinationStation();
   if (!IsStation(d, destination)) {
-    ui.ShowInformation(kNoDestinationMessage);
+    out.Message(kNoDestinationMessage);
     return;
   }
   if (start == destination) {
-    ui.ShowInformation(kSameStationMessage);
+    out.Message(kSameStationMessage);
     return;
   }
   v.startStation = start;
   v.destinationStation = destination;
-  const bool fastest = ui.Fastest();
-  const bool overnight = ui.Overnight();
-  ui.BeginBusy();
+  out.BeginBusy();
   if (!state.TablesInitialised()) {
     state.InitSearchTables();
     state.MarkTablesInitialised();
   }
   // "nächste Abfahrt" simply increments the clock value: 0759 gives 0760,
   // which admits departures from 08:00 on.
-  const std::uint16_t typed = ui.NextDeparture() ? Add16(v.lastDepartureShown, 1) : ui.FromValue();
-  state.SetWindow(WindowStartOf(typed), ui.ToValue());
-  state.ResetSearchState(!ui.StrikeNonDaily(), start);
+  const std::uint16_t typed = request.nextDeparture ? Add16(v.lastDepartureShown, 1) : request.from;
+  state.SetWindow(WindowStartOf(typed), request.to);
+  state.ResetSearchState(!request.strikeNonDaily, start);
 
   // The pick method is chosen once per search, outside the loops.
   const SearchResult found =
       state.Pick() == PickMethod::Fast
-          ? EarliestArrival<FastWalks>(state, fastest, overnight).Run()
-          : EarliestArrival<LiteralWalks>(state, fastest, overnight).Run();
+          ? EarliestArrival<FastWalks>(state, request.fastest, request.overnight).Run()
+          : EarliestArrival<LiteralWalks>(state, request.fastest, request.overnight).Run();
   if (found.bestArrival == kNone16) {
-    ui.ShowInformation(kNoConnectionMessage);
+    out.Message(kNoConnectionMessage);
   } else {
-    ui.AppendResultBlock(Reconstruct(state, found));
-    if (ui.HutModeWithHut()) ui.AppendWalkingRoute(destination);
-    ui.AppendResultLine(kResultEndLine);
+    out.Block(Reconstruct(state, found));
+    if (addendum != nullptr) addendum->Append(destination, out);
+    out.Line(kResultEndLine);
   }
-  ui.EndBusy();
+  out.EndBusy();
 }
 
 }  // namespace pendlix
