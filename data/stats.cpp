@@ -490,13 +490,15 @@ StatedFigures ParseStatedFigures(std::string_view text, std::string_view source)
 
 std::vector<std::string> ApplyStated(std::vector<Figure>& figures, const StatedFigures& stated) {
   std::vector<std::string> unknown;
-  for (const auto& [name, value] : stated) {
+  for (const auto& entry : stated) {
+    // A structured binding cannot be captured by clang 14's lambdas.
+    const std::string& name = entry.first;
     const auto it = std::find_if(figures.begin(), figures.end(),
                                  [&](const Figure& f) { return f.name == name; });
     if (it == figures.end()) {
       unknown.push_back(name);
     } else {
-      it->stated = value;
+      it->stated = entry.second;
     }
   }
   return unknown;

@@ -87,7 +87,6 @@ void SearchState::CopyChains() {
   const std::size_t stations = data_.stations.size();
   chainBegin_.assign(stations + 1, 0);
   chainSorted_.assign(stations, true);
-  chainPos_.assign(data_.stops.size(), 0);
   for (std::size_t s = 0; s < stations; ++s) {
     chainBegin_[s] = static_cast<std::uint32_t>(chainRecord_.size());
     // A chain holds every record at most once; the bound keeps a broken
@@ -99,7 +98,6 @@ void SearchState::CopyChains() {
       const std::uint16_t dep = data_.Stop(r).departure;
       if (chainRecord_.size() > chainBegin_[s] && dep < chainDeparture_.back())
         chainSorted_[s] = false;
-      chainPos_[r.v] = static_cast<std::uint32_t>(chainRecord_.size());
       chainRecord_.push_back(r);
       chainDeparture_.push_back(dep);
       chainHop_.push_back(HopOf(r));
@@ -145,22 +143,8 @@ std::uint32_t SearchState::FirstChainPosition(StationNo s, std::uint16_t time,
   return end;
 }
 
-RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
-  const std::uint32_t i = FirstChainPosition(s, time, anyTime);
-  return i < chainBegin_[s.v + 1] ? chainRecord_[i] : RecordNo{0};
-}
-
 RecordNo SearchState::NextOfferedDepartureLiteral(RecordNo r) const {
   return FirstOfferedFrom(data_.Stop(r).nextDeparture);
-}
-
-RecordNo SearchState::NextOfferedDeparture(RecordNo r) const {
-  const StationNo s = data_.Stop(r).station;
-  const std::uint32_t end = chainBegin_[s.v + 1];
-  for (std::uint32_t i = chainPos_[r.v] + 1; i < end; ++i) {
-    if (Offered(chainRecord_[i])) return chainRecord_[i];
-  }
-  return RecordNo{0};
 }
 
 void SearchState::InitSearchTables() {

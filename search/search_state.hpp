@@ -146,18 +146,10 @@ class SearchState {
   // end of the table.
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
 
-  // The course's record at the station of departure d: RecordOfCourseAt from
-  // the course's firstStop, worked out once per record since it reads only
-  // static words. The search relaxes to the record after it.
-  RecordNo BoardingRecordOf(RecordNo d) const { return boardingRecord_[d.v]; }
-
-  // The walks of the search after its first pass, over a copy of each chain
-  // kept in one array (same records, same order): the first offered departure
-  // of station s that, unless anyTime, leaves at or after `time`; and the next
-  // offered departure after r. 0 = none.
-  RecordNo FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const;
-  RecordNo NextOfferedDeparture(RecordNo r) const;
-  // Both walks in one pass over the chain copy: f(r) for each departure found.
+  // The walk of the search after its first pass, over a copy of each chain
+  // kept in one array (same records, same order): f(r, HopOf(r)) for the first
+  // offered departure r of station s that, unless anyTime, leaves at or after
+  // `time`, and for every offered departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     std::uint32_t i = FirstChainPosition(s, time, anyTime);
@@ -166,16 +158,14 @@ class SearchState {
       if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
-  // The ride of departure d: from the tables copied at construction, or as
-  // the literal walk finds it (RecordOfCourseAt, MinutesOfDay).
+  // The ride of departure d: from the tables copied at construction (the
+  // boarding record is RecordOfCourseAt from the course's firstStop, worked
+  // out once per record), or as the literal walk finds it.
   Hop HopOf(RecordNo d) const {
     const RecordNo next{boardingRecord_[d.v].v + 1};
     return {next, departureMinutes_[d.v], arrivalMinutes_[next.v]};
   }
   Hop HopOfLiteral(RecordNo d) const;
-  // Minutes of the day of a record's arrival and departure, worked out once.
-  std::uint16_t ArrivalMinutes(RecordNo r) const { return arrivalMinutes_[r.v]; }
-  std::uint16_t DepartureMinutes(RecordNo r) const { return departureMinutes_[r.v]; }
   // The same walks over the chains as they stand in the tables.
   RecordNo FirstDepartureFromLiteral(StationNo s, std::uint16_t time, bool anyTime) const;
   RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
@@ -197,7 +187,7 @@ class SearchState {
     const std::int32_t day = ServiceDayOf(r, s);
     return day >= 0 && data_.calendar.RunsOn(s.course, static_cast<std::uint32_t>(day));
   }
-  // Position in chainRecord_ of FirstDepartureFrom's result; the chain's end when none.
+  // Position in chainRecord_ of the walk's first departure; the chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
   void ResetTouchedRecords(bool clearStruck, StationNo start);
@@ -231,7 +221,6 @@ class SearchState {
   std::vector<RecordNo> chainRecord_;
   std::vector<std::uint16_t> chainDeparture_;
   std::vector<Hop> chainHop_;            // HopOf each chain record, beside it
-  std::vector<std::uint32_t> chainPos_;  // per record: its index in chainRecord_
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
   std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
   std::vector<std::uint16_t> departureMinutes_;  // per record: MinutesOfDay(departure)
