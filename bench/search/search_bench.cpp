@@ -114,7 +114,7 @@ Setup MakeSetup(std::string_view which) {
     std::uniform_int_distribution<int> any(0, names - 1);
     while (s.pairs.size() < 2000) {
       const int a = any(pick), b = any(pick);
-      if (a != b) s.pairs.push_back({a, s.data.stations[static_cast<std::size_t>(b)].stationOfName});
+      if (a != b) s.pairs.push_back({a, b});
     }
     return s;
   }
@@ -226,7 +226,9 @@ void RegisterFloor(const std::shared_ptr<Setup>& s) {
     for (auto _ : state) {
       const Pair& p = s->pairs[i];
       const StationNo start = s->data.stations[static_cast<std::size_t>(p.start)].stationOfName;
-      const auto arrival = scan.EarliestArrival(start, p.destination, 0, kMinutesPerDay);
+      const StationNo destination =
+          s->data.stations[static_cast<std::size_t>(p.destination)].stationOfName;
+      const auto arrival = scan.EarliestArrival(start, destination, 0, kMinutesPerDay);
       benchmark::DoNotOptimize(arrival);
       if (arrival) ++reached;
       i = (i + 7919) % s->pairs.size();
