@@ -19,7 +19,6 @@
 #include "app/toolkit/keys.hpp"
 #include "data/lookup.hpp"
 #include "search/board.hpp"
-#include "search/connection.hpp"
 
 namespace pendlix {
 
@@ -29,8 +28,6 @@ namespace {
 
 using toolkit::ScaledRect;
 using toolkit::StrToInt;
-
-const QString kNoPlaceFound = QStringLiteral("Kein Ort gefunden!");
 
 // The result box at scale 1; below it stays a margin of the same scale.
 constexpr QRect kResultBox{0, 443, kDesignWidth, 498};
@@ -97,10 +94,11 @@ class DestinationBox final : public DestinationCollector {
 
 }  // namespace
 
-QStringList InitialResultLines() {
+QStringList InitialResultLines(std::string_view validity) {
   const QString indent(18, QLatin1Char(' '));
+  const QString data = QStringLiteral("Fahrplandaten (Auszug)");
   return {
-      QStringLiteral("Fahrplandaten (Auszug) gültig 10.12.24-14.12.25"),
+      validity.empty() ? data : data + QStringLiteral(" gültig ") + FromUtf8(validity),
       QStringLiteral("Überprüfung mit \"SCOTTY - der Routenplaner für Öffis\" empfohlen."),
       QStringLiteral("Buslinien aktuell, Bahn nur zum Teil. * = Daten aus dem Vorjahr!"),
       QStringLiteral("[ ] den schnellsten suchen: sucht im Zeitintervall den mit der kürzesten "
@@ -124,14 +122,12 @@ QStringList InitialResultLines() {
   };
 }
 
-TForm1::TForm1(Dataset& dataset, QString settingsPath)
+TForm1::TForm1(Dataset dataset, SettingsStore settings)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      data_(dataset),
-      search_(dataset),
-      huts_(dataset),
-      settingsPath_(std::move(settingsPath)) {
+      planner_(std::move(dataset), QLocale::system().decimalPoint().toStdString()),
+      settingsStore_(std::move(settings)) {
   InstallFontSubstitutes();
   setWindowTitle(QStringLiteral("Pendlix"));
   setObjectName(QStringLiteral("Form1"));
@@ -169,7 +165,7 @@ void TForm1::CreateControls() {
   Label4 = Place(new TLabel(QStringLiteral("Startort:"), this), 16, 16, 125, 37);
   Label4->setFont(labelBold);
   Ortvon = Place(new TComboBox(this), 164, 16, 274, 34, stationHint);
-  Ortvon->AssignItems(ToQStrings(data_.stationNames));
+  Ortvon->AssignItems(ToQStrings(planner_.Data().stationNames));
   cvb = Place(new TBitBtn(this), 448, 32, 66, 66, QStringLiteral("Tausche Start-Ziel"));
   cvb->setIcon(QIcon(SwapPicture()));
   cvb->setIconSize(QSize(26, 25));
@@ -183,7 +179,7 @@ void TForm1::CreateControls() {
   nurzur = Place(new TRadioButton(QStringLiteral("nur zur Hütte"), was), 16, 48, 178, 34);
   // Lies over the lower right of the group, so it is created after it.
   huette = Place(new TComboBox(this), 210, 170, 306, 34);
-  huette->AssignItems(ToQStrings(data_.hutNames));
+  huette->AssignItems(ToQStrings(planner_.Data().hutNames));
 
   Label1 = Place(new TLabel(QStringLiteral("Abfahrt"), this), 16, 224, 113, 37);
   Label1->setFont(labelBold);
@@ -218,7 +214,7 @@ void TForm1::CreateControls() {
               QStringLiteral("Mit der rechten Maustaste können Sie in die Zwischenablage "
                              "kopieren!"));
   msg->setFont(PixelFont("MS Sans Serif", 26, false));
-  msg->SetLines(InitialResultLines());
+  msg->SetLines(InitialResultLines(planner_.Data().info.validity));
 
   StaticText1 = Place(new TStaticText(QStringLiteral("Routenplaner zu"), this), 704, 16, 208, 34);
   StaticText1->setFont(PixelFont("Arial", 26, true));
@@ -402,10 +398,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
-  search_.InitSearchTables();
-  search_.MarkTablesInitialised();
+  planner_.InitialiseSearchTables();
   alleorte->SetChecked(true);
-  LoadSettings(settings_, settingsPath_);
+  settingsStore_.Load(settings_);
   Ortvon->SetItemIndex(settings_.startIndex);
   Ortbis->SetItemIndex(settings_.destinationIndex);
   Zeit->SetText(QString::asprintf("%.4d", settings_.fromTime));
@@ -422,7 +417,7 @@ void TForm1::FormClose() {
   settings_.fromTime = Zeit->Number();
   settings_.toTime = Zeitbis->Number();
   settings_.hutIndex = huette->ItemIndex();
-  SaveSettings(settings_, settingsPath_);
+  settingsStore_.Save(settings_);
   SaveWindowOptions(WindowOptions{gehzeit->Checked()}, WindowOptionsPath());
 }
 
@@ -458,7 +453,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // ---- Input handlers --------------------------------------------------------
 
 void TForm1::runClick() {
-  FindConnection(search_, *this);
+  planner_.Search(Request(), sink_);
 }
 
 void TForm1::Button1Click() {
@@ -510,22 +505,21 @@ void TForm1::OrtvonKeyDown(std::uint16_t& key) {
     key = toolkit::kKeyTab;
     return;
   }
-  const int i = Ortvon->ItemIndex();
-  if (i >= 0) ShowDepartureBoard(search_, *this, key, StationOfListPosition(data_, i));
+  planner_.StationBoxKey(Request(), StationBox::Start, key, sink_);
 }
 
 void TForm1::OrtbisKeyDown(std::uint16_t& key) {
-  if (Ortbis->ItemIndex() < 0) return;
-  ShowDepartureBoard(search_, *this, key, DestinationStation());
+  planner_.StationBoxKey(Request(), StationBox::Destination, key, sink_);
 }
 
 void TForm1::OrtTestClick() {
   const int n = StrToInt(OrtF1->Text());
   // Numbers outside the station table name no place, like 0xFFFF.
-  const bool inTable = n >= 0 && static_cast<std::size_t>(n) < data_.stations.size();
+  const Dataset& dataset = planner_.Data();
+  const bool inTable = n >= 0 && static_cast<std::size_t>(n) < dataset.stations.size();
   const StationNo station = inTable ? StationNo{static_cast<std::uint32_t>(n)} : kNoStation;
   msg->AppendLine(OrtF1->Text() + QLatin1Char(' ') +
-                  QString::fromStdString(StationName(data_, station)));
+                  QString::fromStdString(StationName(dataset, station)));
 }
 
 // ---- Destination list modes ----------------------------------------------
@@ -550,12 +544,12 @@ void TForm1::nurzurClick() {
   const toolkit::Cursor cursor = toolkit::ScreenCursor();
   toolkit::SetScreenCursor(toolkit::Cursor::HourGlass);
   DestinationBox box(*Ortbis);
-  const NearestResult& found = huts_.FindNearestStation(static_cast<std::uint16_t>(hut), box);
-  if (found.Found()) {
+  // When nothing is found, the planner's message is shown before the box goes back.
+  const std::optional<StationNo> nearest = planner_.FindHutStations(hut, box, sink_);
+  if (nearest) {
     Ortbis->SetItemIndex(
-        Ortbis->IndexOf(QString::fromStdString(StationName(data_, found.nearestStation))));
+        Ortbis->IndexOf(QString::fromStdString(StationName(planner_.Data(), *nearest))));
   } else {
-    toolkit::ShowInformation(this, kNoPlaceFound);
     alleorte->SetChecked(true);
     Ortbis->SetItemIndex(remembered);
     // All stations stay: the click that brought the focus here selects nothing.
@@ -566,72 +560,46 @@ void TForm1::nurzurClick() {
 
 // ---- What the searches read and write ----------------------------------------
 
-int TForm1::StartSelection() const {
-  return Ortvon->ItemIndex();
-}
-
-bool TForm1::HasDestination() const {
-  return Ortbis->ItemIndex() >= 0;
+SearchRequest TForm1::Request() const {
+  SearchRequest r;
+  r.start = Ortvon->ItemIndex();
+  r.destination = Ortbis->ItemIndex();
+  r.hutMode = nurzur->Checked();
+  r.hut = huette->ItemIndex();
+  if (r.hutMode) r.destinationName = Ortbis->ItemText(Ortbis->ItemIndex()).toStdString();
+  r.from = static_cast<std::uint16_t>(StrToInt(Zeit->Value()));
+  r.to = static_cast<std::uint16_t>(StrToInt(Zeitbis->Value()));
+  r.fastest = schnell->Checked();
+  r.overnight = uebernacht->Checked();
+  r.nextDeparture = anext->Checked();
+  r.strikeNonDaily = cnext->Checked();
+  r.walkTime = gehzeit->Checked();
+  return r;
 }
 
 StationNo TForm1::DestinationStation() const {
-  // In hut mode the box holds its own short list; its names come from the start box.
-  if (nurzur->Checked()) {
-    return StationOfListPosition(data_, Ortvon->IndexOf(Ortbis->ItemText(Ortbis->ItemIndex())));
-  }
-  return StationOfListPosition(data_, Ortbis->ItemIndex());
+  return planner_.DestinationStation(Request());
 }
 
-std::uint16_t TForm1::FromValue() const {
-  return static_cast<std::uint16_t>(Zeit->Number());
+void TForm1::ResultSink::Line(std::string_view text) {
+  form_.msg->AppendLine(FromUtf8(text));
 }
 
-std::uint16_t TForm1::ToValue() const {
-  return static_cast<std::uint16_t>(Zeitbis->Number());
+void TForm1::ResultSink::Block(std::string_view block) {
+  form_.msg->AppendBlock(FromUtf8(block));
 }
 
-bool TForm1::Fastest() const {
-  return schnell->Checked();
-}
-bool TForm1::Overnight() const {
-  return uebernacht->Checked();
-}
-bool TForm1::NextDeparture() const {
-  return anext->Checked();
-}
-bool TForm1::StrikeNonDaily() const {
-  return cnext->Checked();
-}
-bool TForm1::HutModeWithHut() const {
-  return nurzur->Checked() && huette->ItemIndex() >= 0;
+void TForm1::ResultSink::Message(std::string_view text) {
+  toolkit::ShowInformation(&form_, FromUtf8(text));
 }
 
-void TForm1::AppendResultLine(std::string_view line) {
-  msg->AppendLine(FromUtf8(line));
-}
-
-void TForm1::AppendResultBlock(std::string_view block) {
-  msg->AppendBlock(FromUtf8(block));
-}
-
-void TForm1::ShowInformation(std::string_view message) {
-  toolkit::ShowInformation(this, FromUtf8(message));
-}
-
-void TForm1::BeginBusy() {
+void TForm1::ResultSink::BeginBusy() {
   savedCursor_ = toolkit::ScreenCursor();
   toolkit::SetScreenCursor(toolkit::Cursor::HourGlass);
 }
 
-void TForm1::EndBusy() {
+void TForm1::ResultSink::EndBusy() {
   toolkit::SetScreenCursor(savedCursor_);
-}
-
-void TForm1::AppendWalkingRoute(StationNo destination) {
-  const std::string separator = QLocale::system().decimalPoint().toStdString();
-  huts_.ListRouteToStation(
-      destination, [this](std::string_view line) { AppendResultLine(line); }, separator,
-      gehzeit->Checked() ? std::optional(search_.vars.lastArrivalShown) : std::nullopt);
 }
 
 }  // namespace pendlix

@@ -15,9 +15,8 @@
 #include "app/toolkit/platform.hpp"
 #include "app/toolkit/scaler.hpp"
 #include "data/dataset.hpp"
-#include "huts/hut_search.hpp"
-#include "search/front_end.hpp"
-#include "search/search_state.hpp"
+#include "search/planner.hpp"
+#include "search/request.hpp"
 
 namespace pendlix {
 
@@ -33,8 +32,9 @@ using toolkit::TMemo;
 using toolkit::TRadioButton;
 using toolkit::TStaticText;
 
-// The result box's text when the window is created.
-QStringList InitialResultLines();
+// The result box's text when the window is created, with the validity text of
+// the data set.
+QStringList InitialResultLines(std::string_view validity);
 
 // The client area the controls are placed in, at scale 1.
 inline constexpr int kDesignWidth = 1042;
@@ -52,11 +52,12 @@ inline constexpr QRect kPanelOptionSlot{640, 320, 274, 34};
 inline constexpr QRect kPanelButtonSlot{640, 384, 240, 42};
 inline constexpr QRect kRightPanel{600, 0, kDesignWidth - 600, 443};
 
-class TForm1 : public QWidget, public ConnectionFrontEnd {
+class TForm1 : public QWidget {
  public:
-  // `dataset` must outlive the window; the searches keep their work words in it.
-  // The settings file is `settingsPath`, relative to the working directory.
-  explicit TForm1(Dataset& dataset, QString settingsPath = QString::fromLatin1(kSettingsFileName));
+  // The window searches `dataset` through its own planner session; its saved
+  // choices are kept in `settings` (by default "pendlix.ini" in the working
+  // directory, the built-in data set's place).
+  explicit TForm1(Dataset dataset, SettingsStore settings = SettingsStore::ForBuiltinDataset());
 
   // Visible controls.
   TLabel* Label4;
@@ -138,23 +139,10 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   void huetteEnter();
   void nurzurClick();
 
-  // ConnectionFrontEnd.
-  int StartSelection() const override;
-  bool HasDestination() const override;
-  StationNo DestinationStation() const override;
-  std::uint16_t FromValue() const override;
-  std::uint16_t ToValue() const override;
-  bool Fastest() const override;
-  bool Overnight() const override;
-  bool NextDeparture() const override;
-  bool StrikeNonDaily() const override;
-  bool HutModeWithHut() const override;
-  void AppendResultLine(std::string_view line) override;
-  void AppendResultBlock(std::string_view block) override;
-  void ShowInformation(std::string_view message) override;
-  void BeginBusy() override;
-  void EndBusy() override;
-  void AppendWalkingRoute(StationNo destination) override;
+  // The inputs of a search or board as the controls hold them now.
+  SearchRequest Request() const;
+  // The station the destination box stands for, 0 when none.
+  StationNo DestinationStation() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -173,11 +161,25 @@ class TForm1 : public QWidget, public ConnectionFrontEnd {
   void SetTabOrder();
   void SetTimeExitRule(TMaskEdit* field);
 
-  Dataset& data_;
-  SearchState search_;
-  HutSearch huts_;
+  // The result box, the message boxes and the hourglass as the planner's sink.
+  class ResultSink final : public OutputSink {
+   public:
+    explicit ResultSink(TForm1& form) : form_(form) {}
+    void Line(std::string_view text) override;
+    void Block(std::string_view block) override;  // one addition to the box
+    void Message(std::string_view text) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+
+   private:
+    TForm1& form_;
+    toolkit::Cursor savedCursor_ = toolkit::Cursor::Default;
+  };
+
+  Planner planner_;
+  ResultSink sink_{*this};
   SettingsRecord settings_;
-  QString settingsPath_;
+  SettingsStore settingsStore_;
   toolkit::Cursor savedCursor_ = toolkit::Cursor::Default;
   toolkit::DesignScaler scaler_;
   std::vector<QWidget*> rightPanel_;

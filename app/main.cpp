@@ -5,6 +5,7 @@
 #include <QDir>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/Unit1.hpp"
 #include "app/single_instance.hpp"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     pendlix::toolkit::ShowError(nullptr, QString::fromUtf8(e.what()));
     return 1;
   }
-  pendlix::TForm1 form(data);
+  pendlix::TForm1 form(std::move(data));
   pendlix::Form1 = &form;
   instance.OnActivationRequest = [&form] { form.BringToFront(); };
   form.FitToScreen();

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +185,31 @@ void SaveSettings(const SettingsRecord& record, const QString& path) {
   if (error != 0) ::unlink(temp.c_str());
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ErrnoError(path, error);
+}
+
+SettingsStore SettingsStore::ForBuiltinDataset() {
+  return SettingsStore(QString::fromLatin1(kSettingsFileName), false);
+}
+
+SettingsStore SettingsStore::ForDatasetFile(const QString& datasetFile) {
+  const QString absolute = QFileInfo(datasetFile).absoluteFilePath();
+  const QByteArray hash =
+      QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  return SettingsStore(
+      QDir(folder).filePath(QStringLiteral("pendlix-%1.ini").arg(QString::fromLatin1(hash))), true);
+}
+
+bool SettingsStore::Load(SettingsRecord& record) const {
+  return LoadSettings(record, path_);
+}
+
+void SettingsStore::Save(const SettingsRecord& record) const {
+  if (createFolder_) {
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder)) IoError(path_, QStringLiteral("Ordner kann nicht angelegt werden"));
+  }
+  SaveSettings(record, path_);
 }
 
 }  // namespace pendlix

@@ -1,8 +1,10 @@
 // The settings file (its bytes: app/settings_record.hpp). It restores the
-// last inputs at start-up.
+// last inputs at start-up. Each data set keeps its own file, since the record
+// holds positions in that data set's lists.
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "app/settings_record.hpp"
 
@@ -23,5 +25,30 @@ bool LoadSettings(SettingsRecord& record, const QString& path);
 // files left by a close that was killed are removed. Throws
 // std::runtime_error when the file cannot be written.
 void SaveSettings(const SettingsRecord& record, const QString& path);
+
+// Where the window keeps the choices made with one data set. The built-in data
+// set keeps "pendlix.ini" in the working directory, as it always has; any
+// other data set keeps a file of the same form in the user's configuration
+// folder, named after a hash of the data set's file path, so that two data
+// sets never share list positions.
+class SettingsStore {
+ public:
+  static SettingsStore ForBuiltinDataset();
+  // `datasetFile` is made absolute first: the same file gives the same store
+  // whatever the working directory.
+  static SettingsStore ForDatasetFile(const QString& datasetFile);
+
+  const QString& Path() const { return path_; }
+  // As LoadSettings.
+  bool Load(SettingsRecord& record) const;
+  // As SaveSettings; creates the configuration folder first when needed.
+  void Save(const SettingsRecord& record) const;
+
+ private:
+  SettingsStore(QString path, bool createFolder)
+      : path_(std::move(path)), createFolder_(createFolder) {}
+  QString path_;
+  bool createFolder_;
+};
 
 }  // namespace pendlix

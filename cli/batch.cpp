@@ -8,7 +8,7 @@
 namespace pendlix::cli {
 namespace {
 
-class BatchOutput final : public Output {
+class BatchOutput final : public pendlix::OutputSink {
  public:
   explicit BatchOutput(std::ostream& out) : out_(out) {}
   void Line(std::string_view text) override { out_ << text << '\n'; }

@@ -5,6 +5,7 @@
 
 #include "cli/name_match.hpp"
 #include "cli/time_arg.hpp"
+#include "data/date.hpp"
 
 namespace pendlix::cli {
 namespace {
@@ -19,7 +20,10 @@ constexpr std::string_view kTimeHelp =
     "  --from T        start of the departure window (default 00:00)\n"
     "  --until T       end of the departure window (default 24:00)\n"
     "Times are HH:MM or the digits of a time field: 0530, 530, 2400. A window\n"
-    "whose end is earlier than its start runs past midnight.\n";
+    "whose end is earlier than its start runs past midnight.\n"
+    "  --date D        travel day YYYY-MM-DD (data sets imported with a calendar):\n"
+    "                  only the courses running on the day of each leg; a window\n"
+    "                  past midnight goes on with the next day's courses\n";
 
 constexpr std::array<CommandInfo, 6> kCommands = {{
     {"route",
@@ -39,7 +43,7 @@ constexpr std::array<CommandInfo, 6> kCommands = {{
      "                  (\"nicht tgl\"-Kurs streichen)\n"
      "  --walk-time     with --hut: the walking time and the arrival at the hut after\n"
      "                  the walk (Gehzeit anzeigen)\n"},
-    {"board", "board STATION [--from T] [--until T]",
+    {"board", "board STATION [--from T] [--until T] [--date D]",
      "Lists every departure of STATION in the departure window, with the terminus\n"
      "of each course and its arrival there.\n"},
     {"hut", "hut HUT [--walk-time]",
@@ -139,6 +143,20 @@ std::optional<UsageError> ReadWindow(const CommandWords& cw, std::string_view co
   return std::nullopt;
 }
 
+// Sets `date` from --date; the last one given counts.
+std::optional<UsageError> ReadDate(const CommandWords& cw, std::string_view command,
+                                   std::optional<std::int32_t>& date) {
+  for (const auto& [option, value] : cw.values) {
+    if (option != "--date") continue;
+    date = ParseIsoDate(value);
+    if (!date) {
+      return UsageError{"invalid date \"" + SafeUtf8(value) + "\" for --date (use YYYY-MM-DD)",
+                        std::string(command)};
+    }
+  }
+  return std::nullopt;
+}
+
 // Too few or too many names for a command that takes exactly `wanted`.
 std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
                                      std::string_view command, std::string_view missing) {
@@ -151,9 +169,8 @@ std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
 }
 
 std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& words) {
-  auto read = ReadCommandWords(words, "route",
-                               {"--fastest", "--overnight", "--next", "--strike", "--walk-time"},
-                               {"--from", "--until", "--hut", "--to"});
+  auto read = ReadCommandWords(words, "route", {"--fastest", "--overnight", "--next", "--strike", "--walk-time"},
+                               {"--from", "--until", "--hut", "--to", "--date"});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
   RouteArgs a;
@@ -167,6 +184,7 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
     if (option == "--to") a.toStation = value;
   }
   if (auto e = ReadWindow(cw, "route", a.windowStart, a.windowEnd)) return *e;
+  if (auto e = ReadDate(cw, "route", a.date)) return *e;
   if (a.hut && cw.names.size() > 1) {
     return UsageError{"a destination station cannot be given with --hut (use --to)", "route"};
   }
@@ -183,11 +201,12 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
 }
 
 std::variant<Command, UsageError> ParseBoard(const std::vector<std::string>& words) {
-  auto read = ReadCommandWords(words, "board", {}, {"--from", "--until"});
+  auto read = ReadCommandWords(words, "board", {}, {"--from", "--until", "--date"});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
   BoardArgs a;
   if (auto e = ReadWindow(cw, "board", a.windowStart, a.windowEnd)) return *e;
+  if (auto e = ReadDate(cw, "board", a.date)) return *e;
   if (auto e = CountNames(cw, 1, "board", "missing station")) return *e;
   a.station = cw.names[0];
   return a;

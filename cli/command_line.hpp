@@ -26,12 +26,14 @@ struct RouteArgs {
   bool next = false;                     // "nächste Abfahrt"
   bool strike = false;                   // "nicht tgl"-Kurs streichen
   bool walkTime = false;                 // --walk-time: "Gehzeit anzeigen" after the walk
+  std::optional<std::int32_t> date;      // --date: travel day, days since 1970-01-01
 };
 
 struct BoardArgs {
   std::string station;
   std::uint16_t windowStart = 0;
   std::uint16_t windowEnd = 2400;
+  std::optional<std::int32_t> date;  // --date, as for route
 };
 
 struct HutArgs {

@@ -29,7 +29,7 @@ constexpr int kExitMessage = 1;  // the search showed an information message
 constexpr int kExitUsage = 2;    // wrong arguments or an unusable data file
 
 // Outside batch: result lines on standard output, messages on standard error.
-class TerminalOutput final : public Output {
+class TerminalOutput final : public pendlix::OutputSink {
  public:
   void Line(std::string_view text) override { std::cout << text << '\n'; }
   void Message(std::string_view text) override {

@@ -1,7 +1,7 @@
-// One run of pendlix-cli: the data set, the connection search state and the
-// hut search, alive from the first command to the last, as one open window
-// would be from start to close. Struck marks, the last departure shown and
-// the last hut search therefore carry over from one command to the next.
+// One run of pendlix-cli: a planner session alive from the first command to
+// the last, as one open window would be from start to close. Struck marks, the
+// last departure shown and the last hut search therefore carry over from one
+// command to the next.
 #pragma once
 
 #include <optional>
@@ -11,22 +11,10 @@
 #include "cli/command_line.hpp"
 #include "data/dataset.hpp"
 #include "huts/destination_list.hpp"
-#include "huts/hut_search.hpp"
-#include "search/search_state.hpp"
+#include "search/planner.hpp"
+#include "search/request.hpp"
 
 namespace pendlix::cli {
-
-inline constexpr std::string_view kNoPlaceFoundMessage = "Kein Ort gefunden!";
-
-// Where a command's output goes: the lines it appends to the result box (or,
-// for the list commands, the entries it lists) and the information messages
-// that the window would show in a box with one OK button.
-class Output {
- public:
-  virtual ~Output() = default;
-  virtual void Line(std::string_view text) = 0;
-  virtual void Message(std::string_view text) = 0;
-};
 
 class Session {
  public:
@@ -38,21 +26,18 @@ class Session {
   // Runs one command. A name that is not in the lists, or a --to that the
   // hut search did not find, gives a UsageError and changes nothing.
   // RunBatch and ShowHelp are the caller's business and are refused here.
-  std::optional<UsageError> Run(const Command& command, Output& out);
+  std::optional<UsageError> Run(const Command& command, OutputSink& out);
 
  private:
-  std::optional<UsageError> Route(const RouteArgs& a, Output& out);
-  std::optional<UsageError> Board(const BoardArgs& a, Output& out);
-  std::optional<UsageError> Hut(const HutArgs& a, Output& out);
+  std::optional<UsageError> Route(const RouteArgs& a, OutputSink& out);
+  std::optional<UsageError> Board(const BoardArgs& a, OutputSink& out);
+  std::optional<UsageError> Hut(const HutArgs& a, OutputSink& out);
   // The hut search for hut list position `hut`, as moving the focus to "nur zur
   // Hütte" runs it: fills `box` and gives the entry of the nearest station, or
-  // -1 when no station was found.
-  int ReachHut(int hut, SortedNameList& box);
+  // -1 (after the planner's message) when no station was found.
+  int ReachHut(int hut, SortedNameList& box, OutputSink& out);
 
-  Dataset data_;
-  SearchState search_;
-  HutSearch huts_;
-  std::string decimalSeparator_;
+  Planner planner_;
 };
 
 }  // namespace pendlix::cli

@@ -19,7 +19,15 @@ std::string_view BuiltinStatedFigures() {
 }
 
 Dataset LoadBuiltinDataset() {
-  return DecodeBinary(BuiltinDatasetBytes(), "built-in data set");
+  Dataset d = DecodeBinary(BuiltinDatasetBytes(), "built-in data set");
+  // Its file stays in the first binary version, which has no room for a
+  // description; the description belongs to this library instead.
+  if (d.info == DatasetInfo{}) d.info = BuiltinDatasetInfo();
+  return d;
+}
+
+DatasetInfo BuiltinDatasetInfo() {
+  return {"Alpen (eingebauter Fahrplan)", "10.12.24-14.12.25"};
 }
 
 }  // namespace pendlix

@@ -107,7 +107,9 @@ struct CourseCalendar {
   bool Empty() const { return dayCount == 0; }
   std::size_t BytesPerCourse() const { return (dayCount + 7) / 8; }
   bool RunsOn(CourseNo c, std::uint32_t day) const {
-    return day < dayCount && (runs[c.v * BytesPerCourse() + day / 8] >> (day % 8) & 1u) != 0;
+    if (day >= dayCount) return false;
+    const unsigned byte = runs[c.v * BytesPerCourse() + day / 8];
+    return ((byte >> (day % 8)) & 1u) != 0;
   }
   void SetRuns(CourseNo c, std::uint32_t day) {
     runs[c.v * BytesPerCourse() + day / 8] |= static_cast<std::uint8_t>(1u << (day % 8));

@@ -126,6 +126,11 @@ class Stats {
     Add("stations with stop records but no departures", CountWithList(arrivalsOnly));
     Add("station names with other characters than letters, blank and ( ) - . /",
         NamesWithOtherCharacters(d_.stationNames, U"ÄÖäöüß", U" ()-./"));
+    std::size_t longestName = 0;
+    for (const std::string& n : d_.stationNames) {
+      longestName = std::max(longestName, Utf8Length(n).value_or(0));
+    }
+    Add("longest station name (characters)", longestName);
     Add("first station names", JoinNames(d_.stationNames, 0, 3));
     Add("last station name", d_.stationNames.empty() ? "" : d_.stationNames.back());
   }
@@ -485,13 +490,15 @@ StatedFigures ParseStatedFigures(std::string_view text, std::string_view source)
 
 std::vector<std::string> ApplyStated(std::vector<Figure>& figures, const StatedFigures& stated) {
   std::vector<std::string> unknown;
-  for (const auto& [name, value] : stated) {
+  for (const auto& entry : stated) {
+    // A structured binding cannot be captured by clang 14's lambdas.
+    const std::string& name = entry.first;
     const auto it = std::find_if(figures.begin(), figures.end(),
                                  [&](const Figure& f) { return f.name == name; });
     if (it == figures.end()) {
       unknown.push_back(name);
     } else {
-      it->stated = value;
+      it->stated = entry.second;
     }
   }
   return unknown;

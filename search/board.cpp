@@ -17,26 +17,26 @@ Terminus TerminusOf(const Dataset& data, RecordNo r) {
   return {data.stops[i].station, data.stops[i].arrival};
 }
 
-void ShowDepartureBoard(SearchState& state, ConnectionFrontEnd& ui, std::uint16_t keyCode,
-                        StationNo station) {
+void ShowDepartureBoard(SearchState& state, const SearchRequest& request, std::uint16_t keyCode,
+                        StationNo station, OutputSink& out) {
+  state.SetTravelDate(request.date);
   const Dataset& d = state.Data();
-  // "nächste Abfahrt" plays no part here.
-  state.SetWindow(WindowStartOf(ui.FromValue()), ui.ToValue());
+  state.SetWindow(WindowStartOf(request.from), request.to);
   state.vars.currentStation = station;
   if (station.v >= d.stations.size()) return;
   const RecordNo head = d.Station(station).firstDeparture;
   RecordNo r = state.vars.wrap ? state.FirstDepartureInWrappedWindow(head)
                                : state.FirstDepartureInWindow(head);
   if (keyCode != kDepartureBoardKey) return;
-  ui.AppendResultLine(StationName(d, station) + ", ab");
+  out.Line(StationName(d, station) + ", ab");
   while (r.v != 0) {
     const StopRecord& s = d.Stop(r);
     const Terminus end = TerminusOf(d, r);
-    ui.AppendResultLine(FormatClock(s.departure) + " nach " + StationName(d, end.station) + " (" +
-                        FormatClock(end.arrival) + ") " + CourseText(d, s.course));
+    out.Line(FormatClock(s.departure) + " nach " + StationName(d, end.station) + " (" +
+             FormatClock(end.arrival) + ") " + CourseText(d, s.course));
     r = state.NextDepartureInWindow(r);
   }
-  ui.AppendResultLine(kResultEndLine);
+  out.Line(kResultEndLine);
 }
 
 }  // namespace pendlix

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/front_end.hpp"
+#include "search/request.hpp"
 #include "search/search_state.hpp"
 
 namespace pendlix {
@@ -20,8 +20,10 @@ struct Terminus {
 // whose departure is 0.
 Terminus TerminusOf(const Dataset& data, RecordNo r);
 
-// Sets the window variables for every key; writes the board only for F6.
-void ShowDepartureBoard(SearchState& state, ConnectionFrontEnd& ui, std::uint16_t keyCode,
-                        StationNo station);
+// A key pressed in a station box: sets the window variables from the
+// request's time fields for every key; writes the board of `station` only for
+// F6. "nächste Abfahrt" plays no part here.
+void ShowDepartureBoard(SearchState& state, const SearchRequest& request, std::uint16_t keyCode,
+                        StationNo station, OutputSink& out);
 
 }  // namespace pendlix

@@ -43,7 +43,7 @@ class EarliestArrival {
         v.wrap ? st_.FirstDepartureInWrappedWindow(head) : st_.FirstDepartureInWindow(head);
     if (dep.v == 0) return result_;
     // The first pass: the start station's departures inside the window.
-    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(dep);
+    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(dep, Walks::HopOf(st_, dep));
     firstPass_ = false;
     for (;;) {
       const RecordNo p = Walks::PickNextToSettle(st_);
@@ -56,28 +56,29 @@ class EarliestArrival {
       timeBase_ = s.arrival;
       referenceMinutes_ = MinutesOfDay(timeBase_);
       st_.Settle(p);
+      st_.EnterStationOf(p);
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
       Walks::ForEachDepartureFrom(st_, v.currentStation, timeBase_, overnight_,
-                                  [this](RecordNo d) { Relax(d); });
+                                  [this](RecordNo d, const Hop& h) { Relax(d, h); });
     }
     return result_;
   }
 
  private:
-  void Relax(RecordNo dep) {
-    const std::uint16_t departureMinutes = st_.DepartureMinutes(dep);
+  void Relax(RecordNo dep, const Hop& hop) {
+    const std::uint16_t departureMinutes = hop.departureMinutes;
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
     std::uint16_t dayOffset = departureMinutes < referenceMinutes_ ? kMinutesPerDay : 0;
     const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
-    const RecordNo from = Walks::BoardingRecordOf(st_, dep);
-    const RecordNo next{from.v + 1};
+    const RecordNo next = hop.next;
+    const RecordNo from{next.v - 1};
     const StopRecord& ns = d_.Stop(next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
-    const std::uint16_t arrivalMinutes = st_.ArrivalMinutes(next);
+    const std::uint16_t arrivalMinutes = hop.arrivalMinutes;
     if (arrivalMinutes < departureMinutes) dayOffset = Add16(dayOffset, kMinutesPerDay);
     std::uint16_t candidate =
         Add16(Add16(Sub16(arrivalMinutes, referenceMinutes_), currentArrival_), dayOffset);
@@ -92,6 +93,7 @@ class EarliestArrival {
         result_.bestCourse = ns.course;
       }
       st_.SetBestArrival(next, candidate, candidateWaitSum);
+      st_.NoteArrivalDay(dep, next);
       st_.SetPrevCourse(from, course);
     }
   }
@@ -196,56 +198,50 @@ bool IsStation(const Dataset& d, StationNo s) {
 
 }  // namespace
 
-void FindConnection(SearchState& state, ConnectionFrontEnd& ui) {
+void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
+                    OutputSink& out, JourneyAddendum* addendum) {
+  state.SetTravelDate(request.date);
   Dataset& d = state.Data();
   SearchVariables& v = state.vars;
-  const int selection = ui.StartSelection();
-  const StationNo start = StartStationOf(d, selection);
-  if (selection < 0 || !IsStation(d, start)) {
-    ui.ShowInformation(kNoStartMessage);
+  const StationNo start = StartStationOf(d, request.start);
+  if (request.start < 0 || !IsStation(d, start)) {
+    out.Message(kNoStartMessage);
     return;
   }
-  if (!ui.HasDestination()) {
-    ui.ShowInformation(kNoDestinationMessage);
-    return;
-  }
-  const StationNo destination = ui.DestinationStation();
   if (!IsStation(d, destination)) {
-    ui.ShowInformation(kNoDestinationMessage);
+    out.Message(kNoDestinationMessage);
     return;
   }
   if (start == destination) {
-    ui.ShowInformation(kSameStationMessage);
+    out.Message(kSameStationMessage);
     return;
   }
   v.startStation = start;
   v.destinationStation = destination;
-  const bool fastest = ui.Fastest();
-  const bool overnight = ui.Overnight();
-  ui.BeginBusy();
+  out.BeginBusy();
   if (!state.TablesInitialised()) {
     state.InitSearchTables();
     state.MarkTablesInitialised();
   }
   // "nächste Abfahrt" simply increments the clock value: 0759 gives 0760,
   // which admits departures from 08:00 on.
-  const std::uint16_t typed = ui.NextDeparture() ? Add16(v.lastDepartureShown, 1) : ui.FromValue();
-  state.SetWindow(WindowStartOf(typed), ui.ToValue());
-  state.ResetSearchState(!ui.StrikeNonDaily(), start);
+  const std::uint16_t typed = request.nextDeparture ? Add16(v.lastDepartureShown, 1) : request.from;
+  state.SetWindow(WindowStartOf(typed), request.to);
+  state.ResetSearchState(!request.strikeNonDaily, start);
 
   // The pick method is chosen once per search, outside the loops.
   const SearchResult found =
       state.Pick() == PickMethod::Fast
-          ? EarliestArrival<FastWalks>(state, fastest, overnight).Run()
-          : EarliestArrival<LiteralWalks>(state, fastest, overnight).Run();
+          ? EarliestArrival<FastWalks>(state, request.fastest, request.overnight).Run()
+          : EarliestArrival<LiteralWalks>(state, request.fastest, request.overnight).Run();
   if (found.bestArrival == kNone16) {
-    ui.ShowInformation(kNoConnectionMessage);
+    out.Message(kNoConnectionMessage);
   } else {
-    ui.AppendResultBlock(Reconstruct(state, found));
-    if (ui.HutModeWithHut()) ui.AppendWalkingRoute(destination);
-    ui.AppendResultLine(kResultEndLine);
+    out.Block(Reconstruct(state, found));
+    if (addendum != nullptr) addendum->Append(destination, out);
+    out.Line(kResultEndLine);
   }
-  ui.EndBusy();
+  out.EndBusy();
 }
 
 }  // namespace pendlix

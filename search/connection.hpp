@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "search/front_end.hpp"
+#include "search/request.hpp"
 #include "search/search_state.hpp"
 
 namespace pendlix {
@@ -15,8 +15,22 @@ inline constexpr std::string_view kSameStationMessage = "Ungültige Eingabe: Sta
 inline constexpr std::string_view kNoConnectionMessage = "Es existiert keine (weitere) Verbindung!";
 inline constexpr std::string_view kResultEndLine = "------";
 
-// Reads its inputs from `ui`, searches with `state` (whose struck marks and
-// last departure shown carry over between calls) and reports through `ui`.
-void FindConnection(SearchState& state, ConnectionFrontEnd& ui);
+// What follows a printed journey before the end line: the walk up to the hut
+// in hut mode. The planner supplies it; the search knows nothing of huts.
+class JourneyAddendum {
+ public:
+  virtual void Append(StationNo destination, OutputSink& out) = 0;
+
+ protected:
+  ~JourneyAddendum() = default;
+};
+
+// Checks `request`, searches with `state` (whose struck marks and last
+// departure shown carry over between calls) and reports through `out`.
+// `destination` is the request's destination as a station, 0 when it names
+// none; the planner resolves it (in hut mode from the chosen name).
+// `addendum`, when given, appends its lines after a journey.
+void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
+                    OutputSink& out, JourneyAddendum* addendum = nullptr);
 
 }  // namespace pendlix

@@ -29,14 +29,53 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     boardingRecord_.push_back(
         RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
-  CopyChains();
-  ListRecordsOfStations();
   arrivalMinutes_.reserve(data_.stops.size());
   departureMinutes_.reserve(data_.stops.size());
   for (const StopRecord& s : data_.stops) {
     arrivalMinutes_.push_back(MinutesOfDay(s.arrival));
     departureMinutes_.push_back(MinutesOfDay(s.departure));
   }
+  CopyChains();
+  ListRecordsOfStations();
+  if (!data_.calendar.Empty()) ListDayShifts();
+}
+
+Hop SearchState::HopOfLiteral(RecordNo d) const {
+  const RecordNo next{BoardingRecordOfLiteral(d).v + 1};
+  return {next, MinutesOfDay(data_.Stop(d).departure), MinutesOfDay(data_.Stop(next).arrival)};
+}
+
+void SearchState::ListDayShifts() {
+  // A course's records are consecutive from its firstStop; its clock values
+  // only fall back when a midnight passes.
+  arrivalShift_.assign(data_.stops.size(), 0);
+  departureShift_.assign(data_.stops.size(), 0);
+  arrivalDay_.assign(data_.stops.size(), 0);
+  std::uint8_t shift = 0;
+  std::uint16_t last = 0;
+  for (std::size_t r = 1; r < data_.stops.size(); ++r) {
+    const StopRecord& s = data_.stops[r];
+    if (s.course != data_.stops[r - 1].course) {
+      shift = 0;
+      last = s.departure;
+    }
+    if (s.arrival != 0) {
+      if (s.arrival < last && shift < 255) ++shift;
+      arrivalShift_[r] = shift;
+      last = s.arrival;
+    }
+    if (s.departure != 0) {
+      if (s.departure < last && shift < 255) ++shift;
+      last = s.departure;
+    }
+    departureShift_[r] = shift;
+  }
+}
+
+void SearchState::SetTravelDate(std::optional<std::int32_t> dayNumber) {
+  vars.dated = dayNumber.has_value() && !data_.calendar.Empty();
+  vars.travelDay = vars.dated ? *dayNumber - data_.calendar.firstDay : 0;
+  vars.legDay = vars.travelDay;
 }
 
 RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
@@ -48,7 +87,6 @@ void SearchState::CopyChains() {
   const std::size_t stations = data_.stations.size();
   chainBegin_.assign(stations + 1, 0);
   chainSorted_.assign(stations, true);
-  chainPos_.assign(data_.stops.size(), 0);
   for (std::size_t s = 0; s < stations; ++s) {
     chainBegin_[s] = static_cast<std::uint32_t>(chainRecord_.size());
     // A chain holds every record at most once; the bound keeps a broken
@@ -60,9 +98,9 @@ void SearchState::CopyChains() {
       const std::uint16_t dep = data_.Stop(r).departure;
       if (chainRecord_.size() > chainBegin_[s] && dep < chainDeparture_.back())
         chainSorted_[s] = false;
-      chainPos_[r.v] = static_cast<std::uint32_t>(chainRecord_.size());
       chainRecord_.push_back(r);
       chainDeparture_.push_back(dep);
+      chainHop_.push_back(HopOf(r));
     }
   }
   chainBegin_[stations] = static_cast<std::uint32_t>(chainRecord_.size());
@@ -105,22 +143,8 @@ std::uint32_t SearchState::FirstChainPosition(StationNo s, std::uint16_t time,
   return end;
 }
 
-RecordNo SearchState::FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const {
-  const std::uint32_t i = FirstChainPosition(s, time, anyTime);
-  return i < chainBegin_[s.v + 1] ? chainRecord_[i] : RecordNo{0};
-}
-
 RecordNo SearchState::NextOfferedDepartureLiteral(RecordNo r) const {
   return FirstOfferedFrom(data_.Stop(r).nextDeparture);
-}
-
-RecordNo SearchState::NextOfferedDeparture(RecordNo r) const {
-  const StationNo s = data_.Stop(r).station;
-  const std::uint32_t end = chainBegin_[s.v + 1];
-  for (std::uint32_t i = chainPos_[r.v] + 1; i < end; ++i) {
-    if (Offered(chainRecord_[i])) return chainRecord_[i];
-  }
-  return RecordNo{0};
 }
 
 void SearchState::InitSearchTables() {
@@ -233,6 +257,8 @@ void SearchState::SetWindow(std::uint16_t start, std::uint16_t end) {
   vars.windowStart = start;
   vars.windowEnd = end;
   vars.wrap = end < start;
+  vars.legDay = vars.travelDay;
+  vars.dayReference = start;
 }
 
 RecordNo SearchState::FirstOfferedFrom(RecordNo r) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "data/dataset.hpp"
@@ -42,6 +43,22 @@ struct SearchVariables {
   bool wrap = false;                     // the window runs past midnight and has not wrapped yet
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
   std::uint16_t lastArrivalShown = 0;    // HHMM of the arrival at the destination printed last
+  // The travel date, on a data set with a calendar (see SetTravelDate). Days
+  // are indices into the data set's calendar. legDay is the day of the time
+  // base at the station being walked: a departure there before dayReference
+  // (HHMM) leaves on legDay + 1, any other on legDay.
+  bool dated = false;
+  std::int32_t travelDay = 0;
+  std::int32_t legDay = 0;
+  std::uint16_t dayReference = 0;
+};
+
+// One ride the search may relax: from a departure's boarding record to the
+// record after it, with the two clock values as minutes of the day.
+struct Hop {
+  RecordNo next;                       // boarding record + 1
+  std::uint16_t departureMinutes = 0;  // of the departure
+  std::uint16_t arrivalMinutes = 0;    // of `next`
 };
 
 // Holds on to `data` and copies what the fast search needs of its static
@@ -71,15 +88,39 @@ class SearchState {
   // since the work words may come from an earlier state object.
   void ResetSearchState(bool clearStruck, StationNo start);
 
-  // The one test of whether a departure may be taken: not struck.
-  bool Offered(RecordNo r) const { return data_.Stop(r).struck == 0; }
+  // The one test of whether a departure may be taken: not struck and, on a
+  // travel date, its course runs on the day the departure leaves.
+  bool Offered(RecordNo r) const {
+    const StopRecord& s = data_.Stop(r);
+    return s.struck == 0 && (!vars.dated || RunsWhenItLeaves(r, s));
+  }
+  // The searches and the board that follow use only the courses running on
+  // the days of their legs, from the date's window start on (day number since
+  // 1970-01-01); nullopt, or a data set without calendar: every course, as
+  // always. A date outside the calendar offers nothing.
+  void SetTravelDate(std::optional<std::int32_t> dayNumber);
+  // The search stands at the station of record p at its arrival time, on the
+  // day its arrival was noted with NoteArrivalDay.
+  void EnterStationOf(RecordNo p) {
+    if (!vars.dated) return;
+    vars.legDay = arrivalDay_[p.v];
+    vars.dayReference = data_.Stop(p).arrival;
+  }
+  // Departure d, offered at the station being walked, reaches record `next`
+  // of its course: keeps the day of that arrival with next's bestArrival.
+  void NoteArrivalDay(RecordNo d, RecordNo next) {
+    if (!vars.dated) return;
+    arrivalDay_[next.v] = ServiceDayOf(d, data_.Stop(d)) + arrivalShift_[next.v];
+  }
   // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
   // reset clears the struck marks.
   void Strike(RecordNo r);
   // Remembers on boarding record r the course the traveller arrived with.
   void SetPrevCourse(RecordNo r, CourseNo course);
 
-  // Sets window start and end; the wrap flag is end < start.
+  // Sets window start and end; the wrap flag is end < start. The walk at the
+  // start station begins on the travel day: departures before the window
+  // start leave on the day after.
   void SetWindow(std::uint16_t start, std::uint16_t end);
 
   // The three departure walks; 0 = none. Struck records are passed over.
@@ -106,29 +147,26 @@ class SearchState {
   // end of the table.
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
 
-  // The course's record at the station of departure d: RecordOfCourseAt from
-  // the course's firstStop, worked out once per record since it reads only
-  // static words. The search relaxes to the record after it.
-  RecordNo BoardingRecordOf(RecordNo d) const { return boardingRecord_[d.v]; }
-
-  // The walks of the search after its first pass, over a copy of each chain
-  // kept in one array (same records, same order): the first offered departure
-  // of station s that, unless anyTime, leaves at or after `time`; and the next
-  // offered departure after r. 0 = none.
-  RecordNo FirstDepartureFrom(StationNo s, std::uint16_t time, bool anyTime) const;
-  RecordNo NextOfferedDeparture(RecordNo r) const;
-  // Both walks in one pass over the chain copy: f(r) for each departure found.
+  // The walk of the search after its first pass, over a copy of each chain
+  // kept in one array (same records, same order): f(r, HopOf(r)) for the first
+  // offered departure r of station s that, unless anyTime, leaves at or after
+  // `time`, and for every offered departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     std::uint32_t i = FirstChainPosition(s, time, anyTime);
     const std::uint32_t end = chainBegin_[s.v + 1];
     for (; i < end; ++i) {
-      if (Offered(chainRecord_[i])) f(chainRecord_[i]);
+      if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
-  // Minutes of the day of a record's arrival and departure, worked out once.
-  std::uint16_t ArrivalMinutes(RecordNo r) const { return arrivalMinutes_[r.v]; }
-  std::uint16_t DepartureMinutes(RecordNo r) const { return departureMinutes_[r.v]; }
+  // The ride of departure d: from the tables copied at construction (the
+  // boarding record is RecordOfCourseAt from the course's firstStop, worked
+  // out once per record), or as the literal walk finds it.
+  Hop HopOf(RecordNo d) const {
+    const RecordNo next{boardingRecord_[d.v].v + 1};
+    return {next, departureMinutes_[d.v], arrivalMinutes_[next.v]};
+  }
+  Hop HopOfLiteral(RecordNo d) const;
   // The same walks over the chains as they stand in the tables.
   RecordNo FirstDepartureFromLiteral(StationNo s, std::uint16_t time, bool anyTime) const;
   RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
@@ -140,7 +178,17 @@ class SearchState {
  private:
   void CopyChains();
   void ListRecordsOfStations();
-  // Position in chainRecord_ of FirstDepartureFrom's result; the chain's end when none.
+  void ListDayShifts();
+  // Calendar day on which the course of departure r, leaving at the station
+  // being walked, made its first departure.
+  std::int32_t ServiceDayOf(RecordNo r, const StopRecord& s) const {
+    return vars.legDay + (s.departure < vars.dayReference ? 1 : 0) - departureShift_[r.v];
+  }
+  bool RunsWhenItLeaves(RecordNo r, const StopRecord& s) const {
+    const std::int32_t day = ServiceDayOf(r, s);
+    return day >= 0 && data_.calendar.RunsOn(s.course, static_cast<std::uint32_t>(day));
+  }
+  // Position in chainRecord_ of the walk's first departure; the chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
   void ResetTouchedRecords(bool clearStruck, StationNo start);
@@ -173,10 +221,16 @@ class SearchState {
   std::vector<std::uint32_t> chainBegin_;
   std::vector<RecordNo> chainRecord_;
   std::vector<std::uint16_t> chainDeparture_;
-  std::vector<std::uint32_t> chainPos_;  // per record: its index in chainRecord_
+  std::vector<Hop> chainHop_;            // HopOf each chain record, beside it
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
   std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
   std::vector<std::uint16_t> departureMinutes_;  // per record: MinutesOfDay(departure)
+  // Only on a data set with a calendar, per record: midnights between its
+  // course's first departure and its arrival / departure; the calendar day of
+  // its arrival as the search reached it last.
+  std::vector<std::uint8_t> arrivalShift_;
+  std::vector<std::uint8_t> departureShift_;
+  std::vector<std::int32_t> arrivalDay_;
   // Every record of station s, departures or not, at
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
   std::vector<std::uint32_t> stationRecordBegin_;
@@ -193,7 +247,7 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r) for the first offered departure of station st that, unless
+  // Calls f(r, HopOf(r)) for the first offered departure r of station st that, unless
   // anyTime, leaves at or after `time`, and for every offered departure after
   // it in the chain.
   template <class F>
@@ -202,9 +256,7 @@ struct FastWalks {
     s.ForEachChainDeparture(st, time, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
-  static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
-    return s.BoardingRecordOf(d);
-  }
+  static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
 };
 
 struct LiteralWalks {
@@ -213,13 +265,11 @@ struct LiteralWalks {
                                    bool anyTime, F&& f) {
     for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
          r = s.NextOfferedDepartureLiteral(r)) {
-      f(r);
+      f(r, s.HopOfLiteral(r));
     }
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
-  static RecordNo BoardingRecordOf(const SearchState& s, RecordNo d) {
-    return s.BoardingRecordOfLiteral(d);
-  }
+  static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }
 };
 
 }  // namespace pendlix

@@ -5,7 +5,7 @@
 // iteration = one query, cycling through the pairs). The medians are in CPU
 // time of the searching thread, so that a busy machine does not skew them.
 //
-//   pendlix_search_bench [--data=builtin|random] [--fast-step=N] [--reference-step=N]
+//   pendlix_search_bench [--data=builtin|random|FILE] [--fast-step=N] [--reference-step=N]
 //                        [benchmark flags]
 //
 // The fast pick runs on every pair (or every N-th with --fast-step); the
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -24,8 +25,11 @@
 #include <vector>
 
 #include "bench/floor/connection_scan.hpp"
+#include "data/binary_form.hpp"
 #include "data/clock.hpp"
+#include "data/lookup.hpp"
 #include "search/connection.hpp"
+#include "search/planner.hpp"
 #include "tests/search/random_timetable.hpp"
 
 #include "data/builtin.hpp"
@@ -33,36 +37,48 @@
 namespace pendlix {
 namespace {
 
-// Inputs of one query; the output is only counted.
-class BenchUi : public ConnectionFrontEnd {
+// The output of a query is only counted.
+class CountingSink final : public OutputSink {
  public:
-  int start = 0;
-  StationNo destination;
-  bool fastest = false;
   std::size_t lines = 0;
   std::size_t noConnection = 0;
-
-  int StartSelection() const override { return start; }
-  bool HasDestination() const override { return true; }
-  StationNo DestinationStation() const override { return destination; }
-  std::uint16_t FromValue() const override { return 0; }
-  std::uint16_t ToValue() const override { return 2400; }
-  bool Fastest() const override { return fastest; }
-  bool Overnight() const override { return false; }
-  bool NextDeparture() const override { return false; }
-  bool StrikeNonDaily() const override { return false; }
-  bool HutModeWithHut() const override { return false; }
-  void AppendResultLine(std::string_view) override { ++lines; }
-  void AppendResultBlock(std::string_view) override { ++lines; }
-  void ShowInformation(std::string_view) override { ++noConnection; }
-  void BeginBusy() override {}
-  void EndBusy() override {}
-  void AppendWalkingRoute(StationNo) override {}
+  void Line(std::string_view) override { ++lines; }
+  void Block(std::string_view) override { ++lines; }
+  void Message(std::string_view) override { ++noConnection; }
 };
 
 struct Pair {
-  int start;  // list position
-  StationNo destination;
+  int start;  // list positions
+  int destination;
+};
+
+// The fast pick runs as the window and the command line run it, through a
+// planner session; the reference pick, which no front end uses, runs the
+// search on its own state.
+class Searcher {
+ public:
+  Searcher(const Dataset& data, PickMethod pick) {
+    if (pick == PickMethod::Fast) {
+      planner_.emplace(data);
+    } else {
+      data_ = data;
+      reference_.emplace(data_, pick);
+      reference_->InitSearchTables();
+      reference_->MarkTablesInitialised();
+    }
+  }
+  void Query(const SearchRequest& request, OutputSink& out) {
+    if (planner_) {
+      planner_->Search(request, out);
+    } else {
+      FindConnection(*reference_, request, StationOfListPosition(data_, request.destination), out);
+    }
+  }
+
+ private:
+  std::optional<Planner> planner_;
+  Dataset data_;
+  std::optional<SearchState> reference_;
 };
 
 struct Setup {
@@ -76,6 +92,9 @@ Setup MakeSetup(std::string_view which) {
   if (which == "builtin") {
     s.name = "built-in data set";
     s.data = LoadBuiltinDataset();
+  } else if (which != "random") {
+    s.name = std::string(which);
+    s.data = LoadDatasetFile(std::string(which));
   }
   if (s.name.empty()) {
     // Sized like the built-in timetable: 547 stations with departures, about
@@ -89,19 +108,28 @@ Setup MakeSetup(std::string_view which) {
     s.data = test::RandomTimetable(rng, size);
   }
   const int names = static_cast<int>(s.data.stationNames.size());
+  if (names > 1000) {
+    // A country has far too many pairs to list: a fixed sample of them.
+    std::mt19937 pick(7);
+    std::uniform_int_distribution<int> any(0, names - 1);
+    while (s.pairs.size() < 2000) {
+      const int a = any(pick), b = any(pick);
+      if (a != b) s.pairs.push_back({a, b});
+    }
+    return s;
+  }
   for (int a = 0; a < names; ++a) {
     for (int b = 0; b < names; ++b) {
-      if (a != b)
-        s.pairs.push_back({a, s.data.stations[static_cast<std::size_t>(b)].stationOfName});
+      if (a != b) s.pairs.push_back({a, b});
     }
   }
   return s;
 }
 
-void Query(SearchState& st, BenchUi& ui, const Pair& p) {
-  ui.start = p.start;
-  ui.destination = p.destination;
-  FindConnection(st, ui);
+void Query(Searcher& searcher, SearchRequest& request, CountingSink& out, const Pair& p) {
+  request.start = p.start;
+  request.destination = p.destination;
+  searcher.Query(request, out);
 }
 
 // CPU time of this thread: the figures stay comparable on a busy machine.
@@ -111,17 +139,28 @@ double ThreadCpuMicros() {
   return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step) {
-  Dataset data = s.data;
-  SearchState st(data, pick);
-  st.InitSearchTables();
-  st.MarkTablesInitialised();
-  BenchUi ui;
-  ui.fastest = fastest;
+// The same data set with a calendar on which every course runs every day, so
+// that a dated search does exactly the undated one's work plus the day test.
+Dataset WithFullCalendar(Dataset d) {
+  d.calendar.firstDay = 20255;  // 2025-06-16
+  d.calendar.dayCount = 7;
+  d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0x7f);
+  return d;
+}
+
+double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step,
+                    bool dated = false) {
+  const Dataset data = dated ? WithFullCalendar(s.data) : s.data;
+  Searcher searcher(data, pick);
+  SearchRequest request;  // window 00:00-24:00
+  request.fastest = fastest;
+  // A Thursday, so that legs after midnight still find a day of the calendar.
+  if (dated) request.date = data.calendar.firstDay + 3;
+  CountingSink out;
   std::vector<double> micros;
   for (std::size_t i = 0; i < s.pairs.size(); i += step) {
     const double t0 = ThreadCpuMicros();
-    Query(st, ui, s.pairs[i]);
+    Query(searcher, request, out, s.pairs[i]);
     micros.push_back(ThreadCpuMicros() - t0);
   }
   if (micros.empty()) return 0;
@@ -143,6 +182,13 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
     std::printf("%-8s %15.1f us %19.1f us %19.1f us %7.1fx\n", fastest ? "fastest" : "normal", all,
                 fastSampled, ref, fastSampled > 0 ? ref / fastSampled : 0.0);
   }
+  // A dated search against an undated one on the same data (at most 1.2x).
+  for (bool fastest : {false, true}) {
+    const double undated = MedianMicros(s, PickMethod::Fast, fastest, fastStep);
+    const double dated = MedianMicros(s, PickMethod::Fast, fastest, fastStep, true);
+    std::printf("%-8s dated %.1f us, undated %.1f us: %.2fx\n", fastest ? "fastest" : "normal",
+                dated, undated, undated > 0 ? dated / undated : 0.0);
+  }
   std::fflush(stdout);
 }
 
@@ -153,18 +199,18 @@ void RegisterCases(const std::shared_ptr<Setup>& s) {
                                (pick == PickMethod::Fast ? "fast" : "reference") + "/" +
                                (fastest ? "fastest" : "normal");
       benchmark::RegisterBenchmark(name.c_str(), [s, pick, fastest](benchmark::State& state) {
-        Dataset data = s->data;
-        SearchState st(data, pick);
-        BenchUi ui;
-        ui.fastest = fastest;
+        Searcher searcher(s->data, pick);
+        SearchRequest request;
+        request.fastest = fastest;
+        CountingSink out;
         std::size_t i = 0;
         for (auto _ : state) {
-          Query(st, ui, s->pairs[i]);
+          Query(searcher, request, out, s->pairs[i]);
           // A large stride visits many starts within a few iterations.
           i = (i + 7919) % s->pairs.size();
         }
         state.counters["lines"] =
-            benchmark::Counter(static_cast<double>(ui.lines), benchmark::Counter::kAvgIterations);
+            benchmark::Counter(static_cast<double>(out.lines), benchmark::Counter::kAvgIterations);
       })->Unit(benchmark::kMicrosecond);
     }
   }
@@ -180,7 +226,9 @@ void RegisterFloor(const std::shared_ptr<Setup>& s) {
     for (auto _ : state) {
       const Pair& p = s->pairs[i];
       const StationNo start = s->data.stations[static_cast<std::size_t>(p.start)].stationOfName;
-      const auto arrival = scan.EarliestArrival(start, p.destination, 0, kMinutesPerDay);
+      const StationNo destination =
+          s->data.stations[static_cast<std::size_t>(p.destination)].stationOfName;
+      const auto arrival = scan.EarliestArrival(start, destination, 0, kMinutesPerDay);
       benchmark::DoNotOptimize(arrival);
       if (arrival) ++reached;
       i = (i + 7919) % s->pairs.size();

@@ -50,9 +50,11 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
   EXPECT_EQ(f.Ortvon->Count(), 7);
   EXPECT_EQ(f.huette->Count(), 4);
 
-  EXPECT_EQ(f.msg->Lines(), InitialResultLines());
-  const QStringList lines = InitialResultLines();
+  EXPECT_EQ(f.msg->Lines(), InitialResultLines(data_.info.validity));
+  const QStringList lines = InitialResultLines("10.12.24-14.12.25");
   ASSERT_EQ(lines.size(), 17);
+  EXPECT_EQ(lines[0], QStringLiteral("Fahrplandaten (Auszug) gültig 10.12.24-14.12.25"));
+  EXPECT_EQ(InitialResultLines("")[0], QStringLiteral("Fahrplandaten (Auszug)"));
   EXPECT_EQ(lines[8], QString(18, QLatin1Char(' ')) + "Wien HauptBhf ab 05:28 tgl Zug RJX368*");
   EXPECT_EQ(lines[16],
             QStringLiteral("--- Drücken Sie nun auf \"Suchen\" für die erste Ausgabe ..."));

@@ -295,5 +295,35 @@ TEST_F(SettingsFaultTest, TemporaryFilesOfAKilledCloseGoAtTheNextClose) {
                                 QString::fromLatin1(other)}));
 }
 
+// Choices made with another data set go to a file of their own in the user's
+// configuration folder; "pendlix.ini" stays the built-in set's.
+TEST_F(WindowTest, OtherDataSetsKeepTheirChoicesApart) {
+  const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+  const QString config = QDir::current().absoluteFilePath(QStringLiteral("config"));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+  const SettingsStore store = SettingsStore::ForDatasetFile(QStringLiteral("tirol.pdx"));
+  EXPECT_TRUE(store.Path().startsWith(config + QLatin1Char('/'))) << store.Path().toStdString();
+  EXPECT_EQ(store.Path(),
+            SettingsStore::ForDatasetFile(QDir::current().absoluteFilePath("tirol.pdx")).Path());
+  EXPECT_NE(store.Path(), SettingsStore::ForDatasetFile(QStringLiteral("alpen.pdx")).Path());
+  EXPECT_EQ(SettingsStore::ForBuiltinDataset().Path(), QStringLiteral("pendlix.ini"));
+
+  form_ = std::make_unique<TForm1>(data_, store);
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  form_->Ortvon->SetItemIndex(2);
+  ASSERT_TRUE(CloseWindow());
+  qputenv("XDG_CONFIG_HOME", previousConfig);
+
+  EXPECT_TRUE(ReadSettings().isEmpty());
+  QFile saved(store.Path());
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));  // the folder was created on the way
+  EXPECT_EQ(saved.readAll(), SettingsBytes({1952, 2, 0, 0, 0, 0, 0}));
+  SettingsRecord back;
+  EXPECT_TRUE(store.Load(back));
+  EXPECT_EQ(back.startIndex, 2);
+}
+
 }  // namespace
 }  // namespace pendlix::test

@@ -66,7 +66,7 @@ QByteArray WindowTest::ReadSettings() {
 }
 
 QStringList WindowTest::NewResultLines() const {
-  return form_->msg->Lines().mid(InitialResultLines().size());
+  return form_->msg->Lines().mid(InitialResultLines(data_.info.validity).size());
 }
 
 int WindowTest::Count(Notice kind) const {

@@ -1,6 +1,6 @@
 // The worked examples on the built-in timetable: every search and departure
 // board quoted for it, as the exact lines of the result box. Each case runs
-// its steps in one search state, as one open window would, so struck marks
+// its steps in one planner session, as one open window would, so struck marks
 // and "nächste Abfahrt" carry over between the steps of a case.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "data/builtin.hpp"
 #include "data/lookup.hpp"
 #include "search/board.hpp"
-#include "search/connection.hpp"
+#include "search/planner.hpp"
 #include "tests/builtin/timetable_front_end.hpp"
 
 namespace pendlix::test {
@@ -23,19 +23,19 @@ struct Step {
   enum Kind { Search, Board } kind;
   const char* start;        // station of the search, or of the board
   const char* destination;  // searches only
-  SearchInputs options;     // from, to and the ticks (stations are filled in)
+  SearchRequest options;    // from, to and the ticks (stations are filled in)
   std::vector<std::string> lines;
   std::optional<std::string> message = std::nullopt;
   std::uint16_t key = kDepartureBoardKey;
 };
 
-SearchInputs Window(std::uint16_t from, std::uint16_t to) {
-  SearchInputs in;
+SearchRequest Window(std::uint16_t from, std::uint16_t to) {
+  SearchRequest in;
   in.from = from;
   in.to = to;
   return in;
 }
-SearchInputs With(SearchInputs in, bool SearchInputs::*tick) {
+SearchRequest With(SearchRequest in, bool SearchRequest::*tick) {
   in.*tick = true;
   return in;
 }
@@ -68,18 +68,18 @@ const std::vector<Case>& Cases() {
         {Step::Search,
          "Wien HauptBf",
          "Sölden",
-         With(Window(0, 2400), &SearchInputs::next),
+         With(Window(0, 2400), &SearchRequest::nextDeparture),
          {"Wien HauptBf ab 06:28 tgl Zug RJX660*", "Innsbruck an 10:33",
           "Innsbruck ab 10:43 tgl Zug S5", "Ötztal an 11:25", "Ötztal ab 11:35 tgl Bus 320",
           "Sölden an 12:37", "Fahrzeit: 6 Std 9 Min. Alle Kurse täglich", "------"}}}},
       {"NextDepartureBeforeAnyResultStartsAtOneMinutePastMidnight",
-       {{Step::Search, "Wien HauptBf", "Sölden", With(Window(1800, 2400), &SearchInputs::next),
-         kSoelden}}},
+       {{Step::Search, "Wien HauptBf", "Sölden",
+         With(Window(1800, 2400), &SearchRequest::nextDeparture), kSoelden}}},
       {"SoeldenFastest",
        {{Step::Search,
          "Wien HauptBf",
          "Sölden",
-         With(Window(0, 2400), &SearchInputs::fastest),
+         With(Window(0, 2400), &SearchRequest::fastest),
          {"Wien HauptBf ab 07:28 tgl Zug RJX160", "Ötztal an 12:10", "Ötztal ab 12:35 tgl Bus 320",
           "Sölden an 13:37", "Fahrzeit: 6 Std 9 Min. Alle Kurse täglich", "------"}}}},
       {"SoeldenOverNight",
@@ -104,7 +104,7 @@ const std::vector<Case>& Cases() {
        {{Step::Search,
          "Wien HauptBf",
          "Linz",
-         With(Window(2320, 2330), &SearchInputs::overnight),
+         With(Window(2320, 2330), &SearchRequest::overnight),
          {"Wien HauptBf ab 23:27 tgl Zug EN40462", "Linz an 00:48",
           "Fahrzeit: 1 Std 21 Min. Alle Kurse täglich", "------"}}}},
       {"MuerzStrikeAndTheBoardWithoutTheStruckDeparture",
@@ -125,7 +125,7 @@ const std::vector<Case>& Cases() {
         {Step::Search,
          "Mürzzuschlag",
          "Mitterdorf-Veitsch",
-         With(Window(800, 810), &SearchInputs::strike),
+         With(Window(800, 810), &SearchRequest::strikeNonDaily),
          {"Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707", "Krieglach an 08:18",
           "Krieglach ab 10:18 Mo-Fr;Bruck-Friesach tgl Zug R1709", "Mitterdorf-Veitsch an 10:21",
           "Fahrzeit: 2 Std 13 Min. Nicht alle Kurse täglich", "------"}}}},
@@ -192,21 +192,21 @@ void PrintTo(const Case& c, std::ostream* os) {
 class BuiltinExamples : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BuiltinExamples, ResultBoxLines) {
-  Dataset d = LoadBuiltinDataset();
-  SearchState state(d);
-  RecordingFrontEnd ui(d);
+  Planner planner(LoadBuiltinDataset());
+  const Dataset& d = planner.Data();
+  RecordingSink ui;
   for (const auto& step : GetParam().steps) {
     ui.lines.clear();
     ui.messages.clear();
-    ui.in = step.options;
-    ui.in.start = PositionOf(d, step.start);
-    ASSERT_GE(ui.in.start, 0) << step.start;
+    SearchRequest request = step.options;
+    request.start = PositionOf(d, step.start);
+    ASSERT_GE(request.start, 0) << step.start;
     if (step.kind == Step::Search) {
-      ui.in.destination = PositionOf(d, step.destination);
-      ASSERT_GE(ui.in.destination, 0) << step.destination;
-      FindConnection(state, ui);
+      request.destination = PositionOf(d, step.destination);
+      ASSERT_GE(request.destination, 0) << step.destination;
+      planner.Search(request, ui);
     } else {
-      ShowDepartureBoard(state, ui, step.key, StationOfListPosition(d, ui.in.start));
+      planner.StationBoxKey(request, StationBox::Start, step.key, ui);
     }
     EXPECT_EQ(ui.lines, step.lines);
     if (step.message) {
@@ -223,14 +223,13 @@ INSTANTIATE_TEST_SUITE_P(Quoted, BuiltinExamples, ::testing::ValuesIn(Cases()),
                          });
 
 TEST(BuiltinExamples, FirstDepartureShownAfterTheSoeldenSearch) {
-  Dataset d = LoadBuiltinDataset();
-  SearchState state(d);
-  RecordingFrontEnd ui(d);
-  ui.in = Window(0, 2400);
-  ui.in.start = PositionOf(d, "Wien HauptBf");
-  ui.in.destination = PositionOf(d, "Sölden");
-  FindConnection(state, ui);
-  EXPECT_EQ(state.vars.lastDepartureShown, 528);
+  Planner planner(LoadBuiltinDataset());
+  RecordingSink ui;
+  SearchRequest request = Window(0, 2400);
+  request.start = PositionOf(planner.Data(), "Wien HauptBf");
+  request.destination = PositionOf(planner.Data(), "Sölden");
+  planner.Search(request, ui);
+  EXPECT_EQ(planner.State().vars.lastDepartureShown, 528);
 }
 
 // The best destination arrival of a search is the smallest value with which a
@@ -239,21 +238,21 @@ TEST(BuiltinExamples, FirstDepartureShownAfterTheSoeldenSearch) {
 TEST(BuiltinExamples, BestDestinationArrivals) {
   struct Row {
     const char* to;
-    SearchInputs in;
+    SearchRequest in;
     std::uint16_t best;
   };
   for (const auto& row :
        std::vector<Row>{{"Sölden", Window(0, 2400), 699},
                         {"Linz", Window(2320, 2330), 434},
-                        {"Linz", With(Window(2320, 2330), &SearchInputs::overnight), 88}}) {
-    Dataset d = LoadBuiltinDataset();
-    SearchState state(d);
-    RecordingFrontEnd ui(d);
-    ui.in = row.in;
-    ui.in.start = PositionOf(d, "Wien HauptBf");
-    ui.in.destination = PositionOf(d, row.to);
-    FindConnection(state, ui);
-    const StationNo destination = StationOfListPosition(d, ui.in.destination);
+                        {"Linz", With(Window(2320, 2330), &SearchRequest::overnight), 88}}) {
+    Planner planner(LoadBuiltinDataset());
+    const Dataset& d = planner.Data();
+    RecordingSink ui;
+    SearchRequest request = row.in;
+    request.start = PositionOf(d, "Wien HauptBf");
+    request.destination = PositionOf(d, row.to);
+    planner.Search(request, ui);
+    const StationNo destination = planner.DestinationStation(request);
     std::uint16_t best = kNone16;
     for (std::size_t r = 1; r < d.stops.size(); ++r) {
       if (d.stops[r].station == destination) best = std::min(best, d.stops[r].bestArrival);

@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "",
              "pendlix-cli: invalid time \"7:5\" for --until (use HH:MM or the digits HHMM, e.g. "
-             "05:30 or 0530)\nUsage: pendlix-cli board STATION [--from T] [--until T]\n"
+             "05:30 or 0530)\nUsage: pendlix-cli board STATION [--from T] [--until T] [--date D]\n"
              "Try 'pendlix-cli board --help' for more information.\n"},
         Case{"to_not_in_reach",
              {"route", "Innsbruck", "--hut", "Gamskogelhütte", "--to", "Kufstein"},

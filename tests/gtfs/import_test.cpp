@@ -8,6 +8,8 @@
 #include "data/binary_form.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
+#include "data/date.hpp"
+#include "data/lookup.hpp"
 #include "data/text_form.hpp"
 #include "tests/gtfs/test_support.hpp"
 #include "tests/support/golden.hpp"
@@ -186,6 +188,32 @@ TEST(GtfsImport, DayOutsideTheFeedIsRefused) {
                  "no trip runs on 2030-01-01 or the day after (the feed's services run from "
                  "2025-01-01 to 2025-12-31)");
   }
+}
+
+// The days each course departs on, Monday 16 to Sunday 22 June: a trip of a
+// weekday's service that starts past midnight departs Tuesday to Saturday;
+// one that only runs past midnight keeps the day it started on.
+TEST(GtfsImport, KeepsTheDaysEachCourseDeparts) {
+  const ImportResult r = Import(FeedDir("dated"), OptionsFor("2025-06-16", 7));
+  const CourseCalendar& cal = r.data.calendar;
+  EXPECT_EQ(FormatIsoDate(cal.firstDay), "2025-06-16");
+  ASSERT_EQ(cal.dayCount, 7u);
+  std::string got;
+  for (std::uint32_t c = 1; c < r.data.courses.size(); ++c) {
+    got += CourseText(r.data, CourseNo{c}) + ": ";
+    for (std::uint32_t day = 0; day < cal.dayCount; ++day) got += cal.RunsOn(CourseNo{c}, day) ? '1' : '0';
+    got += '\n';
+  }
+  EXPECT_TRUE(test::SameText(
+      "Mo-Fr Bus 402: 1111100\n"
+      "Sa/So Bus 403: 0000011\n"
+      "Sa/So Bus 406: 0000011\n"
+      "Mo-Fr Bus 407: 1111100\n"
+      "Mo-Fr Zug S1: 1111100\n"
+      "Mo-Fr Bus 404: 1111100\n"
+      "Mo-Fr Bus 405: 0111110\n",
+      got));
+  EXPECT_EQ(Failures(r.data), "");
 }
 
 // 7100 stops and 3300 trips of 20 stops: both the station and the record

@@ -29,9 +29,9 @@ Dataset BoardTimetable() {
 
 std::string Board(SearchState& st, FakeUi& ui, std::uint16_t key, std::uint16_t from,
                   std::uint16_t to) {
-  ui.from = from;
-  ui.to = to;
-  ShowDepartureBoard(st, ui, key, StationNo{1});
+  ui.request.from = from;
+  ui.request.to = to;
+  ShowDepartureBoard(st, ui.request, key, StationNo{1}, ui);
   return ui.TakeLog();
 }
 

@@ -19,7 +19,7 @@ using test::FakeUi;
 using test::RecordOf;
 
 std::string Search(SearchState& st, FakeUi& ui) {
-  FindConnection(st, ui);
+  RunSearch(st, ui);
   EXPECT_EQ(ui.busyDepth, 0) << "busy cursor restored";
   return ui.TakeLog();
 }
@@ -31,25 +31,23 @@ Dataset TwoStations() {
 TEST(FindConnectionInput, MessagesEndTheSearchBeforeTheCursor) {
   struct Case {
     int start;
-    bool hasDestination;
-    std::uint16_t destination;
+    std::uint32_t destination;  // station as the planner resolved it, 0 = none
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {-1, true, 2, "[box] Ungültige Eingabe: Startort!\n"},
-      {2, true, 2, "[box] Ungültige Eingabe: Startort!\n"},  // beyond the list
-      {0, false, 2, "[box] Ungültige Eingabe: Zielort!\n"},
-      {0, true, 9, "[box] Ungültige Eingabe: Zielort!\n"},  // no such station
-      {1, true, 2, "[box] Ungültige Eingabe: Startort=Zielort!\n"},
+      {-1, 2, "[box] Ungültige Eingabe: Startort!\n"},
+      {2, 2, "[box] Ungültige Eingabe: Startort!\n"},  // beyond the list
+      {0, 0, "[box] Ungültige Eingabe: Zielort!\n"},
+      {0, 9, "[box] Ungültige Eingabe: Zielort!\n"},  // no such station
+      {1, 2, "[box] Ungültige Eingabe: Startort=Zielort!\n"},
   };
   for (const Case& c : cases) {
     Dataset d = TwoStations();
     SearchState st(d);
     FakeUi ui;
-    ui.start = c.start;
-    ui.hasDestination = c.hasDestination;
-    ui.destination = StationNo{c.destination};
-    EXPECT_EQ(Search(st, ui), c.expected);
+    ui.request.start = c.start;
+    FindConnection(st, ui.request, StationNo{c.destination}, ui);
+    EXPECT_EQ(ui.TakeLog(), c.expected);
     EXPECT_EQ(ui.busyCalls, 0);
     EXPECT_FALSE(st.TablesInitialised());
   }
@@ -60,7 +58,7 @@ TEST(FindConnection, InitialisesTablesOnFirstSearchAndPrintsJourney) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 2);
-  ui.hutMode = true;  // the walking route stands between the travel time and the end line
+  ui.walk = true;  // the walking route stands between the travel time and the end line
   EXPECT_EQ(Search(st, ui),
             "Alpha ab 08:00 tgl Zug 1\nBeta an 08:10\n"
             "Fahrzeit: 0 Std 10 Min. Alle Kurse täglich\n[walk from 2]\n------\n");
@@ -78,10 +76,10 @@ TEST(FindConnection, NewStateOnInitialisedTablesStillResetsEveryRecord) {
   {
     SearchState first(d);
     ui.Route(1, 3);
-    ui.from = 800;  // small values that a stale record would keep
+    ui.request.from = 800;  // small values that a stale record would keep
     Search(first, ui);
   }
-  ui.from = 0;
+  ui.request.from = 0;
   ASSERT_EQ(d.courses[0].firstStop.v, kTablesInitialisedMarker);
   SearchState second(d);  // the marker holds, so this search skips the first-time set-up
   ui.Route(2, 3);
@@ -103,7 +101,7 @@ TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
     SearchState st(d);
     FakeUi ui;
     ui.Route(1, 3);
-    ui.from = 800;  // values count from the window start
+    ui.request.from = 800;  // values count from the window start
     EXPECT_EQ(Search(st, ui),
               "A ab 08:00 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n"
               "------\n");
@@ -142,7 +140,7 @@ TEST(FindConnection, EqualValueWithMoreWaitingWins) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.from = 800;
+  ui.request.from = 800;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:35 tgl Zug Q\nB an 08:50\nB ab 09:00 tgl Bus Z\nC an 09:30\n"
             "Fahrzeit: 0 Std 55 Min. Alle Kurse täglich\n------\n");
@@ -186,9 +184,9 @@ TEST(FindConnection, MidnightRules) {
     SearchState st(d);
     FakeUi ui;
     ui.Route(c.from, c.to);
-    ui.from = c.fromTime;
-    ui.to = c.toTime;
-    ui.overnight = c.overnight;
+    ui.request.from = c.fromTime;
+    ui.request.to = c.toTime;
+    ui.request.overnight = c.overnight;
     EXPECT_EQ(Search(st, ui), c.expected) << c.from << "-" << c.to << " overnight " << c.overnight;
   }
   // A window past midnight lets the first pass wait into the next day: the
@@ -197,8 +195,8 @@ TEST(FindConnection, MidnightRules) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(3, 4);
-  ui.from = 2300;
-  ui.to = 100;
+  ui.request.from = 2300;
+  ui.request.to = 100;
   Search(st, ui);
   EXPECT_EQ(d.Stop(RecordOf(d, 3, 4)).bestArrival, 120);
 }
@@ -209,11 +207,11 @@ TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 2);
-  ui.from = 700;
+  ui.request.from = 700;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:00 tgl Zug langsam\nB an 10:00\nFahrzeit: 2 Std 0 Min. Alle Kurse täglich\n"
             "------\n");
-  ui.fastest = true;
+  ui.request.fastest = true;
   EXPECT_EQ(Search(st, ui),
             "A ab 09:00 tgl Zug schnell\nB an 10:30\nFahrzeit: 1 Std 30 Min. Alle Kurse täglich\n"
             "------\n");
@@ -245,9 +243,9 @@ TEST(FindConnection, WindowStartRules) {
       {500, 2400, true, "A ab 07:59 tgl Bus 759"},  // the last shown survived the failure
   };
   for (const Step& s : steps) {
-    ui.from = s.from;
-    ui.to = s.to;
-    ui.next = s.next;
+    ui.request.from = s.from;
+    ui.request.to = s.to;
+    ui.request.nextDeparture = s.next;
     const std::string got = Search(st, ui);
     EXPECT_EQ(got.substr(0, got.find('\n')), s.firstLine) << s.from << " next " << s.next;
   }
@@ -261,8 +259,8 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.from = 800;
-  ui.to = 810;
+  ui.request.from = 800;
+  ui.request.to = 810;
   const std::string direct =
       "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nMitterdorf-Veitsch an 08:21\n"
       "Fahrzeit: 0 Std 13 Min. Nicht alle Kurse täglich\n------\n";
@@ -272,7 +270,7 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   EXPECT_EQ(d.Stop(atKrieglach).struck, 1) << "struck although the option is not ticked";
   EXPECT_EQ(d.Stop(atStart).struck, 0) << "only the latest non-daily departure";
 
-  ui.strike = true;
+  ui.request.strikeNonDaily = true;
   EXPECT_EQ(Search(st, ui),
             "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nKrieglach an 08:18\n"
             "Krieglach ab 10:18 Mo-Fr;Bruck-Friesach tgl Zug R1709\nMitterdorf-Veitsch an 10:21\n"
@@ -283,7 +281,7 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
   EXPECT_EQ(st.vars.lastDepartureShown, 808);
 
-  ui.strike = false;
+  ui.request.strikeNonDaily = false;
   EXPECT_EQ(Search(st, ui), direct);
 }
 
@@ -293,10 +291,10 @@ TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.to = 759;  // the window 00:00-07:59 has no departure
+  ui.request.to = 759;  // the window 00:00-07:59 has no departure
   EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
-  ui.to = 2400;
-  ui.overnight = true;
+  ui.request.to = 2400;
+  ui.request.overnight = true;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:00 tgl Zug 1\nB an 09:00\nB ab 08:30 tgl Bus 2\nC an 09:30\n"
             "Fahrzeit: 25 Std 30 Min. Alle Kurse täglich\n------\n");
@@ -312,8 +310,8 @@ TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
     SearchState st(d, pick);
     FakeUi ui;
     ui.Route(1, 3);
-    ui.from = 2146;
-    ui.to = 2246;
+    ui.request.from = 2146;
+    ui.request.to = 2246;
     EXPECT_EQ(Search(st, ui),
               "A ab 21:46 tgl Zug 2\nB an 21:49\nB ab 21:51 tgl Bus 1\nC an 21:58\n"
               "Fahrzeit: 0 Std 12 Min. Alle Kurse täglich\n------\n");

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "search/board.hpp"
-#include "search/connection.hpp"
 #include "tests/search/fixture.hpp"
 
 namespace pendlix::test {
@@ -27,31 +27,55 @@ std::uint16_t RandomTime(std::mt19937& rng) {
   return static_cast<std::uint16_t>((minutes / 60) * 100 + minutes % 60);
 }
 
-void RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
+// Returns the station of the drawn destination position, for a board.
+StationNo RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
   const int names = static_cast<int>(d.stationNames.size());
   auto coin = [&rng](int oneIn) {
     return std::uniform_int_distribution<int>(0, oneIn - 1)(rng) == 0;
   };
-  ui.start = std::uniform_int_distribution<int>(coin(50) ? -1 : 0, names - 1)(rng);
-  ui.hasDestination = !coin(50);
-  ui.destination =
-      d.stations[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, names - 1)(rng))]
-          .stationOfName;
+  ui.request.start = std::uniform_int_distribution<int>(coin(50) ? -1 : 0, names - 1)(rng);
+  const bool hasDestination = !coin(50);
+  const int destination = std::uniform_int_distribution<int>(0, names - 1)(rng);
+  ui.request.destination = hasDestination ? destination : -1;
   if (coin(4)) {  // a night window
-    ui.from = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(20, 23)(rng) * 100);
-    ui.to = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100);
+    ui.request.from =
+        static_cast<std::uint16_t>(std::uniform_int_distribution<int>(20, 23)(rng) * 100);
+    ui.request.to = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100);
   } else if (coin(3)) {
-    ui.from = 0;
-    ui.to = 2400;
+    ui.request.from = 0;
+    ui.request.to = 2400;
   } else {
-    ui.from = RandomTime(rng);
-    ui.to = RandomTime(rng);
+    ui.request.from = RandomTime(rng);
+    ui.request.to = RandomTime(rng);
   }
-  ui.fastest = coin(2);
-  ui.overnight = coin(2);
-  ui.next = coin(3);
-  ui.strike = coin(3);
-  ui.hutMode = coin(5);
+  ui.request.fastest = coin(2);
+  ui.request.overnight = coin(2);
+  ui.request.nextDeparture = coin(3);
+  ui.request.strikeNonDaily = coin(3);
+  ui.walk = coin(5);
+  return d.stations[static_cast<std::size_t>(destination)].stationOfName;
+}
+
+// Days 0..n-1 from 2025-06-16 on; each course runs on about two days of three.
+CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
+  CourseCalendar cal;
+  cal.firstDay = 20255;  // 2025-06-16
+  cal.dayCount = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+  cal.runs.assign(courseSlots * cal.BytesPerCourse(), 0);
+  for (std::size_t c = 1; c < courseSlots; ++c) {
+    for (std::uint32_t day = 0; day < cal.dayCount; ++day) {
+      if (std::uniform_int_distribution<int>(0, 2)(rng) != 0)
+        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, day);
+    }
+  }
+  return cal;
+}
+
+// No date in one step of three; else a day of the calendar or one just outside.
+std::optional<std::int32_t> RandomDate(std::mt19937& rng, const CourseCalendar& cal) {
+  if (cal.Empty() || std::uniform_int_distribution<int>(0, 2)(rng) == 0) return std::nullopt;
+  return cal.firstDay +
+         std::uniform_int_distribution<std::int32_t>(-1, static_cast<std::int32_t>(cal.dayCount))(rng);
 }
 
 // Work words of every record, the marker, and the module variables.
@@ -71,34 +95,39 @@ void ExpectSameState(const SearchState& a, const SearchState& b, int step) {
   const SearchVariables& vb = b.vars;
   ASSERT_TRUE(va.currentStation == vb.currentStation && va.currentCourse == vb.currentCourse &&
               va.windowStart == vb.windowStart && va.wrap == vb.wrap &&
-              va.lastDepartureShown == vb.lastDepartureShown)
+              va.lastDepartureShown == vb.lastDepartureShown && va.dated == vb.dated &&
+              va.travelDay == vb.travelDay && va.legDay == vb.legDay &&
+              va.dayReference == vb.dayReference)
       << "step " << step;
   ASSERT_EQ(a.OpenListTail(), b.OpenListTail()) << "step " << step;
 }
 
 }  // namespace
 
-int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps) {
+int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool dated) {
+  std::mt19937 rng(seed);
   Dataset da = timetable;
-  Dataset db = timetable;
+  if (dated && da.calendar.Empty()) da.calendar = RandomCalendar(rng, da.courses.size());
+  Dataset db = da;
   SearchState ref(da, PickMethod::Reference);
   SearchState fast(db, PickMethod::Fast);
   FakeUi ua, ub;
-  std::mt19937 rng(seed);
   int journeys = 0;
   for (int step = 0; step < steps; ++step) {
-    RandomInputs(rng, timetable, ua);
-    const std::string inputs = std::to_string(ua.start) + " -> " +
-                               std::to_string(ua.destination.v) + " " + std::to_string(ua.from) +
-                               "-" + std::to_string(ua.to);
+    const StationNo boardStation = RandomInputs(rng, timetable, ua);
+    const std::optional<std::int32_t> date = RandomDate(rng, da.calendar);
+    ua.request.date = date;  // the search and the board set the state's date from it
+    const std::string inputs =
+        std::to_string(ua.request.start) + " -> " + std::to_string(ua.request.destination) + " " +
+        std::to_string(ua.request.from) + "-" + std::to_string(ua.request.to) + " on " +
+        (date ? std::to_string(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
-      const StationNo s = ua.destination;
-      ShowDepartureBoard(ref, ua, 117, s);
-      ShowDepartureBoard(fast, ub, 117, s);
+      ShowDepartureBoard(ref, ua.request, 117, boardStation, ua);
+      ShowDepartureBoard(fast, ub.request, 117, boardStation, ub);
     } else {
-      FindConnection(ref, ua);
-      FindConnection(fast, ub);
+      RunSearch(ref, ua);
+      RunSearch(fast, ub);
     }
     if (ua.log.find("------") != std::string::npos && ua.log.find(" an ") != std::string::npos) {
       ++journeys;

@@ -10,7 +10,9 @@
 namespace pendlix::test {
 
 // Returns how many searches printed a journey, so a caller can check that the
-// comparison was not empty.
-int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps);
+// comparison was not empty. `dated`: a timetable without calendar gets a
+// random one, and most steps search on a random date (inside the calendar or
+// a day off either end); the others on no date.
+int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool dated = false);
 
 }  // namespace pendlix::test

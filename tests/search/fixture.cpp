@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "data/cp1252.hpp"
+#include "data/lookup.hpp"
+#include "search/connection.hpp"
 
 namespace pendlix::test {
 
@@ -88,9 +90,8 @@ RecordNo RecordOf(const Dataset& d, std::uint16_t course, std::uint16_t station)
 }
 
 void FakeUi::Route(std::uint16_t fromStation, std::uint16_t toStation) {
-  start = fromStation - 1;
-  hasDestination = true;
-  destination = StationNo{toStation};
+  request.start = fromStation - 1;
+  request.destination = toStation - 1;
 }
 
 std::string FakeUi::TakeLog() {
@@ -99,25 +100,14 @@ std::string FakeUi::TakeLog() {
   return out;
 }
 
-void FakeUi::AppendResultLine(std::string_view line) {
+void FakeUi::Line(std::string_view line) {
+  // Lines of a block are separated by CR LF and the last has no line end; a
+  // bare LF or a trailing CR LF would show here as a stray marker.
+  if (line.find_first_of("\r\n") != std::string_view::npos) log.append("[bad line end]");
   log.append(line).append("\n");
 }
 
-void FakeUi::AppendResultBlock(std::string_view block) {
-  // The block's lines are separated by CR LF and the last has no line end; a
-  // bare LF or a trailing CR LF would show here as a stray marker.
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t end = block.find("\r\n", pos);
-    const std::string_view line = block.substr(pos, end - pos);
-    if (line.find_first_of("\r\n") != std::string_view::npos) log.append("[bad line end]");
-    log.append(line).append("\n");
-    if (end == std::string_view::npos) break;
-    pos = end + 2;
-  }
-}
-
-void FakeUi::ShowInformation(std::string_view message) {
+void FakeUi::Message(std::string_view message) {
   log.append("[box] ").append(message).append("\n");
 }
 
@@ -130,8 +120,21 @@ void FakeUi::EndBusy() {
   --busyDepth;
 }
 
-void FakeUi::AppendWalkingRoute(StationNo station) {
-  log.append("[walk from ").append(std::to_string(station.v)).append("]\n");
+namespace {
+
+class WalkStandIn final : public JourneyAddendum {
+ public:
+  void Append(StationNo destination, OutputSink& out) override {
+    out.Line("[walk from " + std::to_string(destination.v) + "]");
+  }
+};
+
+}  // namespace
+
+void RunSearch(SearchState& state, FakeUi& ui) {
+  WalkStandIn walk;
+  FindConnection(state, ui.request, StationOfListPosition(state.Data(), ui.request.destination), ui,
+                 ui.walk ? &walk : nullptr);
 }
 
 }  // namespace pendlix::test

@@ -1,5 +1,5 @@
-// Small timetables built in code for the search tests, and a front end that
-// writes everything it is asked to show into one log.
+// Small timetables built in code for the search tests, and a front end: a
+// request and a sink that writes everything it is asked to show into one log.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "data/dataset.hpp"
-#include "search/front_end.hpp"
+#include "search/request.hpp"
+#include "search/search_state.hpp"
 
 namespace pendlix::test {
 
@@ -36,20 +37,13 @@ void SetChainOrder(Dataset& d, StationNo station, std::initializer_list<std::uin
 // The record of course `course` at `station`, found by scanning; 0 when none.
 RecordNo RecordOf(const Dataset& d, std::uint16_t course, std::uint16_t station);
 
-// The connection front end of the tests: inputs are plain fields, every output
-// becomes lines of `log` (a block is split at its CR LF).
-class FakeUi : public ConnectionFrontEnd {
+// The front end of the tests: the request of the next search or board, and a
+// sink that turns every output into lines of `log` (a line with a CR or LF of
+// its own is marked).
+class FakeUi : public OutputSink {
  public:
-  int start = -1;  // list position
-  bool hasDestination = true;
-  StationNo destination;
-  std::uint16_t from = 0;
-  std::uint16_t to = 2400;
-  bool fastest = false;
-  bool overnight = false;
-  bool next = false;
-  bool strike = false;
-  bool hutMode = false;
+  SearchRequest request;
+  bool walk = false;  // a walk stand-in follows a journey: "[walk from <station>]"
 
   std::string log;
   int busyDepth = 0;
@@ -59,23 +53,14 @@ class FakeUi : public ConnectionFrontEnd {
   void Route(std::uint16_t fromStation, std::uint16_t toStation);
   std::string TakeLog();
 
-  int StartSelection() const override { return start; }
-  bool HasDestination() const override { return hasDestination; }
-  StationNo DestinationStation() const override { return destination; }
-  std::uint16_t FromValue() const override { return from; }
-  std::uint16_t ToValue() const override { return to; }
-  bool Fastest() const override { return fastest; }
-  bool Overnight() const override { return overnight; }
-  bool NextDeparture() const override { return next; }
-  bool StrikeNonDaily() const override { return strike; }
-  bool HutModeWithHut() const override { return hutMode; }
-
-  void AppendResultLine(std::string_view line) override;
-  void AppendResultBlock(std::string_view block) override;
-  void ShowInformation(std::string_view message) override;
+  void Line(std::string_view line) override;
+  void Message(std::string_view message) override;
   void BeginBusy() override;
   void EndBusy() override;
-  void AppendWalkingRoute(StationNo destination) override;
 };
+
+// FindConnection as the planner runs it outside hut mode: the destination is
+// the station at the request's list position.
+void RunSearch(SearchState& state, FakeUi& ui);
 
 }  // namespace pendlix::test

@@ -325,7 +325,7 @@ constexpr std::array<CatalogueStation, kListedStations> kCatalogue{{
     {313, 279, "Nenzing", "Vorarlberg", 47.18, 9.70},
     {314, 30, "Nesselwängle", "Arlberg", 47.48, 10.61},
     {315, 446, "Neuberg a.d. Mürz", "Ost", 47.66, 15.58},
-    {316, 119, "Neukirchen am Großvenediger", "Pinzgau", 47.25, 12.28},
+    {316, 119, "Neukirchen am Großvenediger Zentrum", "Pinzgau", 47.25, 12.28},
     {317, 166, "Neulengbach", "Ost", 48.20, 15.90},
     {318, 219, "Neumarkt", "Ost", 47.07, 14.43},
     {319, 370, "Neunkirchen", "Ost", 47.72, 16.08},

@@ -33,6 +33,9 @@ struct CourseDraft {
   std::string modeLine;            // "Zug IC2"
   std::vector<int> services;       // every service whose trip runs exactly like this
   std::vector<bool> selectedDays;  // runs on selected day k
+  // Departs on selected day k: its first departure falls on that calendar
+  // day. A run of service day k that starts past midnight departs on k + 1.
+  std::vector<bool> departureDays;
   std::string firstTrip;           // for a stable course order
 };
 
@@ -589,10 +592,22 @@ bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, 
   }
   auto [it, fresh] = courseOfRun_.try_emplace(key, courses_.size());
   if (fresh) {
-    courses_.push_back({run, modeLine, {t.service}, selected, t.id});
-    return false;
+    courses_.push_back(
+        {run, modeLine, {t.service}, selected, std::vector<bool>(selected.size(), false), t.id});
   }
   CourseDraft& c = courses_[it->second];
+  // Runs of one clock pattern from different service days are one course;
+  // it departs on the union of their days.
+  // Its stored clock value is minutes % 1440, exactly midnight 23:59 of
+  // the day before (ClockOfMinutes); the day follows the clock value.
+  const int shift = run.front().departure > 0 ? (run.front().departure - 1) / kMinutesPerDay : -1;
+  for (std::size_t k = 0; k < selected.size(); ++k) {
+    const auto day = static_cast<std::ptrdiff_t>(k) + shift;
+    if (selected[k] && day >= 0 && static_cast<std::size_t>(day) < selected.size()) {
+      c.departureDays[static_cast<std::size_t>(day)] = true;
+    }
+  }
+  if (fresh) return false;
   if (std::find(c.services.begin(), c.services.end(), t.service) == c.services.end()) {
     c.services.push_back(t.service);
   }
@@ -794,6 +809,10 @@ void Builder::WriteCourses() {
   Dataset& d = result_.data;
   d.courses.assign(courses_.size() + 1, CourseSlot{});
   d.stops.assign(1, StopRecord{});
+  // The imported days, and per course slot the days it departs on (slot 0 runs on none).
+  d.calendar.firstDay = static_cast<std::int32_t>(options_.date.time_since_epoch().count());
+  d.calendar.dayCount = static_cast<std::uint32_t>(options_.days);
+  d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
   // Next free byte of the last row; a full row forces a new one.
   std::size_t rowFill = kTextRowBytes;
   for (std::size_t ci = 0; ci < courses_.size(); ++ci) {
@@ -802,6 +821,9 @@ void Builder::WriteCourses() {
     const bool daily =
         std::find(c.selectedDays.begin(), c.selectedDays.end(), false) == c.selectedDays.end();
     d.courses[course].firstStop = Number<RecordNo>(d.stops.size());
+    for (std::size_t k = 0; k < c.departureDays.size(); ++k) {
+      if (c.departureDays[k]) d.calendar.SetRuns(Number<CourseNo>(course), static_cast<std::uint32_t>(k));
+    }
     for (const Call& call : c.calls) {
       StopRecord r{};
       r.course = Number<CourseNo>(course);

@@ -1,0 +1,84 @@
+// One planner session: the data set, the connection search state and the hut
+// search, alive as long as a window is open or a command-line run lasts. The
+// window, pendlix-cli, the tests and the benchmarks all search through it, so
+// the rules that sit between the inputs and the search live here once: which
+// station the destination is in hut mode, when the walk up to the hut follows
+// a journey, and what carries over from one search to the next (struck marks,
+// the last departure shown, the last hut search).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/dataset.hpp"
+#include "huts/destination_list.hpp"
+#include "huts/hut_search.hpp"
+#include "search/request.hpp"
+#include "search/search_state.hpp"
+
+namespace pendlix {
+
+inline constexpr std::string_view kNoPlaceFoundMessage = "Kein Ort gefunden!";
+
+// The two station boxes; a key pressed in one of them can show its station's
+// departure board.
+enum class StationBox { Start, Destination };
+
+class Planner {
+ public:
+  // `decimalSeparator` is used for walking distances.
+  explicit Planner(Dataset data, std::string decimalSeparator = ",");
+  Planner(const Planner&) = delete;
+  Planner& operator=(const Planner&) = delete;
+
+  // Switches to another data set: a new search state and hut search, so the
+  // struck marks, the last departure shown and the last hut search start afresh.
+  void Open(Dataset data);
+
+  const Dataset& Data() const { return data_; }
+  const SearchState& State() const { return *search_; }
+  const HutSearch& Huts() const { return *huts_; }
+  void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+  // Sets up the search tables as the window's first activation does; the
+  // struck marks stay. Opening a data set does this too.
+  void InitialiseSearchTables();
+
+  // "Suchen": the connection for `request`, then in hut mode with a hut chosen
+  // the walk from the destination up to the hut.
+  void Search(const SearchRequest& request, OutputSink& out);
+
+  // A key pressed in one of the station boxes: every key sets the window of
+  // the request's time fields, F6 lists the departures of the box's station.
+  // Nothing happens while the box has no selection.
+  void StationBoxKey(const SearchRequest& request, StationBox box, std::uint16_t key,
+                     OutputSink& out);
+
+  // Moving to "nur zur Hütte": the hut search from hut list position `hut`
+  // fills `box` with the stations in walking reach and gives the nearest one.
+  // When it finds none, "Kein Ort gefunden!" goes to `out` and the result is
+  // empty.
+  std::optional<StationNo> FindHutStations(int hut, DestinationCollector& box, OutputSink& out);
+
+  // Whether the destination box has a selection, and the station it stands
+  // for (0 when none). In hut mode the box holds its own short list, so the
+  // chosen name is looked up in the full station list.
+  bool HasDestination(const SearchRequest& request) const;
+  StationNo DestinationStation(const SearchRequest& request) const;
+
+ private:
+  class WalkToHut;
+  // The last hut search is the one for `hut`; runs it when it is not.
+  void EnsureHutSearched(int hut);
+
+  Dataset data_;
+  // Both hold on to data_, so they are rebuilt whenever it is replaced.
+  std::optional<SearchState> search_;
+  std::optional<HutSearch> huts_;
+  int lastHut_ = -1;  // hut list position of the last hut search, -1 = none yet
+  std::string decimalSeparator_;
+};
+
+}  // namespace pendlix
