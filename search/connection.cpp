@@ -1,5 +1,6 @@
 #include "search/connection.hpp"
 
+#include <optional>
 #include <string>
 
 #include "data/clock.hpp"
@@ -200,9 +201,13 @@ bool IsStation(const Dataset& d, StationNo s) {
 
 void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
                     OutputSink& out, JourneyAddendum* addendum) {
-  state.SetTravelDate(request.date);
   Dataset& d = state.Data();
   SearchVariables& v = state.vars;
+  // "nächste Abfahrt" goes on after the departure shown last, on the day it
+  // left: past midnight that is the day after the requested date.
+  std::optional<std::int32_t> date = request.date;
+  if (date && request.nextDeparture) *date += v.lastDepartureDays;
+  state.SetTravelDate(date);
   const StationNo start = StartStationOf(d, request.start);
   if (request.start < 0 || !IsStation(d, start)) {
     out.Message(kNoStartMessage);
@@ -227,6 +232,7 @@ void FindConnection(SearchState& state, const SearchRequest& request, StationNo 
   // which admits departures from 08:00 on.
   const std::uint16_t typed = request.nextDeparture ? Add16(v.lastDepartureShown, 1) : request.from;
   state.SetWindow(WindowStartOf(typed), request.to);
+  const std::uint16_t windowStart = v.windowStart;  // the search moves it when the window wraps
   state.ResetSearchState(!request.strikeNonDaily, start);
 
   // The pick method is chosen once per search, outside the loops.
@@ -238,6 +244,11 @@ void FindConnection(SearchState& state, const SearchRequest& request, StationNo 
     out.Message(kNoConnectionMessage);
   } else {
     out.Block(Reconstruct(state, found));
+    if (date) {
+      // The first leg leaves inside the window, so before its start only after midnight.
+      v.lastDepartureDays =
+          *date - *request.date + (v.lastDepartureShown < windowStart ? 1 : 0);
+    }
     if (addendum != nullptr) addendum->Append(destination, out);
     out.Line(kResultEndLine);
   }

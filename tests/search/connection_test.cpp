@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/date.hpp"
 #include "tests/search/fixture.hpp"
 
 namespace pendlix {
@@ -315,6 +316,34 @@ TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
     EXPECT_EQ(Search(st, ui),
               "A ab 21:46 tgl Zug 2\nB an 21:49\nB ab 21:51 tgl Bus 1\nC an 21:58\n"
               "Fahrzeit: 0 Std 12 Min. Alle Kurse täglich\n------\n");
+  }
+}
+
+// "nächste Abfahrt" after a departure past midnight goes on with that day's
+// courses. Day 0 is Saturday 21 June 2025, day 1 Sunday: Bus 1 and Bus 3 run
+// on Sunday, Bus 2 early on Saturday only.
+TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
+  for (PickMethod pick : {PickMethod::Fast, PickMethod::Reference}) {
+    Dataset d = BuildTimetable({"A", "B"}, {{"Bus 1", {{1, 0, 20}, {2, 50, 0}}},
+                                            {"Bus 2", {{1, 0, 30}, {2, 100, 0}}},
+                                            {"Bus 3", {{1, 0, 40}, {2, 110, 0}}}});
+    const std::int32_t saturday = *ParseIsoDate("2025-06-21");
+    d.calendar.firstDay = saturday;
+    d.calendar.dayCount = 2;
+    d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
+    d.calendar.SetRuns(CourseNo{1}, 1);
+    d.calendar.SetRuns(CourseNo{2}, 0);
+    d.calendar.SetRuns(CourseNo{3}, 1);
+    SearchState st(d, pick);
+    FakeUi ui;
+    ui.Route(1, 2);
+    ui.request.date = saturday;
+    ui.request.from = 2300;
+    ui.request.to = 100;
+    EXPECT_EQ(Search(st, ui), "A ab 00:20 Bus 1\nB an 00:50\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");
+    ui.request.nextDeparture = true;
+    EXPECT_EQ(Search(st, ui), "A ab 00:40 Bus 3\nB an 01:10\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");
+    EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
   }
 }
 
