@@ -6,13 +6,14 @@
 
 #include "cli/command_line.hpp"
 #include "cli/session.hpp"
+#include "search/request.hpp"
 
 namespace pendlix::fuzz {
 namespace {
 
 // The lines and messages are produced and dropped: the sanitizers watch the
 // work, not the text.
-class NullOutput final : public cli::Output {
+class NullOutput final : public OutputSink {
  public:
   void Line(std::string_view) override {}
   void Message(std::string_view) override {}

@@ -266,8 +266,10 @@ void AddBusLines(Network& net, std::mt19937_64& rng) {
   }
   std::map<std::string, int> nextNumber;
   for (auto& [hub, list] : byHub) {
+    // A copy for the lambda: clang 14 does not capture structured bindings.
+    const auto centre = hub;
     std::sort(list.begin(), list.end(),
-              [&](auto a, auto b) { return Kilometres(a, hub) > Kilometres(b, hub); });
+              [&](auto a, auto b) { return Kilometres(a, centre) > Kilometres(b, centre); });
     std::vector<bool> used(list.size(), false);
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (used[i]) continue;
