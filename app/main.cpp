@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pendlix: %s\n", qPrintable(arguments.errorText()));
     return 2;
   }
-  if (arguments.isSet(QStringLiteral("help"))) {
+  if (arguments.isSet(QStringLiteral("help")) || arguments.isSet(QStringLiteral("help-all"))) {
     std::fputs(qPrintable(arguments.helpText()), stdout);
     return 0;
   }

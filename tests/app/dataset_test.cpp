@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -342,6 +343,24 @@ TEST_F(DatasetTest, WithoutACalendarThereIsNoTravelDate) {
   Focus(f.Zeitbis);
   Key(f.Zeitbis, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), f.Button2);
+}
+
+// Command-line mistakes end the program before any window, with status 2.
+TEST(CommandLine, UsageErrorsEndWithStatusTwo) {
+  const QStringList cases[] = {{QStringLiteral("--data")},
+                               {QStringLiteral("--data=")},
+                               {QStringLiteral("tirol.pdx")},
+                               {QStringLiteral("--unknown")}};
+  for (const QStringList& args : cases) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PENDLIX_EXE), args);
+    ASSERT_TRUE(program.waitForFinished(20000)) << args.join(' ').toStdString();
+    EXPECT_EQ(program.exitCode(), 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(program.readAllStandardError().contains("pendlix: ")) << args.join(' ').toStdString();
+  }
 }
 
 }  // namespace
