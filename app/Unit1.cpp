@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -151,10 +155,49 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   gehzeit->setObjectName(QStringLiteral("gehzeit"));
   gehzeit->setGeometry(kPanelOptionSlot);
   AddToRightPanel(gehzeit);
+  CreateDatasetControls();
   SetTabOrder();
   BindEvents();
   Ortvon->setFocus(Qt::OtherFocusReason);
+  options_ = LoadWindowOptions(WindowOptionsPath());
+  ShowDataset();
   FormCreate();
+}
+
+TForm1::TForm1(WindowDataset dataset, QString startNotice)
+    : TForm1(std::move(dataset.data), dataset.file.isEmpty()
+                                          ? SettingsStore::ForBuiltinDataset()
+                                          : SettingsStore::ForDatasetFile(dataset.file)) {
+  datasetFile_ = std::move(dataset.file);
+  startNotice_ = std::move(startNotice);
+  ShowDataset();
+}
+
+void TForm1::CreateDatasetControls() {
+  // The date goes under the options in the panel: the row of the time fields
+  // has no room left for a label and a date.
+  const QRect date = kPanelDateSlot;
+  LabelReisetag = new TLabel(QStringLiteral("Reisetag"), this);
+  LabelReisetag->setObjectName(QStringLiteral("LabelReisetag"));
+  LabelReisetag->setGeometry(date.left(), date.top(), 96, date.height());
+  Reisetag = new TDateEdit(this);
+  Reisetag->setObjectName(QStringLiteral("Reisetag"));
+  Reisetag->setGeometry(date.left() + 104, date.top(), date.width() - 104, date.height());
+  Reisetag->setToolTip(QStringLiteral("Suchen, nächste Abfahrt und <F6> gelten für diesen Tag"));
+  LabelReisetag->setBuddy(Reisetag);
+  oeffnen = new TButton(QStringLiteral("Fahrplan öffnen …"), this);
+  oeffnen->setObjectName(QStringLiteral("oeffnen"));
+  oeffnen->setGeometry(kPanelButtonSlot);
+  oeffnen->setToolTip(QStringLiteral("Einen anderen Fahrplan öffnen (Strg+O)"));
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelReisetag, Reisetag, oeffnen}) {
+    AddToRightPanel(w);
+  }
+  FahrplanOeffnen = new QAction(QStringLiteral("Fahrplan öffnen …"), this);
+  FahrplanOeffnen->setObjectName(QStringLiteral("FahrplanOeffnen"));
+  FahrplanOeffnen->setShortcut(QKeySequence::Open);
+  FahrplanOeffnen->setShortcutContext(Qt::WindowShortcut);
+  addAction(FahrplanOeffnen);
+  msg->AddContextAction(FahrplanOeffnen);
 }
 
 void TForm1::CreateControls() {
@@ -355,8 +398,9 @@ void TForm1::Relayout() {
 }
 
 void TForm1::SetTabOrder() {
-  const QWidget* order[] = {Ortvon, Ortbis, Zeit,    Zeitbis, Button2, huette, schnell,  uebernacht,
-                            anext,  cnext,  gehzeit, msg,     Button1, cvb,    alleorte, nurzur};
+  const QWidget* order[] = {Ortvon,  Ortbis,  Zeit,  Zeitbis, Reisetag, Button2,
+                            huette,  schnell, uebernacht, anext, cnext, gehzeit,
+                            oeffnen, msg,     Button1,    cvb,   alleorte, nurzur};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -373,6 +417,7 @@ void TForm1::BindEvents() {
   Ortbis->OnChange = change;
   Zeit->OnChange = change;
   Zeitbis->OnChange = change;
+  Reisetag->OnChange = change;  // "nächste Abfahrt" continues on the day it was shown for
   schnell->OnClick = change;
   uebernacht->OnClick = change;
   Zeit->OnDblClick = [this] { ZeitDblClick(); };
@@ -386,6 +431,9 @@ void TForm1::BindEvents() {
   test->OnClick = [this] { testClick(); };
   Button3->OnClick = [this] { Button3Click(); };
   sprache->OnClick = [this] { spracheClick(); };
+  oeffnen->OnClick = [this] { oeffnenClick(); };
+  QObject::connect(FahrplanOeffnen, &QAction::triggered, this,
+                   [this] { toolkit::Guard(this, [this] { oeffnenClick(); }); });
 }
 
 // ---- Window events -------------------------------------------------------
@@ -398,18 +446,38 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+  if (!startNotice_.isEmpty()) {
+    // Shown once the window is up, after this handler.
+    QMetaObject::invokeMethod(
+        this, [this, text = std::exchange(startNotice_, QString())] {
+          toolkit::ShowInformation(this, text);
+        },
+        Qt::QueuedConnection);
+  }
   planner_.InitialiseSearchTables();
   alleorte->SetChecked(true);
+  RestoreChoices();
+  gehzeit->SetChecked(options_.showWalkTime);
+}
+
+void TForm1::RestoreChoices() {
   settingsStore_.Load(settings_);
   Ortvon->SetItemIndex(settings_.startIndex);
   Ortbis->SetItemIndex(settings_.destinationIndex);
   Zeit->SetText(QString::asprintf("%.4d", settings_.fromTime));
   Zeitbis->SetText(QString::number(settings_.toTime));
   huette->SetItemIndex(settings_.hutIndex);
-  gehzeit->SetChecked(LoadWindowOptions(WindowOptionsPath()).showWalkTime);
 }
 
 void TForm1::FormClose() {
+  SaveChoices();
+  options_.showWalkTime = gehzeit->Checked();
+  options_.datasetFile = datasetFile_;
+  if (!planner_.Data().calendar.Empty()) options_.travelDay = Reisetag->Day();
+  SaveWindowOptions(options_, WindowOptionsPath());
+}
+
+void TForm1::SaveChoices() {
   settings_.marker = kSettingsMarker;
   settings_.startIndex = Ortvon->ItemIndex();
   alleorte->SetChecked(true);
@@ -418,7 +486,29 @@ void TForm1::FormClose() {
   settings_.toTime = Zeitbis->Number();
   settings_.hutIndex = huette->ItemIndex();
   settingsStore_.Save(settings_);
-  SaveWindowOptions(WindowOptions{gehzeit->Checked()}, WindowOptionsPath());
+}
+
+void TForm1::ShowDataset() {
+  const Dataset& shown = planner_.Data();
+  const QString name = DatasetDisplayName(shown, datasetFile_);
+  setWindowTitle(name.isEmpty() ? QStringLiteral("Pendlix") : QStringLiteral("Pendlix – ") + name);
+  const CourseCalendar& calendar = shown.calendar;
+  const bool dated = !calendar.Empty();
+  LabelReisetag->setVisible(dated);
+  Reisetag->setVisible(dated);
+  if (!dated) return;
+  const std::int32_t first = calendar.firstDay;
+  const std::int32_t last = first + static_cast<std::int32_t>(calendar.dayCount) - 1;
+  const auto inside = [&](std::int32_t day) { return day >= first && day <= last; };
+  // The day chosen last, else today, else the first day the data set knows.
+  std::int32_t day = toolkit::Today();
+  if (options_.travelDay && inside(*options_.travelDay)) {
+    day = *options_.travelDay;
+  } else if (!inside(day)) {
+    day = first;
+  }
+  Reisetag->SetDayRange(first, last);
+  Reisetag->SetDay(day);
 }
 
 void TForm1::AppActivate() {
@@ -512,6 +602,37 @@ void TForm1::OrtbisKeyDown(std::uint16_t& key) {
   planner_.StationBoxKey(Request(), StationBox::Destination, key, sink_);
 }
 
+void TForm1::oeffnenClick() {
+  const QString folder =
+      datasetFile_.isEmpty() ? QDir::homePath() : QFileInfo(datasetFile_).absolutePath();
+  const QString chosen = toolkit::AskFileToOpen(
+      this, QStringLiteral("Fahrplan öffnen"), folder,
+      {QStringLiteral("Fahrpläne (*.pdx stations.tsv)"), QStringLiteral("Alle Dateien (*)")});
+  if (chosen.isEmpty()) return;
+  OpenDatasetFile(DatasetPathOfChosenFile(chosen));
+}
+
+void TForm1::OpenDatasetFile(const QString& file) {
+  WindowDataset next = LoadWindowDataset(file);
+  SaveChoices();  // the choices made with the set being left; this selects "alle Zielorte anzeigen"
+  const std::int32_t fromTime = settings_.fromTime;
+  const std::int32_t toTime = settings_.toTime;
+  planner_.Open(std::move(next.data));
+  datasetFile_ = next.file;
+  settingsStore_ = SettingsStore::ForDatasetFile(datasetFile_);
+  Ortvon->AssignItems(ToQStrings(planner_.Data().stationNames));
+  huette->AssignItems(ToQStrings(planner_.Data().hutNames));
+  alleorteClick();  // the destination box gets the new station list
+  ShowDataset();
+  msg->AppendBlock(InitialResultLines(planner_.Data().info.validity).join(QStringLiteral("\r\n")));
+  // A set opened for the first time starts at the first items of its lists
+  // and keeps the time window.
+  settings_ = SettingsRecord{};
+  settings_.fromTime = fromTime;
+  settings_.toTime = toTime;
+  RestoreChoices();
+}
+
 void TForm1::OrtTestClick() {
   const int n = StrToInt(OrtF1->Text());
   // Numbers outside the station table name no place, like 0xFFFF.
@@ -574,6 +695,7 @@ SearchRequest TForm1::Request() const {
   r.nextDeparture = anext->Checked();
   r.strikeNonDaily = cnext->Checked();
   r.walkTime = gehzeit->Checked();
+  if (!planner_.Data().calendar.Empty()) r.date = Reisetag->Day();
   return r;
 }
 

@@ -3,6 +3,7 @@
 // the event; they see the controls only through the toolkit layer.
 #pragma once
 
+#include <QAction>
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
@@ -11,9 +12,12 @@
 #include "app/settings.hpp"
 #include "app/toolkit/combo_box.hpp"
 #include "app/toolkit/controls.hpp"
+#include "app/toolkit/date_edit.hpp"
 #include "app/toolkit/mask_edit.hpp"
 #include "app/toolkit/platform.hpp"
 #include "app/toolkit/scaler.hpp"
+#include "app/window_dataset.hpp"
+#include "app/window_options.hpp"
 #include "data/dataset.hpp"
 #include "search/planner.hpp"
 #include "search/request.hpp"
@@ -24,6 +28,7 @@ using toolkit::TBitBtn;
 using toolkit::TButton;
 using toolkit::TCheckBox;
 using toolkit::TComboBox;
+using toolkit::TDateEdit;
 using toolkit::TEdit;
 using toolkit::TGroupBox;
 using toolkit::TLabel;
@@ -48,8 +53,12 @@ inline constexpr double kMinimumScale = 0.5;
 // the rows to their left:
 //   the fifth option ("Gehzeit anzeigen"), in the second row of options;
 inline constexpr QRect kPanelOptionSlot{640, 320, 274, 34};
-//   a small button ("Fahrplan öffnen …"), in the row of the two action buttons.
-inline constexpr QRect kPanelButtonSlot{640, 384, 240, 42};
+// In the row of the two action buttons, two lines as wide as the option:
+//   the travel date ("Reisetag", label and field), shown only for a data set
+//   with a calendar; under the options, since it is an input of the search;
+inline constexpr QRect kPanelDateSlot{640, 368, 274, 34};
+//   a small button ("Fahrplan öffnen …"), level with the foot of the action buttons.
+inline constexpr QRect kPanelButtonSlot{640, 408, 274, 34};
 inline constexpr QRect kRightPanel{600, 0, kDesignWidth - 600, 443};
 
 class TForm1 : public QWidget {
@@ -58,6 +67,10 @@ class TForm1 : public QWidget {
   // choices are kept in `settings` (by default "pendlix.ini" in the working
   // directory, the built-in data set's place).
   explicit TForm1(Dataset dataset, SettingsStore settings = SettingsStore::ForBuiltinDataset());
+  // The window on a data set chosen at start-up (see ChooseStartDataset); its
+  // choices are kept in the set's own settings file. `startNotice`, when not
+  // empty, is shown once the window has opened.
+  explicit TForm1(WindowDataset dataset, QString startNotice = QString());
 
   // Visible controls.
   TLabel* Label4;
@@ -79,6 +92,12 @@ class TForm1 : public QWidget {
   TCheckBox* uebernacht;
   TCheckBox* cnext;
   TCheckBox* gehzeit;  // "Gehzeit anzeigen", on the right-hand panel
+  TLabel* LabelReisetag;  // "Reisetag", on the right-hand panel
+  TDateEdit* Reisetag;    // the travel date; only for a data set with a calendar
+  TButton* oeffnen;       // "Fahrplan öffnen …", on the right-hand panel
+  // "Fahrplan öffnen …" with Ctrl+O anywhere in the window, also in the
+  // result box's context menu.
+  QAction* FahrplanOeffnen;
   TButton* Button2;
   TButton* Button1;
   TMemo* msg = nullptr;
@@ -131,6 +150,13 @@ class TForm1 : public QWidget {
   void OrtvonKeyDown(std::uint16_t& key);
   void OrtbisKeyDown(std::uint16_t& key);
   void OrtTestClick();
+  // "Fahrplan öffnen …": asks for a data set file and opens it.
+  void oeffnenClick();
+  // Opens the data set at `file` (a binary file or a text-form folder) in
+  // place of the present one, whose choices are saved first. Throws, with
+  // nothing changed, when the file cannot be opened or the choices cannot be
+  // saved.
+  void OpenDatasetFile(const QString& file);
   void testClick() {}
   void Button3Click() {}
   void spracheClick() {}
@@ -143,6 +169,8 @@ class TForm1 : public QWidget {
   SearchRequest Request() const;
   // The station the destination box stands for, 0 when none.
   StationNo DestinationStation() const;
+  // The file of the data set shown; empty for the built-in set.
+  const QString& DatasetFile() const { return datasetFile_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -151,6 +179,8 @@ class TForm1 : public QWidget {
 
  private:
   void CreateControls();
+  // The travel date, the button and the action that open a data set.
+  void CreateDatasetControls();
   void NameControls();
   // Scales the controls to the client size: the factor that lets the design
   // fit; the result box takes all the height below the inputs, the
@@ -160,6 +190,12 @@ class TForm1 : public QWidget {
   void BindEvents();
   void SetTabOrder();
   void SetTimeExitRule(TMaskEdit* field);
+  // Steps of the start-up and close sequences that opening another data set
+  // repeats: the choices read from and written to the data set's settings file.
+  void RestoreChoices();
+  void SaveChoices();
+  // The title and the date field for the data set shown.
+  void ShowDataset();
 
   // The result box, the message boxes and the hourglass as the planner's sink.
   class ResultSink final : public OutputSink {
@@ -180,6 +216,9 @@ class TForm1 : public QWidget {
   ResultSink sink_{*this};
   SettingsRecord settings_;
   SettingsStore settingsStore_;
+  QString datasetFile_;  // empty: the built-in set
+  QString startNotice_;
+  WindowOptions options_;
   toolkit::Cursor savedCursor_ = toolkit::Cursor::Default;
   toolkit::DesignScaler scaler_;
   std::vector<QWidget*> rightPanel_;

@@ -1,7 +1,13 @@
 // pendlix: the desktop window. Lets one copy run per user and display; a later
 // start there brings the running window to the front and ends without a
 // window of its own.
+//   pendlix [--data FILE]
+// FILE is a data set (binary form, or a folder in the text form) to show in
+// place of the one open at the last close. A data set that cannot be opened is
+// reported in a message box, and on stderr, and the window shows the built-in
+// set, as a desktop program does with a document it cannot open.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <cstdio>
 #include <exception>
@@ -9,6 +15,8 @@
 
 #include "app/Unit1.hpp"
 #include "app/single_instance.hpp"
+#include "app/window_dataset.hpp"
+#include "app/window_options.hpp"
 #include "app/toolkit/platform.hpp"
 #include "data/builtin.hpp"
 
@@ -17,6 +25,34 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Pendlix"));
   QApplication::setDesktopFileName(QStringLiteral("pendlix"));
   pendlix::toolkit::InstallQtTranslations();
+
+  QCommandLineParser arguments;
+  arguments.setApplicationDescription(
+      QStringLiteral("Pendlix: train and bus connections to Austrian mountain huts."));
+  arguments.addHelpOption();
+  const QCommandLineOption dataOption(
+      QStringLiteral("data"),
+      QStringLiteral("Show the data set FILE (binary form, or a folder in the text form)."),
+      QStringLiteral("FILE"));
+  arguments.addOption(dataOption);
+  if (!arguments.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "pendlix: %s\n", qPrintable(arguments.errorText()));
+    return 2;
+  }
+  if (arguments.isSet(QStringLiteral("help")) || arguments.isSet(QStringLiteral("help-all"))) {
+    std::fputs(qPrintable(arguments.helpText()), stdout);
+    return 0;
+  }
+  if (!arguments.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "pendlix: unexpected argument '%s' (a data set is opened with --data FILE)\n",
+                 qPrintable(arguments.positionalArguments().constFirst()));
+    return 2;
+  }
+  const QString requested = arguments.value(dataOption);
+  if (arguments.isSet(dataOption) && requested.isEmpty()) {
+    std::fprintf(stderr, "pendlix: --data needs a file\n");
+    return 2;
+  }
 
   const QString socket = pendlix::InstanceSocketName();
   if (socket.isEmpty()) {
@@ -29,14 +65,19 @@ int main(int argc, char** argv) {
   pendlix::SingleInstance instance(socket);
   if (!instance.BecomePrimary()) return 0;
 
-  pendlix::Dataset data;
+  pendlix::StartDataset start;
   try {
-    data = pendlix::LoadBuiltinDataset();
+    const pendlix::WindowOptions options = pendlix::LoadWindowOptions(pendlix::WindowOptionsPath());
+    start = pendlix::ChooseStartDataset(requested, options.datasetFile,
+                                        [] { return pendlix::LoadBuiltinDataset(); });
   } catch (const std::exception& e) {
     pendlix::toolkit::ShowError(nullptr, QString::fromUtf8(e.what()));
     return 1;
   }
-  pendlix::TForm1 form(std::move(data));
+  if (!requested.isEmpty() && !start.notice.isEmpty()) {
+    std::fprintf(stderr, "pendlix: %s\n", qPrintable(start.notice));
+  }
+  pendlix::TForm1 form(std::move(start.dataset), std::move(start.notice));
   pendlix::Form1 = &form;
   instance.OnActivationRequest = [&form] { form.BringToFront(); };
   form.FitToScreen();

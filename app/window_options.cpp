@@ -6,11 +6,15 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
+#include "data/date.hpp"
+
 namespace pendlix {
 
 namespace {
 
 const QString kShowWalkTimeKey = QStringLiteral("window/showWalkTime");
+const QString kDatasetFileKey = QStringLiteral("data/lastFile");
+const QString kTravelDayKey = QStringLiteral("window/travelDay");  // YYYY-MM-DD
 
 }  // namespace
 
@@ -23,6 +27,8 @@ WindowOptions LoadWindowOptions(const QString& path) {
   WindowOptions options;
   const QSettings store(path, QSettings::IniFormat);
   options.showWalkTime = store.value(kShowWalkTimeKey, options.showWalkTime).toBool();
+  options.datasetFile = store.value(kDatasetFileKey).toString();
+  options.travelDay = ParseIsoDate(store.value(kTravelDayKey).toString().toStdString());
   return options;
 }
 
@@ -37,6 +43,12 @@ void SaveWindowOptions(const WindowOptions& options, const QString& path) {
   }
   QSettings store(path, QSettings::IniFormat);
   store.setValue(kShowWalkTimeKey, options.showWalkTime);
+  store.setValue(kDatasetFileKey, options.datasetFile);
+  if (options.travelDay) {
+    store.setValue(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
+  } else {
+    store.remove(kTravelDayKey);
+  }
   store.sync();
   if (store.status() != QSettings::NoError) {
     throw std::runtime_error(

@@ -4,11 +4,19 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace pendlix {
 
 struct WindowOptions {
   bool showWalkTime = false;  // "Gehzeit anzeigen"
+  // The data set open at the last close, to be opened again at the next start:
+  // the absolute path of its file or text-form folder; empty for the built-in one.
+  QString datasetFile;
+  // "Reisetag", the last travel date chosen with a data set that has a
+  // calendar (days since 1970-01-01).
+  std::optional<std::int32_t> travelDay;
 };
 
 // <configuration folder>/<application name>/window.conf, e.g.

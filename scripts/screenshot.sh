@@ -12,6 +12,7 @@ if [ "${1:-}" = "--inside-display" ]; then
   exe=$2 out=$3 from=$4 to=$5
   cd "$(mktemp -d)"  # a fresh working directory: no settings file of the user's
   export XDG_RUNTIME_DIR=$PWD/run
+  export XDG_CONFIG_HOME=$PWD/config  # nor the timetable the user opened last
   mkdir -m 0700 run
   "$exe" &
   pid=$!

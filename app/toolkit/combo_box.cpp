@@ -1,12 +1,17 @@
 #include "app/toolkit/combo_box.hpp"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
+#include <QListView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/toolkit/keys.hpp"
@@ -27,6 +32,9 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
   setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an item
   setCompleter(nullptr);                 // type-ahead is done in UserEdited
   setMaxVisibleItems(8);
+  // A country's timetable has tens of thousands of names: the list must not
+  // measure every item before it opens.
+  if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
   setFocusPolicy(Qt::StrongFocus);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { UserEdited(t); });
   connect(this, qOverload<int>(&QComboBox::activated), this,
@@ -60,12 +68,39 @@ int TComboBox::FirstItemBeginningWith(const std::string& typedKey) const {
 }
 
 int TComboBox::LongestItemWidth() const {
-  if (longestWidth_ < 0) {
-    const QFontMetrics metrics = view()->fontMetrics();
-    int widest = 0;
-    for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
-    longestWidth_ = widest;
+  if (longestWidth_ >= 0) return longestWidth_;
+  // Measuring every name with shaping costs milliseconds per thousand names.
+  // The sum of the letters' own advances is a close estimate; only the names
+  // that estimate widest are measured exactly. Kerning and shaping move a
+  // name by a few pixels at most, far less than the gap between the widest
+  // names and the rest that the candidates cover.
+  constexpr std::size_t kMeasured = 32;
+  const QFontMetricsF metrics(view()->font());
+  std::array<double, 256> latin1{};
+  latin1.fill(-1.0);
+  const auto advance = [&](QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= latin1.size()) return metrics.horizontalAdvance(c);
+    double& a = latin1[u];
+    if (a < 0) a = metrics.horizontalAdvance(c);
+    return a;
+  };
+  std::vector<std::pair<double, int>> estimated;
+  estimated.reserve(static_cast<std::size_t>(count()));
+  for (int i = 0; i < count(); ++i) {
+    double w = 0;
+    for (QChar c : itemText(i)) w += advance(c);
+    estimated.emplace_back(w, i);
   }
+  const std::size_t measured = std::min(kMeasured, estimated.size());
+  std::partial_sort(estimated.begin(), estimated.begin() + static_cast<std::ptrdiff_t>(measured),
+                    estimated.end(), std::greater<>());
+  const QFontMetrics exact(view()->font());
+  int widest = 0;
+  for (std::size_t k = 0; k < measured; ++k) {
+    widest = std::max(widest, exact.horizontalAdvance(itemText(estimated[k].second)));
+  }
+  longestWidth_ = widest;
   return longestWidth_;
 }
 

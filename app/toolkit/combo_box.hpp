@@ -49,8 +49,7 @@ class TComboBox : public QComboBox {
   // replaced by Tab moves the focus on instead of reaching the box.
   std::function<void(std::uint16_t& key)> OnKeyDown;
 
- protected:
-  // Widens the list beyond the box when an item needs it.
+  // Opens the list; widens it beyond the box when an item needs it.
   void showPopup() override;
 
  protected:

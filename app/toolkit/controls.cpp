@@ -1,6 +1,8 @@
 #include "app/toolkit/controls.hpp"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -130,6 +132,18 @@ void TMemo::ShowEnd() {
   moveCursor(QTextCursor::End);
   ensureCursorVisible();
   horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+  // The box's own menu (copy, select all ...) with ours below it; it goes when
+  // it closes, as the box's own would.
+  QMenu* menu = createStandardContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (!contextActions_.empty()) {
+    menu->addSeparator();
+    for (QAction* a : contextActions_) menu->addAction(a);
+  }
+  menu->popup(event->globalPos());
 }
 
 QStringList TMemo::Lines() const {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace pendlix::toolkit {
 
@@ -82,9 +83,15 @@ class TMemo : public QPlainTextEdit {
   void AppendBlock(const QString& block);
   QStringList Lines() const;
   void SetLines(const QStringList& lines);
+  // Offers `action` in the context menu, below the menu's own entries.
+  void AddContextAction(QAction* action) { contextActions_.push_back(action); }
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ShowEnd();
+  std::vector<QAction*> contextActions_;
 };
 
 class TEdit : public QLineEdit {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -16,6 +17,11 @@ namespace {
 
 NoticeHook& Hook() {
   static NoticeHook hook;
+  return hook;
+}
+
+FileDialogHook& FileHook() {
+  static FileDialogHook hook;
   return hook;
 }
 
@@ -54,6 +60,16 @@ void ShowError(QWidget* parent, const QString& text) {
 void Beep() {
   if (Hook()) return Hook()(Notice::Beep, QString());
   QApplication::beep();
+}
+
+QString AskFileToOpen(QWidget* parent, const QString& title, const QString& folder,
+                      const QStringList& filters) {
+  if (FileHook()) return FileHook()();
+  return QFileDialog::getOpenFileName(parent, title, folder, filters.join(QStringLiteral(";;")));
+}
+
+void SetFileDialogHook(FileDialogHook hook) {
+  FileHook() = std::move(hook);
 }
 
 Cursor ScreenCursor() {

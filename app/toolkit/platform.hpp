@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -29,6 +30,16 @@ void ShowInformation(QWidget* parent, const QString& text);
 // The box in which the event loop reports a failed handler.
 void ShowError(QWidget* parent, const QString& text);
 void Beep();
+
+// The modal dialog that asks for a file to open, starting in `folder`;
+// `filters` as QFileDialog takes them ("Name (*.ext)", the first one chosen).
+// Empty when the user cancels.
+QString AskFileToOpen(QWidget* parent, const QString& title, const QString& folder,
+                      const QStringList& filters);
+// When set, AskFileToOpen returns what the hook returns instead of showing the
+// dialog.
+using FileDialogHook = std::function<QString()>;
+void SetFileDialogHook(FileDialogHook hook);
 
 enum class Cursor { Default, HourGlass };
 Cursor ScreenCursor();

@@ -134,26 +134,35 @@ TEST_F(WindowTest, ResizingScalesTheFormOrGrowsTheResultBox) {
   EXPECT_DOUBLE_EQ(f.Scale(), kMinimumScale);
 }
 
-TEST_F(WindowTest, FifthOptionSitsInItsPanelSlotAndTheButtonSlotIsFree) {
+TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   TForm1& f = Open();
   EXPECT_TRUE(kRightPanel.contains(kPanelOptionSlot));
+  EXPECT_TRUE(kRightPanel.contains(kPanelDateSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelButtonSlot));
   EXPECT_EQ(f.gehzeit->text(), QStringLiteral("Gehzeit anzeigen"));
   EXPECT_EQ(f.gehzeit->objectName(), QStringLiteral("gehzeit"));
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot);
+  EXPECT_EQ(f.oeffnen->text(), QStringLiteral("Fahrplan öffnen …"));
+  EXPECT_EQ(f.oeffnen->geometry(), kPanelButtonSlot);
+  // Without a calendar the date slot stays empty.
+  EXPECT_FALSE(f.Reisetag->isVisible());
+  EXPECT_FALSE(f.LabelReisetag->isVisible());
+  const QRect panelSlots[] = {kPanelOptionSlot, kPanelDateSlot, kPanelButtonSlot};
   for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (w->isVisible()) {
-      EXPECT_FALSE(w->geometry().intersects(kPanelButtonSlot)) << w->objectName().toStdString();
-      if (w != f.gehzeit) {
-        EXPECT_FALSE(w->geometry().intersects(kPanelOptionSlot)) << w->objectName().toStdString();
+    if (!w->isVisible()) continue;
+    for (const QRect& slot : panelSlots) {
+      if (w != f.gehzeit && w != f.oeffnen) {
+        EXPECT_FALSE(w->geometry().intersects(slot)) << w->objectName().toStdString();
       }
     }
   }
-  // The option moves with the panel.
+  // They move with the panel.
   f.resize(1600, kDesignHeight);
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot.translated((1600 - kDesignWidth) / 2, 0));
+  EXPECT_EQ(f.oeffnen->geometry(), kPanelButtonSlot.translated((1600 - kDesignWidth) / 2, 0));
   f.resize(kDesignWidth / 2 + 10, kDesignHeight / 2 + 10);
   EXPECT_TRUE(f.rect().contains(f.gehzeit->geometry()));
+  EXPECT_TRUE(f.rect().contains(f.oeffnen->geometry()));
 }
 
 TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
@@ -161,7 +170,8 @@ TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
   EXPECT_EQ(QApplication::focusWidget(), f.Ortvon);
   const QWidget* expected[] = {f.Ortbis,  f.Zeit,       f.Zeitbis, f.Button2,  f.huette,
                                f.schnell, f.uebernacht, f.anext,   f.cnext,    f.gehzeit,
-                               f.msg,     f.Button1,    f.cvb,     f.alleorte, f.Ortvon};
+                               f.oeffnen, f.msg,        f.Button1, f.cvb,      f.alleorte,
+                               f.Ortvon};
   for (const QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();

@@ -1,0 +1,31 @@
+// A date field with a calendar to pick from, shown in the German form
+// DD.MM.YYYY whatever the user's locale. Dates are day numbers: days since
+// 1970-01-01, as the data sets count them.
+#pragma once
+
+#include <QDateEdit>
+#include <cstdint>
+#include <functional>
+
+namespace pendlix::toolkit {
+
+class TDateEdit : public QDateEdit {
+ public:
+  explicit TDateEdit(QWidget* parent);
+
+  std::int32_t Day() const;
+  // A day outside the range is moved to its nearest end.
+  void SetDay(std::int32_t day);
+  // The days that can be chosen, both included.
+  void SetDayRange(std::int32_t first, std::int32_t last);
+  std::int32_t FirstDay() const;
+  std::int32_t LastDay() const;
+
+  // The date changed, by the user or by the program.
+  std::function<void()> OnChange;
+};
+
+// Today on the computer's clock, as a day number.
+std::int32_t Today();
+
+}  // namespace pendlix::toolkit

@@ -1,0 +1,45 @@
+// Which data set the window shows: the built-in one or one opened from a file
+// (the binary form, or a folder in the text form), and the choice made at
+// start-up between the command line, the set open at the last close and the
+// built-in set.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "data/dataset.hpp"
+
+namespace pendlix {
+
+struct WindowDataset {
+  Dataset data;
+  // Absolute path of the file or text-form folder; empty for the built-in set.
+  QString file;
+};
+
+// Loads and checks the data set at `file`. Throws std::runtime_error with a
+// German message that names the file and says what is wrong.
+WindowDataset LoadWindowDataset(const QString& file);
+
+// What a file dialog returned, as a data set path: the dialog picks files
+// only, so a text-form folder is chosen by its "stations.tsv".
+QString DatasetPathOfChosenFile(const QString& chosen);
+
+// The name that stands for the data set in the window title: its own name,
+// else the name of its file; empty for the built-in set.
+QString DatasetDisplayName(const Dataset& data, const QString& file);
+
+struct StartDataset {
+  WindowDataset dataset;
+  // Why the built-in set is shown instead of the one asked for; empty when it
+  // is the one asked for.
+  QString notice;
+};
+
+// `requested` (pendlix --data) when given, else `remembered` (the set open at
+// the last close) when given; the built-in set, from `builtin`, when neither is
+// given or the one asked for has gone or cannot be opened.
+StartDataset ChooseStartDataset(const QString& requested, const QString& remembered,
+                                const std::function<Dataset()>& builtin);
+
+}  // namespace pendlix

@@ -1,0 +1,367 @@
+// Opening another data set in the window, the one reopened at the next start,
+// and the travel date of a data set with a calendar, through user actions.
+//
+// fixtures/dated is the small data set of the other window tests with a week
+// of service days from Monday 2025-06-16 (name "Testtal"): every course runs
+// daily except Bus 320 (Ötztal 11:00 to Sölden 11:40), which runs Monday to
+// Friday only.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "app/window_dataset.hpp"
+#include "app/window_options.hpp"
+#include "data/binary_form.hpp"
+#include "data/date.hpp"
+#include "data/text_form.hpp"
+#include "search/connection.hpp"
+#include "window_fixture.hpp"
+
+namespace pendlix::test {
+namespace {
+
+const QString kDated = QStringLiteral(PENDLIX_APP_DATED_FIXTURE);
+const QString kDatedTitle = QStringLiteral("Pendlix – Testtal");
+const std::int32_t kMonday = DayNumberOf({2025, 6, 16});
+const std::int32_t kSaturday = kMonday + 5;
+
+class DatasetTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    toolkit::SetFileDialogHook({});
+    WindowTest::TearDown();
+  }
+
+  // Starts the window as the program does: `requested` stands for --data,
+  // the built-in set is the fixture of the other window tests.
+  TForm1& Start(const QString& requested = QString()) {
+    StartDataset start = ChooseStartDataset(
+        requested, LoadWindowOptions(WindowOptionsPath()).datasetFile, [this] { return data_; });
+    form_ = std::make_unique<TForm1>(std::move(start.dataset), std::move(start.notice));
+    form_->show();
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QCoreApplication::processEvents();  // the start notice comes after the activation
+    return *form_;
+  }
+
+  // The file dialog will return `file`.
+  void WillChoose(const QString& file) {
+    toolkit::SetFileDialogHook([file] { return file; });
+  }
+
+  // `d` in the binary form at `name` in the working directory.
+  static QString WriteBinary(const Dataset& d, const QString& name) {
+    const std::vector<std::uint8_t> bytes = EncodeBinary(d);
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return QFileInfo(name).absoluteFilePath();
+  }
+
+  static Dataset DatedData() { return ReadTextForm(kDated.toStdString()); }
+
+  // Clicks "Fahrplan öffnen …" in the result box's context menu.
+  void OpenThroughContextMenu() {
+    TMemo* memo = form_->msg;
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || clicked) return;
+      clicked = true;
+      for (QAction* a : menu->actions()) {
+        if (a->text().startsWith(QStringLiteral("Fahrplan öffnen …"))) {
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+          return;
+        }
+      }
+      ADD_FAILURE() << "no \"Fahrplan öffnen …\" in the context menu";
+      menu->close();
+    });
+    poll.start();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            memo->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(memo->viewport(), &press);
+    QTRY_VERIFY_WITH_TIMEOUT(clicked, 5000);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+  }
+
+  void ExpectDatedSetShown(const QString& file) {
+    TForm1& f = *form_;
+    EXPECT_EQ(f.windowTitle(), kDatedTitle);
+    EXPECT_EQ(f.DatasetFile(), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(f.Ortvon->Count(), 7);
+    EXPECT_EQ(f.Ortbis->Items(), f.Ortvon->Items());
+    EXPECT_EQ(f.huette->Count(), 4);
+    EXPECT_TRUE(f.alleorte->Checked());
+    EXPECT_TRUE(f.Reisetag->isVisible());
+  }
+
+  void DoubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); }
+  void Select(TComboBox* box, const char* name) {
+    box->SetItemIndex(box->IndexOf(QString::fromUtf8(name)));
+  }
+  // Steps the travel date with the arrow keys, as a user does.
+  void StepDays(int days) {
+    Focus(form_->Reisetag);
+    for (int i = 0; i < std::abs(days); ++i) Key(form_->Reisetag, days > 0 ? Qt::Key_Up : Qt::Key_Down);
+  }
+};
+
+TEST_F(DatasetTest, OpensADataSetByButtonShortcutAndContextMenu) {
+  const QString binary = WriteBinary(DatedData(), QStringLiteral("testtal.pdx"));
+  struct Way {
+    const char* name;
+    QString chosen;  // what the file dialog returns
+    QString opened;  // the data set file
+  };
+  const Way ways[] = {
+      {"button, text form chosen by its stations.tsv", kDated + QStringLiteral("/stations.tsv"),
+       kDated},
+      {"Ctrl+O, binary form", binary, binary},
+      {"context menu, binary form", binary, binary},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    TForm1& f = Open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Pendlix"));
+    WillChoose(way.chosen);
+    if (way.name[0] == 'b') {
+      Click(f.oeffnen);
+    } else if (way.name[0] == 'C') {
+      QTest::keyClick(f.Ortvon, Qt::Key_O, Qt::ControlModifier);
+    } else {
+      OpenThroughContextMenu();
+    }
+    ExpectDatedSetShown(way.opened);
+    // The opening text of the new set, with its validity, in view at the end.
+    EXPECT_EQ(NewResultLines(), InitialResultLines("16.06.25-22.06.25"));
+    EXPECT_TRUE(notices_.empty());
+    form_.reset();
+  }
+}
+
+TEST_F(DatasetTest, EverySetKeepsItsOwnChoicesAndPendlixIniStaysTheBuiltInSets) {
+  const QString binary = WriteBinary(DatedData(), QStringLiteral("testtal.pdx"));
+  TForm1& f = Open();
+  Select(f.Ortvon, "Kufstein");
+  DoubleClick(f.Zeitbis);  // 24:00
+  WillChoose(binary);
+  Click(f.oeffnen);
+  const QByteArray builtin = ReadSettings();
+  EXPECT_EQ(builtin, SettingsBytes({1952, 3, 0, 0, 2400, 0, 0}));
+  // First opened: the first items, the time window kept.
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 0);
+  EXPECT_EQ(f.Zeitbis->Value(), QStringLiteral("2400"));
+  Select(f.Ortvon, "Sölden");
+  Select(f.Ortbis, "Innsbruck");
+
+  WillChoose(kDated + QStringLiteral("/stations.tsv"));
+  Click(f.oeffnen);
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 0);
+  Select(f.Ortvon, "Abtenau");
+  WillChoose(binary);
+  Click(f.oeffnen);
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Sölden"));
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Innsbruck"));
+  ASSERT_TRUE(CloseWindow());
+  // Only the built-in set writes "pendlix.ini", 28 bytes as ever.
+  EXPECT_EQ(ReadSettings(), builtin);
+  QFile own(SettingsStore::ForDatasetFile(binary).Path());
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll().size(), 28);
+}
+
+TEST_F(DatasetTest, AFileThatIsNoDataSetChangesNothing) {
+  QFile junk(QStringLiteral("junk.pdx"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("PDX but not really");
+  junk.close();
+  struct Case {
+    QString file;
+    QString says;
+  };
+  const Case cases[] = {
+      {QFileInfo(junk).absoluteFilePath(), QStringLiteral("kann nicht geöffnet werden")},
+      {QDir::current().absoluteFilePath(QStringLiteral("nirgends.pdx")),
+       QStringLiteral("gibt es nicht")},
+  };
+  TForm1& f = Open();
+  const QStringList lines = f.msg->Lines();
+  for (const Case& c : cases) {
+    notices_.clear();
+    WillChoose(c.file);
+    QTest::keyClick(f.Ortvon, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].first, Notice::Error);
+    EXPECT_TRUE(notices_[0].second.contains(c.file)) << notices_[0].second.toStdString();
+    EXPECT_TRUE(notices_[0].second.contains(c.says)) << notices_[0].second.toStdString();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Pendlix"));
+    EXPECT_EQ(f.msg->Lines(), lines);
+    EXPECT_TRUE(f.DatasetFile().isEmpty());
+    EXPECT_TRUE(ReadSettings().isEmpty()) << "nothing saved for a set that was not left";
+  }
+  // A cancelled dialog does nothing at all.
+  notices_.clear();
+  WillChoose(QString());
+  Click(f.oeffnen);
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(f.msg->Lines(), lines);
+}
+
+TEST_F(DatasetTest, CommandLineSetAndTheSetOfTheLastCloseOpenAtStart) {
+  const QString binary = WriteBinary(DatedData(), QStringLiteral("testtal.pdx"));
+  QFile junk(QStringLiteral("junk.pdx"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("junk");
+  junk.close();
+
+  // pendlix --data FILE
+  Start(binary);
+  ExpectDatedSetShown(binary);
+  EXPECT_TRUE(notices_.empty());
+  ASSERT_TRUE(CloseWindow());
+  // Reopened at the next start without --data.
+  Start();
+  ExpectDatedSetShown(binary);
+  EXPECT_TRUE(notices_.empty());
+  ASSERT_TRUE(CloseWindow());
+
+  // A bad --data: said why, the built-in set shown.
+  Start(QFileInfo(junk).absoluteFilePath());
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Pendlix"));
+  EXPECT_FALSE(form_->Reisetag->isVisible());
+  ASSERT_EQ(Count(Notice::Information), 1);
+  EXPECT_TRUE(notices_[0].second.contains(QStringLiteral("kann nicht geöffnet werden")));
+  EXPECT_TRUE(notices_[0].second.contains(QStringLiteral("eingebauten Fahrplan")));
+  EXPECT_EQ(form_->Ortvon->Items().size(), static_cast<qsizetype>(data_.stationNames.size()));
+  ASSERT_TRUE(CloseWindow());
+  notices_.clear();
+  // The built-in set was the one open at the close.
+  Start();
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Pendlix"));
+  EXPECT_TRUE(notices_.empty());
+
+  // The set of the last close has gone: the built-in set, with a message.
+  WillChoose(binary);
+  Click(form_->oeffnen);
+  ASSERT_TRUE(CloseWindow());
+  ASSERT_TRUE(QFile::remove(binary));
+  Start();
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Pendlix"));
+  ASSERT_EQ(Count(Notice::Information), 1);
+  EXPECT_EQ(notices_[0].second,
+            QStringLiteral("Den zuletzt geöffneten Fahrplan „%1“ gibt es nicht mehr. Pendlix "
+                           "zeigt den eingebauten Fahrplan.")
+                .arg(binary));
+}
+
+TEST_F(DatasetTest, TravelDateIsUsedBySearchAndBoardAndRemembered) {
+  TForm1& f = Start(kDated);
+  ASSERT_TRUE(f.Reisetag->isVisible());
+  EXPECT_EQ(f.LabelReisetag->text(), QStringLiteral("Reisetag"));
+  EXPECT_EQ(f.Reisetag->FirstDay(), kMonday);
+  EXPECT_EQ(f.Reisetag->LastDay(), kMonday + 6);
+  // Today lies after the imported week: its first day.
+  EXPECT_EQ(f.Reisetag->text(), QStringLiteral("16.06.2025"));
+  EXPECT_EQ(f.Request().date, kMonday);
+
+  Select(f.Ortvon, "Wien HauptBf");
+  Select(f.Ortbis, "Sölden");
+  DoubleClick(f.Zeitbis);
+  Click(f.Button2);
+  const QStringList monday{
+      QStringLiteral("Wien HauptBf ab 06:00 Zug RJ1"), QStringLiteral("Ötztal an 10:40"),
+      QStringLiteral("Ötztal ab 11:00 Bus 320"),      QStringLiteral("Sölden an 11:40"),
+      QStringLiteral("Fahrzeit: 5 Std 40 Min. Alle Kurse täglich"), QStringLiteral("------")};
+  EXPECT_EQ(NewResultLines(), monday);
+
+  // Saturday: Bus 320 does not run, so no connection and no board entry.
+  f.anext->SetChecked(true);
+  StepDays(5);
+  EXPECT_EQ(f.Reisetag->text(), QStringLiteral("21.06.2025"));
+  EXPECT_FALSE(f.anext->Checked()) << "another day is another search";
+  Click(f.Button2);
+  ASSERT_EQ(Count(Notice::Information), 1);
+  EXPECT_EQ(notices_[0].second, QString::fromUtf8(kNoConnectionMessage.data()));
+  EXPECT_EQ(NewResultLines(), monday);
+
+  Select(f.Ortvon, "Ötztal");
+  Key(f.Ortvon, Qt::Key_F6);
+  StepDays(-5);
+  Key(f.Ortvon, Qt::Key_F6);
+  EXPECT_EQ(NewResultLines().mid(monday.size()),
+            (QStringList{QStringLiteral("Ötztal, ab"), QStringLiteral("------"),
+                         QStringLiteral("Ötztal, ab"),
+                         QStringLiteral("11:00 nach Sölden (11:40) Bus 320"),
+                         QStringLiteral("------")}));
+
+  // Remembered beside the window options; the set's settings file keeps its 28 bytes.
+  StepDays(2);
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_EQ(QSettings(WindowOptionsPath(), QSettings::IniFormat).value("window/travelDay"),
+            QStringLiteral("2025-06-18"));
+  QFile own(SettingsStore::ForDatasetFile(kDated).Path());
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll().size(), 28);
+  Start();
+  EXPECT_EQ(form_->Reisetag->text(), QStringLiteral("18.06.2025"));
+}
+
+TEST_F(DatasetTest, TravelDateStartsTodayWhenTheDataCoverToday) {
+  Dataset around = DatedData();
+  around.calendar.firstDay = toolkit::Today() - 3;
+  const QString file = WriteBinary(around, QStringLiteral("heute.pdx"));
+  TForm1& f = Start(file);
+  EXPECT_EQ(f.Reisetag->Day(), toolkit::Today());
+  EXPECT_EQ(f.Request().date, toolkit::Today());
+  // A day remembered outside this set's days does not count.
+  ASSERT_TRUE(CloseWindow());
+  {
+    QSettings options(WindowOptionsPath(), QSettings::IniFormat);
+    options.setValue("window/travelDay", "2025-06-18");
+  }
+  Start();
+  EXPECT_EQ(form_->Reisetag->Day(), toolkit::Today());
+}
+
+TEST_F(DatasetTest, WithoutACalendarThereIsNoTravelDate) {
+  TForm1& f = Open();
+  EXPECT_FALSE(f.Reisetag->isVisible());
+  EXPECT_FALSE(f.LabelReisetag->isVisible());
+  EXPECT_FALSE(f.Request().date.has_value());
+  // Tab never stops at the hidden field.
+  Focus(f.Zeitbis);
+  Key(f.Zeitbis, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.Button2);
+}
+
+// Command-line mistakes end the program before any window, with status 2.
+TEST(CommandLine, UsageErrorsEndWithStatusTwo) {
+  const QStringList cases[] = {{QStringLiteral("--data")},
+                               {QStringLiteral("--data=")},
+                               {QStringLiteral("tirol.pdx")},
+                               {QStringLiteral("--unknown")}};
+  for (const QStringList& args : cases) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PENDLIX_EXE), args);
+    ASSERT_TRUE(program.waitForFinished(20000)) << args.join(' ').toStdString();
+    EXPECT_EQ(program.exitCode(), 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(program.readAllStandardError().contains("pendlix: ")) << args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace pendlix::test
