@@ -500,12 +500,16 @@ void TForm1::ShowDataset() {
   const std::int32_t first = calendar.firstDay;
   const std::int32_t last = first + static_cast<std::int32_t>(calendar.dayCount) - 1;
   const auto inside = [&](std::int32_t day) { return day >= first && day <= last; };
-  // The day chosen last, else today, else the first day the data set knows.
-  std::int32_t day = toolkit::Today();
-  if (options_.travelDay && inside(*options_.travelDay)) {
-    day = *options_.travelDay;
-  } else if (!inside(day)) {
-    day = first;
+  // The day chosen last while it is still to come, else today, else the first
+  // day the data set knows. A day gone by is no plan any more; when the data
+  // lie wholly in the past, the day chosen last among them still is.
+  const std::int32_t today = toolkit::Today();
+  const std::optional<std::int32_t> chosen = options_.travelDay;
+  std::int32_t day = first;
+  if (inside(today)) {
+    day = chosen && inside(*chosen) && *chosen >= today ? *chosen : today;
+  } else if (chosen && inside(*chosen)) {
+    day = *chosen;
   }
   Reisetag->SetDayRange(first, last);
   Reisetag->SetDay(day);

@@ -324,14 +324,23 @@ TEST_F(DatasetTest, TravelDateStartsTodayWhenTheDataCoverToday) {
   TForm1& f = Start(file);
   EXPECT_EQ(f.Reisetag->Day(), toolkit::Today());
   EXPECT_EQ(f.Request().date, toolkit::Today());
-  // A day remembered outside this set's days does not count.
-  ASSERT_TRUE(CloseWindow());
-  {
-    QSettings options(WindowOptionsPath(), QSettings::IniFormat);
-    options.setValue("window/travelDay", "2025-06-18");
+  // A day remembered outside this set's days does not count, nor one gone
+  // by; one still to come does.
+  struct Case {
+    std::int32_t remembered;
+    std::int32_t shown;
+  };
+  const std::int32_t today = toolkit::Today();
+  for (const Case& c : {Case{*ParseIsoDate("2025-06-18"), today}, Case{today - 1, today},
+                        Case{today + 2, today + 2}}) {
+    ASSERT_TRUE(CloseWindow());
+    {
+      QSettings options(WindowOptionsPath(), QSettings::IniFormat);
+      options.setValue("window/travelDay", QString::fromStdString(FormatIsoDate(c.remembered)));
+    }
+    Start();
+    EXPECT_EQ(form_->Reisetag->Day(), c.shown) << FormatIsoDate(c.remembered);
   }
-  Start();
-  EXPECT_EQ(form_->Reisetag->Day(), toolkit::Today());
 }
 
 TEST_F(DatasetTest, WithoutACalendarThereIsNoTravelDate) {
