@@ -21,6 +21,7 @@
 #include "app/swap_picture.hpp"
 #include "app/window_options.hpp"
 #include "app/toolkit/keys.hpp"
+#include "data/builtin.hpp"
 #include "data/lookup.hpp"
 #include "search/board.hpp"
 
@@ -198,6 +199,9 @@ void TForm1::CreateDatasetControls() {
   FahrplanOeffnen->setShortcutContext(Qt::WindowShortcut);
   addAction(FahrplanOeffnen);
   msg->AddContextAction(FahrplanOeffnen);
+  EingebautOeffnen = new QAction(QStringLiteral("Eingebauten Fahrplan öffnen"), this);
+  EingebautOeffnen->setObjectName(QStringLiteral("EingebautOeffnen"));
+  msg->AddContextAction(EingebautOeffnen);
 }
 
 void TForm1::CreateControls() {
@@ -434,6 +438,8 @@ void TForm1::BindEvents() {
   oeffnen->OnClick = [this] { oeffnenClick(); };
   QObject::connect(FahrplanOeffnen, &QAction::triggered, this,
                    [this] { toolkit::Guard(this, [this] { oeffnenClick(); }); });
+  QObject::connect(EingebautOeffnen, &QAction::triggered, this,
+                   [this] { toolkit::Guard(this, [this] { OpenBuiltinDataset(); }); });
 }
 
 // ---- Window events -------------------------------------------------------
@@ -493,6 +499,7 @@ void TForm1::ShowDataset() {
   const QString name = DatasetDisplayName(shown, datasetFile_);
   setWindowTitle(name.isEmpty() ? QStringLiteral("Pendlix") : QStringLiteral("Pendlix – ") + name);
   const CourseCalendar& calendar = shown.calendar;
+  EingebautOeffnen->setEnabled(!datasetFile_.isEmpty());
   const bool dated = !calendar.Empty();
   LabelReisetag->setVisible(dated);
   Reisetag->setVisible(dated);
@@ -617,13 +624,21 @@ void TForm1::oeffnenClick() {
 }
 
 void TForm1::OpenDatasetFile(const QString& file) {
-  WindowDataset next = LoadWindowDataset(file);
+  SwitchDataset(LoadWindowDataset(file));
+}
+
+void TForm1::OpenBuiltinDataset() {
+  SwitchDataset(WindowDataset{LoadBuiltinDataset(), QString()});
+}
+
+void TForm1::SwitchDataset(WindowDataset next) {
   SaveChoices();  // the choices made with the set being left; this selects "alle Zielorte anzeigen"
   const std::int32_t fromTime = settings_.fromTime;
   const std::int32_t toTime = settings_.toTime;
   planner_.Open(std::move(next.data));
   datasetFile_ = next.file;
-  settingsStore_ = SettingsStore::ForDatasetFile(datasetFile_);
+  settingsStore_ = datasetFile_.isEmpty() ? SettingsStore::ForBuiltinDataset()
+                                          : SettingsStore::ForDatasetFile(datasetFile_);
   Ortvon->AssignItems(ToQStrings(planner_.Data().stationNames));
   huette->AssignItems(ToQStrings(planner_.Data().hutNames));
   alleorteClick();  // the destination box gets the new station list

@@ -98,6 +98,9 @@ class TForm1 : public QWidget {
   // "Fahrplan öffnen …" with Ctrl+O anywhere in the window, also in the
   // result box's context menu.
   QAction* FahrplanOeffnen;
+  // "Eingebauten Fahrplan öffnen" in the result box's context menu: back to
+  // the built-in set; enabled while another set is shown.
+  QAction* EingebautOeffnen;
   TButton* Button2;
   TButton* Button1;
   TMemo* msg = nullptr;
@@ -157,6 +160,8 @@ class TForm1 : public QWidget {
   // nothing changed, when the file cannot be opened or the choices cannot be
   // saved.
   void OpenDatasetFile(const QString& file);
+  // Opens the built-in data set in place of the present one, likewise.
+  void OpenBuiltinDataset();
   void testClick() {}
   void Button3Click() {}
   void spracheClick() {}
@@ -217,6 +222,8 @@ class TForm1 : public QWidget {
   SettingsRecord settings_;
   SettingsStore settingsStore_;
   QString datasetFile_;  // empty: the built-in set
+  // Shows `next` in place of the present set, whose choices are saved first.
+  void SwitchDataset(WindowDataset next);
   QString startNotice_;
   WindowOptions options_;
   toolkit::Cursor savedCursor_ = toolkit::Cursor::Default;

@@ -19,6 +19,7 @@
 #include "app/window_dataset.hpp"
 #include "app/window_options.hpp"
 #include "data/binary_form.hpp"
+#include "data/builtin.hpp"
 #include "data/date.hpp"
 #include "data/text_form.hpp"
 #include "search/connection.hpp"
@@ -68,8 +69,8 @@ class DatasetTest : public WindowTest {
 
   static Dataset DatedData() { return ReadTextForm(kDated.toStdString()); }
 
-  // Clicks "Fahrplan öffnen …" in the result box's context menu.
-  void OpenThroughContextMenu() {
+  // Clicks `entry` in the result box's context menu.
+  void ClickContextMenuEntry(const QString& entry) {
     TMemo* memo = form_->msg;
     bool clicked = false;
     QTimer poll;
@@ -79,12 +80,12 @@ class DatasetTest : public WindowTest {
       if (menu == nullptr || clicked) return;
       clicked = true;
       for (QAction* a : menu->actions()) {
-        if (a->text().startsWith(QStringLiteral("Fahrplan öffnen …"))) {
+        if (a->text().startsWith(entry) && a->isEnabled()) {
           QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
           return;
         }
       }
-      ADD_FAILURE() << "no \"Fahrplan öffnen …\" in the context menu";
+      ADD_FAILURE() << "no enabled \"" << entry.toStdString() << "\" in the context menu";
       menu->close();
     });
     poll.start();
@@ -140,7 +141,7 @@ TEST_F(DatasetTest, OpensADataSetByButtonShortcutAndContextMenu) {
     } else if (way.name[0] == 'C') {
       QTest::keyClick(f.Ortvon, Qt::Key_O, Qt::ControlModifier);
     } else {
-      OpenThroughContextMenu();
+      ClickContextMenuEntry(QStringLiteral("Fahrplan öffnen …"));
     }
     ExpectDatedSetShown(way.opened);
     // The opening text of the new set, with its validity, in view at the end.
@@ -179,6 +180,31 @@ TEST_F(DatasetTest, EverySetKeepsItsOwnChoicesAndPendlixIniStaysTheBuiltInSets) 
   QFile own(SettingsStore::ForDatasetFile(binary).Path());
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll().size(), 28);
+}
+
+TEST_F(DatasetTest, BackToTheBuiltInSetThroughTheContextMenu) {
+  const QString binary = WriteBinary(DatedData(), QStringLiteral("testtal.pdx"));
+  TForm1& f = Open();
+  EXPECT_FALSE(f.EingebautOeffnen->isEnabled()) << "the built-in set is shown already";
+  Select(f.Ortvon, "Kufstein");
+  const int kufstein = f.Ortvon->ItemIndex();
+  WillChoose(binary);
+  Click(f.oeffnen);
+  ExpectDatedSetShown(binary);
+  EXPECT_TRUE(f.EingebautOeffnen->isEnabled());
+
+  ClickContextMenuEntry(QStringLiteral("Eingebauten Fahrplan öffnen"));
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("Pendlix"));
+  EXPECT_TRUE(f.DatasetFile().isEmpty());
+  EXPECT_EQ(f.Ortvon->Count(), static_cast<int>(LoadBuiltinDataset().stationNames.size()));
+  EXPECT_EQ(f.Ortvon->ItemIndex(), kufstein) << "the built-in set's choices from pendlix.ini";
+  EXPECT_FALSE(f.Reisetag->isVisible());
+  EXPECT_FALSE(f.EingebautOeffnen->isEnabled());
+  ASSERT_TRUE(CloseWindow());
+  // The built-in set was the one open at the close.
+  Start();
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Pendlix"));
+  EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(DatasetTest, AFileThatIsNoDataSetChangesNothing) {
