@@ -38,6 +38,78 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   CopyChains();
   ListRecordsOfStations();
   if (!data_.calendar.Empty()) ListDayShifts();
+  pruneSafe_ = PruneSafeData();
+  if (pruneSafe_) {
+    front_.resize(data_.stops.size());
+    frontHead_.assign(data_.stations.size(), 0);
+    frontStations_.reserve(data_.stations.size());
+  }
+}
+
+bool SearchState::PruneSafeData() const {
+  // The pruning compares minutes by their clock values and takes the ride of
+  // a departure to be on its own course; a course calling twice at a station
+  // would have two departures without change penalty there.
+  auto valid = [](std::uint16_t t) { return t == 0 || (t % 100 < 60 && t < 2400); };
+  std::size_t courseBegin = 1;
+  for (std::size_t r = 1; r < data_.stops.size(); ++r) {
+    const StopRecord& s = data_.stops[r];
+    if (!valid(s.arrival) || !valid(s.departure)) return false;
+    if (s.course != data_.stops[courseBegin].course) courseBegin = r;
+    for (std::size_t k = courseBegin; k < r; ++k) {
+      if (data_.stops[k].station == s.station) return false;
+    }
+    if (s.departure != 0 &&
+        (boardingRecord_[r].v != r || r + 1 >= data_.stops.size() ||
+         data_.stops[r + 1].course != s.course)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SearchState::ClearFront() {
+  for (StationNo s : frontStations_) frontHead_[s.v] = 0;
+  frontStations_.clear();
+}
+
+bool SearchState::Covers(const FrontLabel& q, const FrontLabel& x) const {
+  if (vars.dated && q.day != x.day) return false;
+  const std::int32_t qk = q.value - q.arrivalMinutes, xk = x.value - x.arrivalMinutes;
+  if (qk != xk) return qk < xk;
+  return q.waitSum - q.arrivalMinutes >= x.waitSum - x.arrivalMinutes;
+}
+
+std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint16_t waitSum) {
+  if (!pruneSafe_ || value >= kPruneLimit || waitSum >= kPruneLimit) return kNoDominator;
+  const StopRecord& ps = data_.Stop(p);
+  const std::uint32_t s = ps.station.v;
+  if (!chainSorted_[s]) return kNoDominator;
+  FrontLabel& x = front_[p.v];
+  x.day = vars.legDay;
+  x.value = value;
+  x.waitSum = waitSum;
+  x.arrival = ps.arrival;
+  x.arrivalMinutes = arrivalMinutes_[p.v];
+  std::uint32_t until = kNoDominator;
+  for (std::uint32_t q = frontHead_[s]; q != 0; q = front_[q].next) {
+    if (front_[q].arrival < until && Covers(front_[q], x)) until = front_[q].arrival;
+  }
+  if (until <= x.arrival) return until;
+  // x covers more than the labels it dominates that arrived no earlier.
+  std::uint32_t* link = &frontHead_[s];
+  if (*link == 0) frontStations_.push_back(ps.station);
+  while (*link != 0) {
+    FrontLabel& q = front_[*link];
+    if (q.arrival >= x.arrival && Covers(x, q)) {
+      *link = q.next;
+    } else {
+      link = &q.next;
+    }
+  }
+  x.next = frontHead_[s];
+  frontHead_[s] = p.v;
+  return until;
 }
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {
@@ -173,6 +245,7 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
   }
   data_.stops[0].openNext = RecordNo{0};
   tail_ = RecordNo{0};
+  ClearFront();
   appendCount_ = 0;
   heap_.clear();
   lastStart_ = start;

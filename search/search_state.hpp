@@ -5,6 +5,7 @@
 // one search to the next. Nothing here allocates after construction.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -158,6 +159,54 @@ class SearchState {
       if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
+  // The walk after settling record p (its bestArrival `value` and `waitSum`
+  // as settled): the departures that ForEachChainDeparture gives from p's
+  // arrival (every departure of the day when anyTime), less those that an
+  // earlier settled record at the same station has already relaxed at least
+  // as well. Skipped relaxations are exactly those that could not change a
+  // work word, so the search's results stay those of the full walk; the rest
+  // run in chain order. See PruneFront for the rule.
+  template <class F>
+  void ForEachUndominatedDeparture(RecordNo p, std::uint16_t value, std::uint16_t waitSum,
+                                   bool anyTime, F& f) {
+    const StopRecord& ps = data_.Stop(p);
+    const StationNo s = ps.station;
+    const std::uint16_t arrival = ps.arrival;
+    const std::uint32_t until = PruneFront(p, value, waitSum);
+    if (until == kNoDominator) {
+      ForEachChainDeparture(s, arrival, anyTime, f);
+      return;
+    }
+    const std::uint16_t* const deps = chainDeparture_.data();
+    const std::uint32_t begin = chainBegin_[s.v];
+    const std::uint32_t end = chainBegin_[s.v + 1];
+    const std::uint32_t from =
+        static_cast<std::uint32_t>(std::lower_bound(deps + begin, deps + end, arrival) - deps);
+    // p's own departure (staying on board) carries no change penalty, so no
+    // other label covers it; a course calls at a station once.
+    bool own = ps.departure != 0 && (anyTime || ps.departure >= arrival);
+    if (anyTime && vars.dated) {
+      // Before the arrival every departure leaves on the next day, which an
+      // earlier label at this station may have walked as today: all of them.
+      for (std::uint32_t i = begin; i < from; ++i) {
+        if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
+      }
+      if (ps.departure < arrival) own = false;
+    } else if (anyTime && own && ps.departure < arrival) {
+      if (Offered(p)) f(p, HopOf(p));
+      own = false;
+    }
+    if (until > arrival) {
+      const std::uint32_t to = static_cast<std::uint32_t>(
+          std::lower_bound(deps + from, deps + end, until) - deps);
+      for (std::uint32_t i = from; i < to; ++i) {
+        if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
+      }
+      if (ps.departure < until) own = false;
+    }
+    if (own && Offered(p)) f(p, HopOf(p));
+  }
+
   // The ride of departure d: from the tables copied at construction (the
   // boarding record is RecordOfCourseAt from the course's firstStop, worked
   // out once per record), or as the literal walk finds it.
@@ -187,6 +236,42 @@ class SearchState {
     const std::int32_t day = ServiceDayOf(r, s);
     return day >= 0 && data_.calendar.RunsOn(s.course, static_cast<std::uint32_t>(day));
   }
+  // The labels of the records settled so far at each station, for the walk
+  // after settling. A label (bestArrival value v, waitSum w, arrival a with
+  // m = MinutesOfDay(a)) gives every departure d it walks the candidate
+  // (v - m) + A(d) + penalty and the waiting (w - m) + B(d), where A and B
+  // depend on d and on whether d leaves before a (next day, only anyTime).
+  // Label q covers label x on the departures that q walked on the same day
+  // as x would when q.v - q.m < x.v - x.m, or the two are equal and
+  // q.w - q.m >= x.w - x.m: x's candidate is then never better than q's and
+  // on equal candidates x has no more waiting, so its relaxation changes
+  // nothing (a work word only ever changes to a smaller value, or to more
+  // waiting on an equal one). The change penalty may favour x only on x's
+  // own course, which the walk always relaxes. Those departures are the ones
+  // at or after the latest of both arrivals, and, with anyTime, those before
+  // x's arrival on a data set without calendar. Kept only while every sum
+  // stays far from 16-bit wrap-around, on sorted chains, valid clock values,
+  // and rides to the next record of the same course.
+  struct FrontLabel {
+    std::uint32_t next = 0;  // next label of the station, 0 = none
+    std::int32_t day = 0;    // vars.legDay when settled (dated searches)
+    std::uint16_t value = 0;
+    std::uint16_t waitSum = 0;
+    std::uint16_t arrival = 0;  // HHMM
+    std::uint16_t arrivalMinutes = 0;
+  };
+  static constexpr std::uint32_t kNoDominator = 0x10000;  // above every HHMM value
+  // Values and waiting at or above this bound are not pruned: their sums
+  // could come near the 16-bit wrap-around.
+  static constexpr std::uint16_t kPruneLimit = 0xE000;
+  // The earliest arrival of a label at p's station that covers p's label,
+  // kNoDominator when none does or p is not pruned; enters p's label unless
+  // a label with an arrival not later than p's covers it.
+  std::uint32_t PruneFront(RecordNo p, std::uint16_t value, std::uint16_t waitSum);
+  bool Covers(const FrontLabel& q, const FrontLabel& x) const;
+  void ClearFront();
+  bool PruneSafeData() const;
+
   // Position in chainRecord_ of the walk's first departure; the chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
@@ -240,6 +325,12 @@ class SearchState {
   std::vector<RecordNo> struck_;            // records struck since the marks were cleared
   StationNo lastStart_;                     // its records began with bestArrival 0
   bool fullResetPending_ = true;
+  // Labels of the settled records, indexed by record, linked per station from
+  // frontHead_ (0 = none); frontStations_ lists the stations with a label.
+  std::vector<FrontLabel> front_;
+  std::vector<std::uint32_t> frontHead_;
+  std::vector<StationNo> frontStations_;
+  bool pruneSafe_ = false;
 };
 
 // The walks of the search as policies, so that the product's search has no
@@ -254,6 +345,15 @@ struct FastWalks {
                                    bool anyTime, F&& f) {
     s.ForEachChainDeparture(st, time, anyTime, f);
   }
+  // The same after settling record p with `value` and `waitSum`, less the
+  // departures whose relaxation could change nothing (see
+  // SearchState::ForEachUndominatedDeparture); `time` is p's arrival.
+  template <class F>
+  static void ForEachDepartureAfterSettling(SearchState& s, RecordNo p, std::uint16_t value,
+                                            std::uint16_t waitSum, std::uint16_t,
+                                            bool anyTime, F&& f) {
+    s.ForEachUndominatedDeparture(p, value, waitSum, anyTime, f);
+  }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
 };
@@ -266,6 +366,12 @@ struct LiteralWalks {
          r = s.NextOfferedDepartureLiteral(r)) {
       f(r, s.HopOfLiteral(r));
     }
+  }
+  template <class F>
+  static void ForEachDepartureAfterSettling(SearchState& s, RecordNo p, std::uint16_t,
+                                            std::uint16_t, std::uint16_t time, bool anyTime,
+                                            F&& f) {
+    ForEachDepartureFrom(s, s.Data().Stop(p).station, time, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }
