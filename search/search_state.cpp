@@ -1,7 +1,7 @@
 #include "search/search_state.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <functional>
 #include <span>
 
 #include "data/clock.hpp"
@@ -10,20 +10,25 @@ namespace pendlix {
 
 namespace {
 
-constexpr std::uint32_t kNotInHeap = std::numeric_limits<std::uint32_t>::max();
+// Where a record stands in the queue of the fast pick.
+constexpr std::uint32_t kOut = 0;
+constexpr std::uint32_t kInBucket = 1;
+constexpr std::uint32_t kDrawn = 2;
+constexpr std::size_t kBuckets = 0x10000;  // one per 16-bit value
 
 }  // namespace
 
 SearchState::SearchState(Dataset& data, PickMethod pick)
     : data_(data),
       pick_(pick),
-      appendOrder_(data.stops.size(), 0),
-      heapPos_(data.stops.size(), kNotInHeap),
+      slot_(data.stops.size()),
+      bucketHead_(kBuckets, 0),
       boardedMark_(data.stops.size(), 0) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
-  heap_.reserve(data_.stops.size());
+  appended_.reserve(data_.stops.size());
+  drawn_.reserve(data_.stops.size());
   boardingRecord_.reserve(data_.stops.size());
   for (const StopRecord& s : data_.stops) {
     boardingRecord_.push_back(
@@ -225,8 +230,13 @@ void SearchState::InitSearchTables() {
   vars.currentCourse = CourseNo{0};
   for (std::size_t r = 1; r <= vars.recordCount; ++r) data_.stops[r].bestArrival = kNone16;
   // Every value just became "unreached": nothing is left for the fast pick.
-  for (const HeapEntry& e : heap_) heapPos_[e.record.v] = kNotInHeap;
-  heap_.clear();
+  // The records stay in the OpenList.
+  for (RecordNo r : appended_) {
+    QueueSlot& q = slot_[r.v];
+    q.where = kOut;
+    q.prev = q.next = 0;
+  }
+  ClearQueue();
 }
 
 void SearchState::MarkTablesInitialised() {
@@ -247,7 +257,8 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
   tail_ = RecordNo{0};
   ClearFront();
   appendCount_ = 0;
-  heap_.clear();
+  appended_.clear();
+  ClearQueue();
   lastStart_ = start;
 }
 
@@ -258,8 +269,7 @@ void SearchState::ResetWorkWords(RecordNo r) {
   s.settled = 0;
   s.waitSum = 0;
   s.openNext = RecordNo{0};
-  appendOrder_[r.v] = 0;
-  heapPos_[r.v] = kNotInHeap;
+  slot_[r.v] = QueueSlot{};
 }
 
 void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
@@ -271,8 +281,7 @@ void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
     s.waitSum = 0;
     s.openNext = RecordNo{0};
     if (clearStruck) s.struck = 0;
-    appendOrder_[r] = 0;
-    heapPos_[r] = kNotInHeap;
+    slot_[r] = QueueSlot{};
   }
   for (RecordNo r : boarded_) boardedMark_[r.v] = 0;
   boarded_.clear();
@@ -282,12 +291,12 @@ void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
 
 void SearchState::ResetTouchedRecords(bool clearStruck, StationNo start) {
   // A search writes work words only on the records of the OpenList, on the
-  // boarding records it set prevCourse on, and on the start station's records;
-  // every other record still holds the reset values.
-  for (RecordNo r = OpenListHead(); r.v != 0;) {
-    const RecordNo next = data_.Stop(r).openNext;
+  // boarding records it set prevCourse on (mostly the record before a listed
+  // one), and on the start station's records; every other record still holds
+  // the reset values. The array, unlike the list, lets the accesses overlap.
+  for (RecordNo r : appended_) {
     ResetWorkWords(r);
-    r = next;
+    data_.stops[r.v - 1].prevCourse = CourseNo{0};
   }
   for (RecordNo r : boarded_) {
     ResetWorkWords(r);
@@ -320,6 +329,8 @@ void SearchState::Strike(RecordNo r) {
 
 void SearchState::SetPrevCourse(RecordNo r, CourseNo course) {
   data_.Stop(r).prevCourse = course;
+  // The reset clears it with the listed record after it.
+  if (r.v + 1 < slot_.size() && slot_[r.v + 1].order != 0) return;
   if (boardedMark_[r.v] == 0) {
     boardedMark_[r.v] = 1;
     boarded_.push_back(r);
@@ -394,14 +405,38 @@ RecordNo SearchState::PickNextToSettle() {
 }
 
 RecordNo SearchState::PickNextToSettleFast() {
-  // Settled records leave the heap lazily, when they come to the top.
-  while (!heap_.empty() && data_.Stop(heap_.front().record).settled != 0) HeapRemoveTop();
-  if (heap_.empty()) return RecordNo{0};
-  const RecordNo top = heap_.front().record;
-  // Only a wrapped sum can give 0xFFFF; the literal walk never picks such a
-  // value, and nothing smaller is left.
-  if (data_.Stop(top).bestArrival == kNone16) return RecordNo{0};
-  return top;
+  for (;;) {
+    if (drawnLoaded_) {
+      // Settled records leave the drawn heap lazily, when they come to the top.
+      while (!drawn_.empty()) {
+        const std::uint32_t top = static_cast<std::uint32_t>(drawn_.front());
+        if (data_.stops[top].settled == 0) {
+          // Only a wrapped sum can give 0xFFFF; the literal walk never picks
+          // such a value, and nothing smaller is left.
+          return current_ == kNone16 ? RecordNo{0} : RecordNo{top};
+        }
+        std::pop_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+        drawn_.pop_back();
+        slot_[top].where = kOut;
+      }
+      drawnLoaded_ = false;
+      if (bucketed_ == 0) return RecordNo{0};
+      ++current_;  // a bucket above is not empty, so current_ stays a 16-bit value
+    }
+    if (bucketed_ == 0) return RecordNo{0};
+    while (bucketHead_[current_] == 0) ++current_;
+    for (std::uint32_t x = bucketHead_[current_]; x != 0;) {
+      QueueSlot& q = slot_[x];
+      q.where = kDrawn;
+      drawn_.push_back(static_cast<std::uint64_t>(q.order) << 32 | x);
+      --bucketed_;
+      x = q.next;
+      q.prev = q.next = 0;
+    }
+    bucketHead_[current_] = 0;
+    std::make_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+    drawnLoaded_ = true;
+  }
 }
 
 void SearchState::Settle(RecordNo r) {
@@ -411,14 +446,13 @@ void SearchState::Settle(RecordNo r) {
 void SearchState::AppendToOpenList(RecordNo x) {
   // Appending a listed record again would close a loop in the list; that can
   // only happen when a wrapped sum gave 0xFFFF, and the record stays where it is.
-  if (appendOrder_[x.v] != 0) return;
+  if (slot_[x.v].order != 0) return;
   data_.Stop(tail_).openNext = x;
   tail_ = x;
-  appendOrder_[x.v] = ++appendCount_;
+  slot_[x.v].order = ++appendCount_;
+  appended_.push_back(x);
   if (data_.Station(data_.Stop(x).station).firstDeparture.v == 0) return;
-  heapPos_[x.v] = static_cast<std::uint32_t>(heap_.size());
-  heap_.push_back({HeapKey(x), x});
-  HeapSiftUp(heap_.size() - 1);
+  Enqueue(x, data_.Stop(x).bestArrival);
 }
 
 void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
@@ -426,15 +460,77 @@ void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t 
   const std::uint16_t old = s.bestArrival;
   s.bestArrival = value;
   s.waitSum = waitSum;
-  if (old == kNone16) AppendToOpenList(r);
-  const std::uint32_t pos = heapPos_[r.v];
-  if (pos == kNotInHeap || value == old) return;
-  heap_[pos].key = HeapKey(r);
-  if (value < old) {
-    HeapSiftUp(pos);
-  } else {
-    HeapSiftDown(pos);
+  if (old == kNone16 && slot_[r.v].order == 0) {
+    AppendToOpenList(r);  // queued with its new value
+    return;
   }
+  if (slot_[r.v].where == kOut || value == old) return;
+  Dequeue(r, old);
+  Enqueue(r, value);
+}
+
+void SearchState::LinkIntoBucket(std::uint32_t r, std::uint16_t value) {
+  QueueSlot& q = slot_[r];
+  q.where = kInBucket;
+  q.prev = 0;
+  q.next = bucketHead_[value];
+  if (q.next != 0) slot_[q.next].prev = r;
+  bucketHead_[value] = r;
+  ++bucketed_;
+  bucketLow_ = std::min<std::uint32_t>(bucketLow_, value);
+  bucketHigh_ = std::max<std::uint32_t>(bucketHigh_, value);
+}
+
+void SearchState::Enqueue(RecordNo r, std::uint16_t value) {
+  if (value < current_) {
+    // Only after a wrapped sum: draw again from the lower value.
+    ReturnDrawn();
+    current_ = value;
+  }
+  if (value == current_ && drawnLoaded_) {
+    slot_[r.v].where = kDrawn;
+    drawn_.push_back(static_cast<std::uint64_t>(slot_[r.v].order) << 32 | r.v);
+    std::push_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+  } else {
+    LinkIntoBucket(r.v, value);
+  }
+}
+
+void SearchState::Dequeue(RecordNo r, std::uint16_t value) {
+  // A drawn record has the value current_ and leaves it only for a wrapped
+  // sum: the whole draw goes back to its list first.
+  if (slot_[r.v].where == kDrawn) ReturnDrawn();
+  QueueSlot& q = slot_[r.v];
+  if (q.prev != 0) {
+    slot_[q.prev].next = q.next;
+  } else {
+    bucketHead_[value] = q.next;
+  }
+  if (q.next != 0) slot_[q.next].prev = q.prev;
+  q.prev = q.next = 0;
+  q.where = kOut;
+  --bucketed_;
+}
+
+void SearchState::ReturnDrawn() {
+  if (!drawnLoaded_) return;
+  for (std::uint64_t e : drawn_) {
+    LinkIntoBucket(static_cast<std::uint32_t>(e), static_cast<std::uint16_t>(current_));
+  }
+  drawn_.clear();
+  drawnLoaded_ = false;
+}
+
+void SearchState::ClearQueue() {
+  if (bucketLow_ <= bucketHigh_) {
+    std::fill(bucketHead_.begin() + bucketLow_, bucketHead_.begin() + bucketHigh_ + 1, 0u);
+  }
+  bucketLow_ = kNone16;
+  bucketHigh_ = 0;
+  bucketed_ = 0;
+  drawn_.clear();
+  drawnLoaded_ = false;
+  current_ = 0;
 }
 
 RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const {
@@ -444,49 +540,6 @@ RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo
     if (s.course != course) return RecordNo{static_cast<std::uint32_t>(r)};
   }
   return RecordNo{0};
-}
-
-std::uint64_t SearchState::HeapKey(RecordNo r) const {
-  return static_cast<std::uint64_t>(data_.Stop(r).bestArrival) << 32 | appendOrder_[r.v];
-}
-
-void SearchState::HeapSiftUp(std::size_t pos) {
-  const HeapEntry x = heap_[pos];
-  while (pos > 0) {
-    const std::size_t parent = (pos - 1) / 2;
-    if (heap_[parent].key <= x.key) break;
-    heap_[pos] = heap_[parent];
-    heapPos_[heap_[pos].record.v] = static_cast<std::uint32_t>(pos);
-    pos = parent;
-  }
-  heap_[pos] = x;
-  heapPos_[x.record.v] = static_cast<std::uint32_t>(pos);
-}
-
-void SearchState::HeapSiftDown(std::size_t pos) {
-  const HeapEntry x = heap_[pos];
-  const std::size_t n = heap_.size();
-  for (;;) {
-    std::size_t child = 2 * pos + 1;
-    if (child >= n) break;
-    if (child + 1 < n && heap_[child + 1].key < heap_[child].key) ++child;
-    if (x.key <= heap_[child].key) break;
-    heap_[pos] = heap_[child];
-    heapPos_[heap_[pos].record.v] = static_cast<std::uint32_t>(pos);
-    pos = child;
-  }
-  heap_[pos] = x;
-  heapPos_[x.record.v] = static_cast<std::uint32_t>(pos);
-}
-
-void SearchState::HeapRemoveTop() {
-  heapPos_[heap_.front().record.v] = kNotInHeap;
-  const HeapEntry last = heap_.back();
-  heap_.pop_back();
-  if (heap_.empty()) return;
-  heap_.front() = last;
-  heapPos_[last.record.v] = 0;
-  HeapSiftDown(0);
 }
 
 }  // namespace pendlix

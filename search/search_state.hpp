@@ -28,7 +28,7 @@ constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
 // Both give the same results every time. Reference walks the whole OpenList,
 // the departure chains and the course records as they stand in the tables, and
 // resets every record before a search; it is kept to check Fast, which uses a
-// heap, copies made at construction, and resets only what the last search
+// queue of value buckets, copies made at construction, and resets only what the last search
 // touched. The choice is made once per search (see FastWalks, LiteralWalks).
 enum class PickMethod { Reference, Fast };
 
@@ -280,26 +280,36 @@ class SearchState {
   void AppendToOpenList(RecordNo x);
   RecordNo FirstOfferedFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
-  // Indexed binary heap over (bestArrival, append order) of the reached records
-  // at stations with departures; each record stands in it at most once.
-  // (bestArrival, append order) in one number, so the heap compares without
-  // reading the stop records; append orders stay below 2^32 (one per record).
-  std::uint64_t HeapKey(RecordNo r) const;
-  void HeapSiftUp(std::size_t pos);
-  void HeapSiftDown(std::size_t pos);
-  void HeapRemoveTop();
+  // The reached records at stations with departures, waiting to be settled
+  // in the order (bestArrival, append order): one list per value (a bucket),
+  // and the bucket of the smallest value drawn into a small heap by append
+  // order. No queued record has a value below current_, so the values leave
+  // in rising order; a wrapped sum that goes below it moves current_ back.
+  struct QueueSlot {
+    std::uint32_t order = 0;  // position in the OpenList from 1; 0 = not listed
+    std::uint32_t prev = 0;   // neighbours in the bucket list (record numbers), 0 = none
+    std::uint32_t next = 0;
+    std::uint32_t where = 0;  // kOut, kInBucket or kDrawn
+  };
+  void Enqueue(RecordNo r, std::uint16_t value);
+  void Dequeue(RecordNo r, std::uint16_t value);
+  void LinkIntoBucket(std::uint32_t r, std::uint16_t value);
+  void ReturnDrawn();
+  void ClearQueue();
 
   Dataset& data_;
   PickMethod pick_;
   RecordNo tail_;
   std::uint32_t appendCount_ = 0;
-  std::vector<std::uint32_t> appendOrder_;  // per record: position in the OpenList
-  struct HeapEntry {
-    std::uint64_t key;
-    RecordNo record;
-  };
-  std::vector<HeapEntry> heap_;           // capacity fixed at construction
-  std::vector<std::uint32_t> heapPos_;    // per record: index in heap_, or kNotInHeap
+  std::vector<RecordNo> appended_;       // the OpenList in order, for the reset
+  std::vector<QueueSlot> slot_;          // per record
+  std::vector<std::uint32_t> bucketHead_;  // per value: first record of its list, 0 = none
+  std::vector<std::uint64_t> drawn_;     // heap of order << 32 | record, value current_
+  std::uint32_t current_ = 0;
+  bool drawnLoaded_ = false;             // bucket current_ stands in drawn_, not in its list
+  std::size_t bucketed_ = 0;             // records in bucket lists
+  std::uint32_t bucketLow_ = kNone16;    // range of the buckets used since the last reset
+  std::uint32_t bucketHigh_ = 0;
   std::vector<RecordNo> boardingRecord_;  // per record, see BoardingRecordOf
   // Chain copies: the chain of station s stands at [chainBegin_[s], chainBegin_[s + 1]).
   std::vector<std::uint32_t> chainBegin_;
