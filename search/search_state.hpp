@@ -153,9 +153,21 @@ class SearchState {
   // `time`, and for every offered departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
-    std::uint32_t i = FirstChainPosition(s, time, anyTime);
-    const std::uint32_t end = chainBegin_[s.v + 1];
-    for (; i < end; ++i) {
+    WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
+  }
+  // f(r, HopOf(r)) for the offered records of chain positions [from, to).
+  // The records of a long chain lie all over the table: their cache lines
+  // are asked for a few positions ahead, so that the misses overlap.
+  template <class F>
+  void WalkChain(std::uint32_t from, std::uint32_t to, F& f) const {
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t i = from; i < to; ++i) {
+      if (i + kAhead < to) {
+        const RecordNo ahead = chainRecord_[i + kAhead];
+        __builtin_prefetch(&data_.stops[ahead.v]);
+        __builtin_prefetch(&data_.stops[ahead.v + 1]);
+        __builtin_prefetch(&slot_[ahead.v + 1]);
+      }
       if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
@@ -188,9 +200,7 @@ class SearchState {
     if (anyTime && vars.dated) {
       // Before the arrival every departure leaves on the next day, which an
       // earlier label at this station may have walked as today: all of them.
-      for (std::uint32_t i = begin; i < from; ++i) {
-        if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
-      }
+      WalkChain(begin, from, f);
       if (ps.departure < arrival) own = false;
     } else if (anyTime && own && ps.departure < arrival) {
       if (Offered(p)) f(p, HopOf(p));
@@ -199,9 +209,7 @@ class SearchState {
     if (until > arrival) {
       const std::uint32_t to = static_cast<std::uint32_t>(
           std::lower_bound(deps + from, deps + end, until) - deps);
-      for (std::uint32_t i = from; i < to; ++i) {
-        if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
-      }
+      WalkChain(from, to, f);
       if (ps.departure < until) own = false;
     }
     if (own && Offered(p)) f(p, HopOf(p));
