@@ -45,7 +45,9 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   if (!data_.calendar.Empty()) ListDayShifts();
   pruneSafe_ = PruneSafeData();
   if (pruneSafe_) {
-    front_.resize(data_.stops.size());
+    // Every record enters at most once a search, after the unused slot 0.
+    front_.reserve(data_.stops.size() + 1);
+    front_.emplace_back();
     frontHead_.assign(data_.stations.size(), 0);
     frontStations_.reserve(data_.stations.size());
   }
@@ -76,6 +78,7 @@ bool SearchState::PruneSafeData() const {
 void SearchState::ClearFront() {
   for (StationNo s : frontStations_) frontHead_[s.v] = 0;
   frontStations_.clear();
+  if (!front_.empty()) front_.resize(1);
 }
 
 bool SearchState::Covers(const FrontLabel& q, const FrontLabel& x) const {
@@ -90,7 +93,7 @@ std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint
   const StopRecord& ps = data_.Stop(p);
   const std::uint32_t s = ps.station.v;
   if (!chainSorted_[s]) return kNoDominator;
-  FrontLabel& x = front_[p.v];
+  FrontLabel x;
   x.day = vars.legDay;
   x.value = value;
   x.waitSum = waitSum;
@@ -113,7 +116,8 @@ std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint
     }
   }
   x.next = frontHead_[s];
-  frontHead_[s] = p.v;
+  frontHead_[s] = static_cast<std::uint32_t>(front_.size());
+  front_.push_back(x);
   return until;
 }
 

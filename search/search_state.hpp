@@ -343,8 +343,9 @@ class SearchState {
   std::vector<RecordNo> struck_;            // records struck since the marks were cleared
   StationNo lastStart_;                     // its records began with bestArrival 0
   bool fullResetPending_ = true;
-  // Labels of the settled records, indexed by record, linked per station from
-  // frontHead_ (0 = none); frontStations_ lists the stations with a label.
+  // Labels of the settled records in the order they entered, linked per
+  // station from frontHead_ (0 = none); frontStations_ lists the stations
+  // with a label.
   std::vector<FrontLabel> front_;
   std::vector<std::uint32_t> frontHead_;
   std::vector<StationNo> frontStations_;
