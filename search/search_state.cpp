@@ -1,10 +1,12 @@
 #include "search/search_state.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <span>
 
 #include "data/clock.hpp"
+#include "data/large_tables.hpp"
 
 namespace pendlix {
 
@@ -21,21 +23,23 @@ constexpr std::size_t kBuckets = 0x10000;  // one per 16-bit value
 SearchState::SearchState(Dataset& data, PickMethod pick)
     : data_(data),
       pick_(pick),
-      slot_(data.stops.size()),
       bucketHead_(kBuckets, 0),
       boardedMark_(data.stops.size(), 0) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
-  appended_.reserve(data_.stops.size());
-  drawn_.reserve(data_.stops.size());
-  boardingRecord_.reserve(data_.stops.size());
+  const std::size_t records = data_.stops.size();
+  ReserveLarge(slot_, records);
+  slot_.resize(records);
+  ReserveLarge(appended_, records);
+  ReserveLarge(drawn_, records);
+  ReserveLarge(boardingRecord_, records);
   for (const StopRecord& s : data_.stops) {
     boardingRecord_.push_back(
         RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
-  arrivalMinutes_.reserve(data_.stops.size());
-  departureMinutes_.reserve(data_.stops.size());
+  ReserveLarge(arrivalMinutes_, records);
+  ReserveLarge(departureMinutes_, records);
   for (const StopRecord& s : data_.stops) {
     arrivalMinutes_.push_back(MinutesOfDay(s.arrival));
     departureMinutes_.push_back(MinutesOfDay(s.departure));
@@ -46,7 +50,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   pruneSafe_ = PruneSafeData();
   if (pruneSafe_) {
     // Every record enters at most once a search, after the unused slot 0.
-    front_.reserve(data_.stops.size() + 1);
+    ReserveLarge(front_, records + 1);
     front_.emplace_back();
     frontHead_.assign(data_.stations.size(), 0);
     frontStations_.reserve(data_.stations.size());
@@ -165,9 +169,97 @@ RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
 }
 
 void SearchState::CopyChains() {
+  chainSorted_.assign(data_.stations.size(), true);
+  if (CopySoundChains()) return;
+  chainRecord_.clear();
+  chainDeparture_.clear();
+  chainHop_.clear();
+  chainSorted_.assign(data_.stations.size(), true);
+  CopyChainsOneByOne();
+}
+
+bool SearchState::CopySoundChains() {
+  // In a sound table the chain of station s holds exactly the records at s
+  // that have a departure: counted first, every chain gets its place, and
+  // many chains are walked at once, so that the loads of records lying
+  // anywhere in the table overlap. Anything else: false, and the chains are
+  // copied one by one as they stand.
+  const std::size_t stations = data_.stations.size();
+  const std::size_t records = data_.stops.size();
+  chainBegin_.assign(stations + 1, 0);
+  for (std::size_t r = 1; r < records; ++r) {
+    const StopRecord& rec = data_.stops[r];
+    if (rec.departure == 0) continue;
+    if (rec.station.v >= stations) return false;
+    ++chainBegin_[rec.station.v + 1];
+  }
+  for (std::size_t s = 0; s < stations; ++s) chainBegin_[s + 1] += chainBegin_[s];
+  const std::uint32_t total = chainBegin_[stations];
+  ReserveLarge(chainRecord_, total);
+  ReserveLarge(chainDeparture_, total);
+  ReserveLarge(chainHop_, total);
+  chainRecord_.assign(total, RecordNo{0});
+  chainDeparture_.assign(total, 0);
+  chainHop_.assign(total, Hop{});
+  struct Cursor {
+    std::uint32_t station = 0, record = 0, pos = 0;
+  };
+  constexpr std::size_t kWays = 16;
+  std::array<Cursor, kWays> ways{};
+  std::uint32_t nextStation = 0;
+  auto start = [&](Cursor& c) {
+    for (; nextStation < stations; ++nextStation) {
+      const std::uint32_t head = data_.stations[nextStation].firstDeparture.v;
+      if (head != 0) {
+        c = {nextStation, head, chainBegin_[nextStation]};
+        ++nextStation;
+        return true;
+      }
+      if (chainBegin_[nextStation] != chainBegin_[nextStation + 1]) return false;
+    }
+    return false;
+  };
+  std::size_t active = 0;
+  while (active < kWays && start(ways[active])) ++active;
+  while (active > 0) {
+    for (std::size_t k = 0; k < active;) {
+      Cursor& c = ways[k];
+      if (c.record >= records || c.pos >= chainBegin_[c.station + 1]) return false;
+      const StopRecord& rec = data_.stops[c.record];
+      if (rec.station.v != c.station || rec.departure == 0) return false;
+      if (c.pos > chainBegin_[c.station] && rec.departure < chainDeparture_[c.pos - 1]) {
+        chainSorted_[c.station] = false;
+      }
+      const RecordNo r{c.record};
+      chainRecord_[c.pos] = r;
+      chainDeparture_[c.pos] = rec.departure;
+      chainHop_[c.pos] = HopOf(r);
+      ++c.pos;
+      c.record = rec.nextDeparture.v;
+      if (c.record == 0) {
+        if (c.pos != chainBegin_[c.station + 1]) return false;
+        if (!start(c)) {
+          c = ways[--active];
+          continue;
+        }
+      }
+      if (c.record < records) __builtin_prefetch(&data_.stops[c.record]);
+      ++k;
+    }
+  }
+  // Stations left when the cursors ran out must have no departures.
+  for (; nextStation < stations; ++nextStation) {
+    if (data_.stations[nextStation].firstDeparture.v != 0 ||
+        chainBegin_[nextStation] != chainBegin_[nextStation + 1]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SearchState::CopyChainsOneByOne() {
   const std::size_t stations = data_.stations.size();
   chainBegin_.assign(stations + 1, 0);
-  chainSorted_.assign(stations, true);
   for (std::size_t s = 0; s < stations; ++s) {
     chainBegin_[s] = static_cast<std::uint32_t>(chainRecord_.size());
     // A chain holds every record at most once; the bound keeps a broken
@@ -194,6 +286,7 @@ void SearchState::ListRecordsOfStations() {
     if (s.station.v < stations) ++stationRecordBegin_[s.station.v + 1];
   }
   for (std::size_t s = 0; s < stations; ++s) stationRecordBegin_[s + 1] += stationRecordBegin_[s];
+  ReserveLarge(stationRecord_, stationRecordBegin_[stations]);
   stationRecord_.assign(stationRecordBegin_[stations], RecordNo{0});
   std::vector<std::uint32_t> fill(stationRecordBegin_.begin(), stationRecordBegin_.end() - 1);
   for (std::size_t r = 0; r < data_.stops.size(); ++r) {

@@ -233,6 +233,8 @@ class SearchState {
 
  private:
   void CopyChains();
+  bool CopySoundChains();
+  void CopyChainsOneByOne();
   void ListRecordsOfStations();
   void ListDayShifts();
   // Calendar day on which the course of departure r, leaving at the station
