@@ -12,10 +12,6 @@ namespace pendlix {
 
 namespace {
 
-// Where a record stands in the queue of the fast pick.
-constexpr std::uint32_t kOut = 0;
-constexpr std::uint32_t kInBucket = 1;
-constexpr std::uint32_t kDrawn = 2;
 constexpr std::size_t kBuckets = 0x10000;  // one per 16-bit value
 
 }  // namespace
@@ -424,10 +420,7 @@ void SearchState::Strike(RecordNo r) {
   s.struck = 1;
 }
 
-void SearchState::SetPrevCourse(RecordNo r, CourseNo course) {
-  data_.Stop(r).prevCourse = course;
-  // The reset clears it with the listed record after it.
-  if (r.v + 1 < slot_.size() && slot_[r.v + 1].order != 0) return;
+void SearchState::NoteBoarded(RecordNo r) {
   if (boardedMark_[r.v] == 0) {
     boardedMark_[r.v] = 1;
     boarded_.push_back(r);
@@ -550,20 +543,6 @@ void SearchState::AppendToOpenList(RecordNo x) {
   appended_.push_back(x);
   if (data_.Station(data_.Stop(x).station).firstDeparture.v == 0) return;
   Enqueue(x, data_.Stop(x).bestArrival);
-}
-
-void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
-  StopRecord& s = data_.Stop(r);
-  const std::uint16_t old = s.bestArrival;
-  s.bestArrival = value;
-  s.waitSum = waitSum;
-  if (old == kNone16 && slot_[r.v].order == 0) {
-    AppendToOpenList(r);  // queued with its new value
-    return;
-  }
-  if (slot_[r.v].where == kOut || value == old) return;
-  Dequeue(r, old);
-  Enqueue(r, value);
 }
 
 void SearchState::LinkIntoBucket(std::uint32_t r, std::uint16_t value) {

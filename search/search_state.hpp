@@ -116,7 +116,12 @@ class SearchState {
   // reset clears the struck marks.
   void Strike(RecordNo r);
   // Remembers on boarding record r the course the traveller arrived with.
-  void SetPrevCourse(RecordNo r, CourseNo course);
+  void SetPrevCourse(RecordNo r, CourseNo course) {
+    data_.Stop(r).prevCourse = course;
+    // The reset clears it with the listed record after it.
+    if (r.v + 1 < slot_.size() && slot_[r.v + 1].order != 0) return;
+    NoteBoarded(r);
+  }
 
   // Sets window start and end; the wrap flag is end < start. The walk at the
   // start station begins on the travel day: departures before the window
@@ -140,7 +145,19 @@ class SearchState {
   // Gives record r a new bestArrival and waitSum; a record leaving 0xFFFF is
   // appended to the OpenList. The only way the search changes bestArrival, so
   // the fast pick stays in step with the work words.
-  void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum);
+  void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
+    StopRecord& s = data_.Stop(r);
+    const std::uint16_t old = s.bestArrival;
+    s.bestArrival = value;
+    s.waitSum = waitSum;
+    if (old == kNone16 && slot_[r.v].order == 0) {
+      AppendToOpenList(r);  // queued with its new value
+      return;
+    }
+    if (slot_[r.v].where == kOut || value == old) return;
+    Dequeue(r, old);
+    Enqueue(r, value);
+  }
 
   // From `from` upwards: the first record of `course` at `station`; the first
   // record of another course when the course does not call there; 0 past the
@@ -258,10 +275,11 @@ class SearchState {
   // nothing (a work word only ever changes to a smaller value, or to more
   // waiting on an equal one). The change penalty may favour x only on x's
   // own course, which the walk always relaxes. Those departures are the ones
-  // at or after the latest of both arrivals, and, with anyTime, those before
-  // x's arrival on a data set without calendar. Kept only while every sum
-  // stays far from 16-bit wrap-around, on sorted chains, valid clock values,
-  // and rides to the next record of the same course.
+  // at or after the later of both arrivals, and, with anyTime in a search
+  // without travel date, those before x's arrival (the next day's for both).
+  // On a travel date only labels of the same day of arrival compare. Used
+  // only while every sum stays far from 16-bit wrap-around, on sorted chains,
+  // valid clock values, and rides to the next record of the same course.
   struct FrontLabel {
     std::uint32_t next = 0;  // next label of the station, 0 = none
     std::int32_t day = 0;    // vars.legDay when settled (dated searches)
@@ -295,6 +313,11 @@ class SearchState {
   // and the bucket of the smallest value drawn into a small heap by append
   // order. No queued record has a value below current_, so the values leave
   // in rising order; a wrapped sum that goes below it moves current_ back.
+  // Where a record stands in the queue.
+  static constexpr std::uint32_t kOut = 0;
+  static constexpr std::uint32_t kInBucket = 1;
+  static constexpr std::uint32_t kDrawn = 2;
+  void NoteBoarded(RecordNo r);
   struct QueueSlot {
     std::uint32_t order = 0;  // position in the OpenList from 1; 0 = not listed
     std::uint32_t prev = 0;   // neighbours in the bucket list (record numbers), 0 = none
