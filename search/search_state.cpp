@@ -389,7 +389,7 @@ void SearchState::ResetTouchedRecords(bool clearStruck, StationNo start) {
   // the reset values. The array, unlike the list, lets the accesses overlap.
   for (RecordNo r : appended_) {
     ResetWorkWords(r);
-    data_.stops[r.v - 1].prevCourse = CourseNo{0};
+    if (r.v > 0) data_.stops[r.v - 1].prevCourse = CourseNo{0};
   }
   for (RecordNo r : boarded_) {
     ResetWorkWords(r);
