@@ -1,11 +1,13 @@
 #include "data/binary_form.hpp"
 
+#include <array>
 #include <fstream>
 #include <string>
 
 #include "data/check.hpp"
 #include "data/cp1252.hpp"
 #include "data/data_error.hpp"
+#include "data/large_tables.hpp"
 #include "data/text_form.hpp"
 
 namespace pendlix {
@@ -21,6 +23,20 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   return table;
 }
 constexpr auto kCrcTable = MakeCrcTable();
+
+// kCrcSlices[k][b]: the CRC register after byte b and then k zero bytes, so
+// that eight bytes are folded in with eight independent table reads.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeCrcSlices() {
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
+  t[0] = kCrcTable;
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t b = 0; b < 256; ++b) {
+      t[k][b] = (t[k - 1][b] >> 8) ^ kCrcTable[t[k - 1][b] & 0xFFu];
+    }
+  }
+  return t;
+}
+constexpr auto kCrcSlices = MakeCrcSlices();
 
 // The two stored layouts differ only in the width of a table number (and in
 // what follows the counts): version 1 keeps every number in one 16-bit word,
@@ -183,7 +199,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataError(path.string() + ": cannot open file");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::vector<std::uint8_t> bytes;
+  ReserveLarge(bytes, static_cast<std::size_t>(size));
+  bytes.resize(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
     throw DataError(path.string() + ": read failed");
@@ -195,7 +213,18 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t c = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const std::uint32_t lo = c ^ (static_cast<std::uint32_t>(bytes[i]) |
+                                  static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+                                  static_cast<std::uint32_t>(bytes[i + 2]) << 16 |
+                                  static_cast<std::uint32_t>(bytes[i + 3]) << 24);
+    c = kCrcSlices[7][lo & 0xFFu] ^ kCrcSlices[6][(lo >> 8) & 0xFFu] ^
+        kCrcSlices[5][(lo >> 16) & 0xFFu] ^ kCrcSlices[4][lo >> 24] ^
+        kCrcSlices[3][bytes[i + 4]] ^ kCrcSlices[2][bytes[i + 5]] ^ kCrcSlices[1][bytes[i + 6]] ^
+        kCrcSlices[0][bytes[i + 7]];
+  }
+  for (; i < bytes.size(); ++i) c = kCrcTable[(c ^ bytes[i]) & 0xFFu] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -358,6 +387,7 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
     c.textRow = b.Index(lay);
     c.textStart = b.U16();
   }
+  ReserveLarge(d.stops, n.records);
   d.stops.resize(n.records);
   for (auto& s : d.stops) {
     s = StopRecord{};

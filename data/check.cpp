@@ -1,5 +1,6 @@
 #include "data/check.hpp"
 
+#include <array>
 #include <string_view>
 
 #include "data/clock.hpp"
@@ -40,7 +41,7 @@ class Checker {
     TextPool();
     Courses();
     Stops();
-    Chains();
+    if (!ChainsSound()) Chains();
     Edges();
     return std::move(out_);
   }
@@ -321,6 +322,63 @@ class Checker {
       Fail(kStops, begin,
            "times of course " + N(c) + " fall back more than once: it would last 24 hours or more");
     }
+  }
+
+  // True when Chains would find nothing. Walks many chains at once: each step
+  // loads a record that lies anywhere in the table, and the loads of the
+  // chains in turn overlap instead of waiting one for the other. A table that
+  // breaks a rule is walked again by Chains, for its messages in chain order.
+  bool ChainsSound() const {
+    if (d_.stations[0].firstDeparture.v != 0) return false;
+    std::vector<bool> inChain(d_.stops.size(), false);
+    struct Cursor {
+      std::size_t station = 0, record = 0, prev = 0;
+      std::uint16_t prevTime = 0;
+    };
+    constexpr std::size_t kWays = 16;
+    std::array<Cursor, kWays> ways{};
+    std::size_t nextStation = 1;
+    auto start = [&](Cursor& c) {
+      for (; nextStation < d_.stations.size(); ++nextStation) {
+        const std::size_t head = d_.stations[nextStation].firstDeparture.v;
+        if (head != 0) {
+          c = {nextStation++, head, 0, 0};
+          return true;
+        }
+      }
+      return false;
+    };
+    std::size_t active = 0;
+    while (active < kWays && start(ways[active])) ++active;
+    std::size_t walked = 0;
+    while (active > 0) {
+      for (std::size_t k = 0; k < active;) {
+        Cursor& c = ways[k];
+        const std::size_t r = c.record;
+        if (r >= d_.stops.size()) return false;
+        const StopRecord& rec = d_.stops[r];
+        if (rec.station.v != c.station || inChain[r] || rec.departure == 0 ||
+            rec.prevDeparture.v != c.prev || rec.departure < c.prevTime) {
+          return false;
+        }
+        inChain[r] = true;
+        ++walked;
+        c.prev = r;
+        c.prevTime = rec.departure;
+        c.record = rec.nextDeparture.v;
+        if (c.record == 0 && !start(c)) {
+          c = ways[--active];
+          continue;
+        }
+        if (c.record < d_.stops.size()) __builtin_prefetch(&d_.stops[c.record]);
+        ++k;
+      }
+    }
+    // Each record walked once and with a departure: all of them were walked
+    // exactly when the counts agree.
+    std::size_t departures = 0;
+    for (std::size_t r = 1; r < d_.stops.size(); ++r) departures += d_.stops[r].departure != 0;
+    return walked == departures;
   }
 
   void Chains() {

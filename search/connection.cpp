@@ -62,8 +62,9 @@ class EarliestArrival {
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
-      Walks::ForEachDepartureFrom(st_, v.currentStation, timeBase_, overnight_,
-                                  [this](RecordNo d, const Hop& h) { Relax(d, h); });
+      Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
+                                           overnight_,
+                                           [this](RecordNo d, const Hop& h) { Relax(d, h); });
     }
     return result_;
   }

@@ -1,36 +1,41 @@
 #include "search/search_state.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <array>
+#include <functional>
 #include <span>
 
 #include "data/clock.hpp"
+#include "data/large_tables.hpp"
 
 namespace pendlix {
 
 namespace {
 
-constexpr std::uint32_t kNotInHeap = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kBuckets = 0x10000;  // one per 16-bit value
 
 }  // namespace
 
 SearchState::SearchState(Dataset& data, PickMethod pick)
     : data_(data),
       pick_(pick),
-      appendOrder_(data.stops.size(), 0),
-      heapPos_(data.stops.size(), kNotInHeap),
+      bucketHead_(kBuckets, 0),
       boardedMark_(data.stops.size(), 0) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
-  heap_.reserve(data_.stops.size());
-  boardingRecord_.reserve(data_.stops.size());
+  const std::size_t records = data_.stops.size();
+  ReserveLarge(slot_, records);
+  slot_.resize(records);
+  ReserveLarge(appended_, records);
+  ReserveLarge(drawn_, records);
+  ReserveLarge(boardingRecord_, records);
   for (const StopRecord& s : data_.stops) {
     boardingRecord_.push_back(
         RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
-  arrivalMinutes_.reserve(data_.stops.size());
-  departureMinutes_.reserve(data_.stops.size());
+  ReserveLarge(arrivalMinutes_, records);
+  ReserveLarge(departureMinutes_, records);
   for (const StopRecord& s : data_.stops) {
     arrivalMinutes_.push_back(MinutesOfDay(s.arrival));
     departureMinutes_.push_back(MinutesOfDay(s.departure));
@@ -38,6 +43,82 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   CopyChains();
   ListRecordsOfStations();
   if (!data_.calendar.Empty()) ListDayShifts();
+  pruneSafe_ = PruneSafeData();
+  if (pruneSafe_) {
+    // Every record enters at most once a search, after the unused slot 0.
+    ReserveLarge(front_, records + 1);
+    front_.emplace_back();
+    frontHead_.assign(data_.stations.size(), 0);
+    frontStations_.reserve(data_.stations.size());
+  }
+}
+
+bool SearchState::PruneSafeData() const {
+  // The pruning compares minutes by their clock values and takes the ride of
+  // a departure to be on its own course; a course calling twice at a station
+  // would have two departures without change penalty there.
+  auto valid = [](std::uint16_t t) { return t == 0 || (t % 100 < 60 && t < 2400); };
+  std::size_t courseBegin = 1;
+  for (std::size_t r = 1; r < data_.stops.size(); ++r) {
+    const StopRecord& s = data_.stops[r];
+    if (!valid(s.arrival) || !valid(s.departure)) return false;
+    if (s.course != data_.stops[courseBegin].course) courseBegin = r;
+    for (std::size_t k = courseBegin; k < r; ++k) {
+      if (data_.stops[k].station == s.station) return false;
+    }
+    if (s.departure != 0 &&
+        (boardingRecord_[r].v != r || r + 1 >= data_.stops.size() ||
+         data_.stops[r + 1].course != s.course)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SearchState::ClearFront() {
+  for (StationNo s : frontStations_) frontHead_[s.v] = 0;
+  frontStations_.clear();
+  if (!front_.empty()) front_.resize(1);
+}
+
+bool SearchState::Covers(const FrontLabel& q, const FrontLabel& x) const {
+  if (vars.dated && q.day != x.day) return false;
+  const std::int32_t qk = q.value - q.arrivalMinutes, xk = x.value - x.arrivalMinutes;
+  if (qk != xk) return qk < xk;
+  return q.waitSum - q.arrivalMinutes >= x.waitSum - x.arrivalMinutes;
+}
+
+std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint16_t waitSum) {
+  if (!pruneSafe_ || value >= kPruneLimit || waitSum >= kPruneLimit) return kNoDominator;
+  const StopRecord& ps = data_.Stop(p);
+  const std::uint32_t s = ps.station.v;
+  if (!chainSorted_[s]) return kNoDominator;
+  FrontLabel x;
+  x.day = vars.legDay;
+  x.value = value;
+  x.waitSum = waitSum;
+  x.arrival = ps.arrival;
+  x.arrivalMinutes = arrivalMinutes_[p.v];
+  std::uint32_t until = kNoDominator;
+  for (std::uint32_t q = frontHead_[s]; q != 0; q = front_[q].next) {
+    if (front_[q].arrival < until && Covers(front_[q], x)) until = front_[q].arrival;
+  }
+  if (until <= x.arrival) return until;
+  // x covers more than the labels it dominates that arrived no earlier.
+  std::uint32_t* link = &frontHead_[s];
+  if (*link == 0) frontStations_.push_back(ps.station);
+  while (*link != 0) {
+    FrontLabel& q = front_[*link];
+    if (q.arrival >= x.arrival && Covers(x, q)) {
+      *link = q.next;
+    } else {
+      link = &q.next;
+    }
+  }
+  x.next = frontHead_[s];
+  frontHead_[s] = static_cast<std::uint32_t>(front_.size());
+  front_.push_back(x);
+  return until;
 }
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {
@@ -84,9 +165,97 @@ RecordNo SearchState::BoardingRecordOfLiteral(RecordNo d) const {
 }
 
 void SearchState::CopyChains() {
+  chainSorted_.assign(data_.stations.size(), true);
+  if (CopySoundChains()) return;
+  chainRecord_.clear();
+  chainDeparture_.clear();
+  chainHop_.clear();
+  chainSorted_.assign(data_.stations.size(), true);
+  CopyChainsOneByOne();
+}
+
+bool SearchState::CopySoundChains() {
+  // In a sound table the chain of station s holds exactly the records at s
+  // that have a departure: counted first, every chain gets its place, and
+  // many chains are walked at once, so that the loads of records lying
+  // anywhere in the table overlap. Anything else: false, and the chains are
+  // copied one by one as they stand.
+  const std::size_t stations = data_.stations.size();
+  const std::size_t records = data_.stops.size();
+  chainBegin_.assign(stations + 1, 0);
+  for (std::size_t r = 1; r < records; ++r) {
+    const StopRecord& rec = data_.stops[r];
+    if (rec.departure == 0) continue;
+    if (rec.station.v >= stations) return false;
+    ++chainBegin_[rec.station.v + 1];
+  }
+  for (std::size_t s = 0; s < stations; ++s) chainBegin_[s + 1] += chainBegin_[s];
+  const std::uint32_t total = chainBegin_[stations];
+  ReserveLarge(chainRecord_, total);
+  ReserveLarge(chainDeparture_, total);
+  ReserveLarge(chainHop_, total);
+  chainRecord_.assign(total, RecordNo{0});
+  chainDeparture_.assign(total, 0);
+  chainHop_.assign(total, Hop{});
+  struct Cursor {
+    std::uint32_t station = 0, record = 0, pos = 0;
+  };
+  constexpr std::size_t kWays = 16;
+  std::array<Cursor, kWays> ways{};
+  std::uint32_t nextStation = 0;
+  auto start = [&](Cursor& c) {
+    for (; nextStation < stations; ++nextStation) {
+      const std::uint32_t head = data_.stations[nextStation].firstDeparture.v;
+      if (head != 0) {
+        c = {nextStation, head, chainBegin_[nextStation]};
+        ++nextStation;
+        return true;
+      }
+      if (chainBegin_[nextStation] != chainBegin_[nextStation + 1]) return false;
+    }
+    return false;
+  };
+  std::size_t active = 0;
+  while (active < kWays && start(ways[active])) ++active;
+  while (active > 0) {
+    for (std::size_t k = 0; k < active;) {
+      Cursor& c = ways[k];
+      if (c.record >= records || c.pos >= chainBegin_[c.station + 1]) return false;
+      const StopRecord& rec = data_.stops[c.record];
+      if (rec.station.v != c.station || rec.departure == 0) return false;
+      if (c.pos > chainBegin_[c.station] && rec.departure < chainDeparture_[c.pos - 1]) {
+        chainSorted_[c.station] = false;
+      }
+      const RecordNo r{c.record};
+      chainRecord_[c.pos] = r;
+      chainDeparture_[c.pos] = rec.departure;
+      chainHop_[c.pos] = HopOf(r);
+      ++c.pos;
+      c.record = rec.nextDeparture.v;
+      if (c.record == 0) {
+        if (c.pos != chainBegin_[c.station + 1]) return false;
+        if (!start(c)) {
+          c = ways[--active];
+          continue;
+        }
+      }
+      if (c.record < records) __builtin_prefetch(&data_.stops[c.record]);
+      ++k;
+    }
+  }
+  // Stations left when the cursors ran out must have no departures.
+  for (; nextStation < stations; ++nextStation) {
+    if (data_.stations[nextStation].firstDeparture.v != 0 ||
+        chainBegin_[nextStation] != chainBegin_[nextStation + 1]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SearchState::CopyChainsOneByOne() {
   const std::size_t stations = data_.stations.size();
   chainBegin_.assign(stations + 1, 0);
-  chainSorted_.assign(stations, true);
   for (std::size_t s = 0; s < stations; ++s) {
     chainBegin_[s] = static_cast<std::uint32_t>(chainRecord_.size());
     // A chain holds every record at most once; the bound keeps a broken
@@ -113,6 +282,7 @@ void SearchState::ListRecordsOfStations() {
     if (s.station.v < stations) ++stationRecordBegin_[s.station.v + 1];
   }
   for (std::size_t s = 0; s < stations; ++s) stationRecordBegin_[s + 1] += stationRecordBegin_[s];
+  ReserveLarge(stationRecord_, stationRecordBegin_[stations]);
   stationRecord_.assign(stationRecordBegin_[stations], RecordNo{0});
   std::vector<std::uint32_t> fill(stationRecordBegin_.begin(), stationRecordBegin_.end() - 1);
   for (std::size_t r = 0; r < data_.stops.size(); ++r) {
@@ -153,8 +323,13 @@ void SearchState::InitSearchTables() {
   vars.currentCourse = CourseNo{0};
   for (std::size_t r = 1; r <= vars.recordCount; ++r) data_.stops[r].bestArrival = kNone16;
   // Every value just became "unreached": nothing is left for the fast pick.
-  for (const HeapEntry& e : heap_) heapPos_[e.record.v] = kNotInHeap;
-  heap_.clear();
+  // The records stay in the OpenList.
+  for (RecordNo r : appended_) {
+    QueueSlot& q = slot_[r.v];
+    q.where = kOut;
+    q.prev = q.next = 0;
+  }
+  ClearQueue();
 }
 
 void SearchState::MarkTablesInitialised() {
@@ -173,8 +348,10 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
   }
   data_.stops[0].openNext = RecordNo{0};
   tail_ = RecordNo{0};
+  ClearFront();
   appendCount_ = 0;
-  heap_.clear();
+  appended_.clear();
+  ClearQueue();
   lastStart_ = start;
 }
 
@@ -185,8 +362,7 @@ void SearchState::ResetWorkWords(RecordNo r) {
   s.settled = 0;
   s.waitSum = 0;
   s.openNext = RecordNo{0};
-  appendOrder_[r.v] = 0;
-  heapPos_[r.v] = kNotInHeap;
+  slot_[r.v] = QueueSlot{};
 }
 
 void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
@@ -198,8 +374,7 @@ void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
     s.waitSum = 0;
     s.openNext = RecordNo{0};
     if (clearStruck) s.struck = 0;
-    appendOrder_[r] = 0;
-    heapPos_[r] = kNotInHeap;
+    slot_[r] = QueueSlot{};
   }
   for (RecordNo r : boarded_) boardedMark_[r.v] = 0;
   boarded_.clear();
@@ -209,12 +384,12 @@ void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
 
 void SearchState::ResetTouchedRecords(bool clearStruck, StationNo start) {
   // A search writes work words only on the records of the OpenList, on the
-  // boarding records it set prevCourse on, and on the start station's records;
-  // every other record still holds the reset values.
-  for (RecordNo r = OpenListHead(); r.v != 0;) {
-    const RecordNo next = data_.Stop(r).openNext;
+  // boarding records it set prevCourse on (mostly the record before a listed
+  // one), and on the start station's records; every other record still holds
+  // the reset values. The array, unlike the list, lets the accesses overlap.
+  for (RecordNo r : appended_) {
     ResetWorkWords(r);
-    r = next;
+    if (r.v > 0) data_.stops[r.v - 1].prevCourse = CourseNo{0};
   }
   for (RecordNo r : boarded_) {
     ResetWorkWords(r);
@@ -245,8 +420,7 @@ void SearchState::Strike(RecordNo r) {
   s.struck = 1;
 }
 
-void SearchState::SetPrevCourse(RecordNo r, CourseNo course) {
-  data_.Stop(r).prevCourse = course;
+void SearchState::NoteBoarded(RecordNo r) {
   if (boardedMark_[r.v] == 0) {
     boardedMark_[r.v] = 1;
     boarded_.push_back(r);
@@ -321,14 +495,38 @@ RecordNo SearchState::PickNextToSettle() {
 }
 
 RecordNo SearchState::PickNextToSettleFast() {
-  // Settled records leave the heap lazily, when they come to the top.
-  while (!heap_.empty() && data_.Stop(heap_.front().record).settled != 0) HeapRemoveTop();
-  if (heap_.empty()) return RecordNo{0};
-  const RecordNo top = heap_.front().record;
-  // Only a wrapped sum can give 0xFFFF; the literal walk never picks such a
-  // value, and nothing smaller is left.
-  if (data_.Stop(top).bestArrival == kNone16) return RecordNo{0};
-  return top;
+  for (;;) {
+    if (drawnLoaded_) {
+      // Settled records leave the drawn heap lazily, when they come to the top.
+      while (!drawn_.empty()) {
+        const std::uint32_t top = static_cast<std::uint32_t>(drawn_.front());
+        if (data_.stops[top].settled == 0) {
+          // Only a wrapped sum can give 0xFFFF; the literal walk never picks
+          // such a value, and nothing smaller is left.
+          return current_ == kNone16 ? RecordNo{0} : RecordNo{top};
+        }
+        std::pop_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+        drawn_.pop_back();
+        slot_[top].where = kOut;
+      }
+      drawnLoaded_ = false;
+      if (bucketed_ == 0) return RecordNo{0};
+      ++current_;  // a bucket above is not empty, so current_ stays a 16-bit value
+    }
+    if (bucketed_ == 0) return RecordNo{0};
+    while (bucketHead_[current_] == 0) ++current_;
+    for (std::uint32_t x = bucketHead_[current_]; x != 0;) {
+      QueueSlot& q = slot_[x];
+      q.where = kDrawn;
+      drawn_.push_back(static_cast<std::uint64_t>(q.order) << 32 | x);
+      --bucketed_;
+      x = q.next;
+      q.prev = q.next = 0;
+    }
+    bucketHead_[current_] = 0;
+    std::make_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+    drawnLoaded_ = true;
+  }
 }
 
 void SearchState::Settle(RecordNo r) {
@@ -338,30 +536,77 @@ void SearchState::Settle(RecordNo r) {
 void SearchState::AppendToOpenList(RecordNo x) {
   // Appending a listed record again would close a loop in the list; that can
   // only happen when a wrapped sum gave 0xFFFF, and the record stays where it is.
-  if (appendOrder_[x.v] != 0) return;
+  if (slot_[x.v].order != 0) return;
   data_.Stop(tail_).openNext = x;
   tail_ = x;
-  appendOrder_[x.v] = ++appendCount_;
+  slot_[x.v].order = ++appendCount_;
+  appended_.push_back(x);
   if (data_.Station(data_.Stop(x).station).firstDeparture.v == 0) return;
-  heapPos_[x.v] = static_cast<std::uint32_t>(heap_.size());
-  heap_.push_back({HeapKey(x), x});
-  HeapSiftUp(heap_.size() - 1);
+  Enqueue(x, data_.Stop(x).bestArrival);
 }
 
-void SearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
-  StopRecord& s = data_.Stop(r);
-  const std::uint16_t old = s.bestArrival;
-  s.bestArrival = value;
-  s.waitSum = waitSum;
-  if (old == kNone16) AppendToOpenList(r);
-  const std::uint32_t pos = heapPos_[r.v];
-  if (pos == kNotInHeap || value == old) return;
-  heap_[pos].key = HeapKey(r);
-  if (value < old) {
-    HeapSiftUp(pos);
-  } else {
-    HeapSiftDown(pos);
+void SearchState::LinkIntoBucket(std::uint32_t r, std::uint16_t value) {
+  QueueSlot& q = slot_[r];
+  q.where = kInBucket;
+  q.prev = 0;
+  q.next = bucketHead_[value];
+  if (q.next != 0) slot_[q.next].prev = r;
+  bucketHead_[value] = r;
+  ++bucketed_;
+  bucketLow_ = std::min<std::uint32_t>(bucketLow_, value);
+  bucketHigh_ = std::max<std::uint32_t>(bucketHigh_, value);
+}
+
+void SearchState::Enqueue(RecordNo r, std::uint16_t value) {
+  if (value < current_) {
+    // Only after a wrapped sum: draw again from the lower value.
+    ReturnDrawn();
+    current_ = value;
   }
+  if (value == current_ && drawnLoaded_) {
+    slot_[r.v].where = kDrawn;
+    drawn_.push_back(static_cast<std::uint64_t>(slot_[r.v].order) << 32 | r.v);
+    std::push_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+  } else {
+    LinkIntoBucket(r.v, value);
+  }
+}
+
+void SearchState::Dequeue(RecordNo r, std::uint16_t value) {
+  // A drawn record has the value current_ and leaves it only for a wrapped
+  // sum: the whole draw goes back to its list first.
+  if (slot_[r.v].where == kDrawn) ReturnDrawn();
+  QueueSlot& q = slot_[r.v];
+  if (q.prev != 0) {
+    slot_[q.prev].next = q.next;
+  } else {
+    bucketHead_[value] = q.next;
+  }
+  if (q.next != 0) slot_[q.next].prev = q.prev;
+  q.prev = q.next = 0;
+  q.where = kOut;
+  --bucketed_;
+}
+
+void SearchState::ReturnDrawn() {
+  if (!drawnLoaded_) return;
+  for (std::uint64_t e : drawn_) {
+    LinkIntoBucket(static_cast<std::uint32_t>(e), static_cast<std::uint16_t>(current_));
+  }
+  drawn_.clear();
+  drawnLoaded_ = false;
+}
+
+void SearchState::ClearQueue() {
+  if (bucketLow_ <= bucketHigh_) {
+    std::fill(bucketHead_.begin() + bucketLow_, bucketHead_.begin() + bucketHigh_ + 1, 0u);
+  }
+  bucketLow_ = kNone16;
+  bucketHigh_ = 0;
+  bucketed_ = 0;
+  drawn_.clear();
+  drawnLoaded_ = false;
+  current_ = 0;
 }
 
 RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const {
@@ -371,49 +616,6 @@ RecordNo SearchState::RecordOfCourseAt(RecordNo from, CourseNo course, StationNo
     if (s.course != course) return RecordNo{static_cast<std::uint32_t>(r)};
   }
   return RecordNo{0};
-}
-
-std::uint64_t SearchState::HeapKey(RecordNo r) const {
-  return static_cast<std::uint64_t>(data_.Stop(r).bestArrival) << 32 | appendOrder_[r.v];
-}
-
-void SearchState::HeapSiftUp(std::size_t pos) {
-  const HeapEntry x = heap_[pos];
-  while (pos > 0) {
-    const std::size_t parent = (pos - 1) / 2;
-    if (heap_[parent].key <= x.key) break;
-    heap_[pos] = heap_[parent];
-    heapPos_[heap_[pos].record.v] = static_cast<std::uint32_t>(pos);
-    pos = parent;
-  }
-  heap_[pos] = x;
-  heapPos_[x.record.v] = static_cast<std::uint32_t>(pos);
-}
-
-void SearchState::HeapSiftDown(std::size_t pos) {
-  const HeapEntry x = heap_[pos];
-  const std::size_t n = heap_.size();
-  for (;;) {
-    std::size_t child = 2 * pos + 1;
-    if (child >= n) break;
-    if (child + 1 < n && heap_[child + 1].key < heap_[child].key) ++child;
-    if (x.key <= heap_[child].key) break;
-    heap_[pos] = heap_[child];
-    heapPos_[heap_[pos].record.v] = static_cast<std::uint32_t>(pos);
-    pos = child;
-  }
-  heap_[pos] = x;
-  heapPos_[x.record.v] = static_cast<std::uint32_t>(pos);
-}
-
-void SearchState::HeapRemoveTop() {
-  heapPos_[heap_.front().record.v] = kNotInHeap;
-  const HeapEntry last = heap_.back();
-  heap_.pop_back();
-  if (heap_.empty()) return;
-  heap_.front() = last;
-  heapPos_[last.record.v] = 0;
-  HeapSiftDown(0);
 }
 
 }  // namespace pendlix

@@ -5,6 +5,7 @@
 // one search to the next. Nothing here allocates after construction.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
 // Both give the same results every time. Reference walks the whole OpenList,
 // the departure chains and the course records as they stand in the tables, and
 // resets every record before a search; it is kept to check Fast, which uses a
-// heap, copies made at construction, and resets only what the last search
+// queue of value buckets, copies made at construction, and resets only what the last search
 // touched. The choice is made once per search (see FastWalks, LiteralWalks).
 enum class PickMethod { Reference, Fast };
 
@@ -120,7 +121,12 @@ class SearchState {
   // reset clears the struck marks.
   void Strike(RecordNo r);
   // Remembers on boarding record r the course the traveller arrived with.
-  void SetPrevCourse(RecordNo r, CourseNo course);
+  void SetPrevCourse(RecordNo r, CourseNo course) {
+    data_.Stop(r).prevCourse = course;
+    // The reset clears it with the listed record after it.
+    if (r.v + 1 < slot_.size() && slot_[r.v + 1].order != 0) return;
+    NoteBoarded(r);
+  }
 
   // Sets window start and end; the wrap flag is end < start. The walk at the
   // start station begins on the travel day: departures before the window
@@ -144,7 +150,19 @@ class SearchState {
   // Gives record r a new bestArrival and waitSum; a record leaving 0xFFFF is
   // appended to the OpenList. The only way the search changes bestArrival, so
   // the fast pick stays in step with the work words.
-  void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum);
+  void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
+    StopRecord& s = data_.Stop(r);
+    const std::uint16_t old = s.bestArrival;
+    s.bestArrival = value;
+    s.waitSum = waitSum;
+    if (old == kNone16 && slot_[r.v].order == 0) {
+      AppendToOpenList(r);  // queued with its new value
+      return;
+    }
+    if (slot_[r.v].where == kOut || value == old) return;
+    Dequeue(r, old);
+    Enqueue(r, value);
+  }
 
   // From `from` upwards: the first record of `course` at `station`; the first
   // record of another course when the course does not call there; 0 past the
@@ -157,12 +175,68 @@ class SearchState {
   // `time`, and for every offered departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
-    std::uint32_t i = FirstChainPosition(s, time, anyTime);
-    const std::uint32_t end = chainBegin_[s.v + 1];
-    for (; i < end; ++i) {
+    WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
+  }
+  // f(r, HopOf(r)) for the offered records of chain positions [from, to).
+  // The records of a long chain lie all over the table: their cache lines
+  // are asked for a few positions ahead, so that the misses overlap.
+  template <class F>
+  void WalkChain(std::uint32_t from, std::uint32_t to, F& f) const {
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t i = from; i < to; ++i) {
+      if (i + kAhead < to) {
+        const RecordNo ahead = chainRecord_[i + kAhead];
+        __builtin_prefetch(&data_.stops[ahead.v]);
+        __builtin_prefetch(&data_.stops[ahead.v + 1]);
+        __builtin_prefetch(&slot_[ahead.v + 1]);
+      }
       if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
+  // The walk after settling record p (its bestArrival `value` and `waitSum`
+  // as settled): the departures that ForEachChainDeparture gives from p's
+  // arrival (every departure of the day when anyTime), less those that an
+  // earlier settled record at the same station has already relaxed at least
+  // as well. Skipped relaxations are exactly those that could not change a
+  // work word, so the search's results stay those of the full walk; the rest
+  // run in chain order. See PruneFront for the rule.
+  template <class F>
+  void ForEachUndominatedDeparture(RecordNo p, std::uint16_t value, std::uint16_t waitSum,
+                                   bool anyTime, F& f) {
+    const StopRecord& ps = data_.Stop(p);
+    const StationNo s = ps.station;
+    const std::uint16_t arrival = ps.arrival;
+    const std::uint32_t until = PruneFront(p, value, waitSum);
+    if (until == kNoDominator) {
+      ForEachChainDeparture(s, arrival, anyTime, f);
+      return;
+    }
+    const std::uint16_t* const deps = chainDeparture_.data();
+    const std::uint32_t begin = chainBegin_[s.v];
+    const std::uint32_t end = chainBegin_[s.v + 1];
+    const std::uint32_t from =
+        static_cast<std::uint32_t>(std::lower_bound(deps + begin, deps + end, arrival) - deps);
+    // p's own departure (staying on board) carries no change penalty, so no
+    // other label covers it; a course calls at a station once.
+    bool own = ps.departure != 0 && (anyTime || ps.departure >= arrival);
+    if (anyTime && vars.dated) {
+      // Before the arrival every departure leaves on the next day, which an
+      // earlier label at this station may have walked as today: all of them.
+      WalkChain(begin, from, f);
+      if (ps.departure < arrival) own = false;
+    } else if (anyTime && own && ps.departure < arrival) {
+      if (Offered(p)) f(p, HopOf(p));
+      own = false;
+    }
+    if (until > arrival) {
+      const std::uint32_t to = static_cast<std::uint32_t>(
+          std::lower_bound(deps + from, deps + end, until) - deps);
+      WalkChain(from, to, f);
+      if (ps.departure < until) own = false;
+    }
+    if (own && Offered(p)) f(p, HopOf(p));
+  }
+
   // The ride of departure d: from the tables copied at construction (the
   // boarding record is RecordOfCourseAt from the course's firstStop, worked
   // out once per record), or as the literal walk finds it.
@@ -181,6 +255,8 @@ class SearchState {
 
  private:
   void CopyChains();
+  bool CopySoundChains();
+  void CopyChainsOneByOne();
   void ListRecordsOfStations();
   void ListDayShifts();
   // Calendar day on which the course of departure r, leaving at the station
@@ -192,6 +268,43 @@ class SearchState {
     const std::int32_t day = ServiceDayOf(r, s);
     return day >= 0 && data_.calendar.RunsOn(s.course, static_cast<std::uint32_t>(day));
   }
+  // The labels of the records settled so far at each station, for the walk
+  // after settling. A label (bestArrival value v, waitSum w, arrival a with
+  // m = MinutesOfDay(a)) gives every departure d it walks the candidate
+  // (v - m) + A(d) + penalty and the waiting (w - m) + B(d), where A and B
+  // depend on d and on whether d leaves before a (next day, only anyTime).
+  // Label q covers label x on the departures that q walked on the same day
+  // as x would when q.v - q.m < x.v - x.m, or the two are equal and
+  // q.w - q.m >= x.w - x.m: x's candidate is then never better than q's and
+  // on equal candidates x has no more waiting, so its relaxation changes
+  // nothing (a work word only ever changes to a smaller value, or to more
+  // waiting on an equal one). The change penalty may favour x only on x's
+  // own course, which the walk always relaxes. Those departures are the ones
+  // at or after the later of both arrivals, and, with anyTime in a search
+  // without travel date, those before x's arrival (the next day's for both).
+  // On a travel date only labels of the same day of arrival compare. Used
+  // only while every sum stays far from 16-bit wrap-around, on sorted chains,
+  // valid clock values, and rides to the next record of the same course.
+  struct FrontLabel {
+    std::uint32_t next = 0;  // next label of the station, 0 = none
+    std::int32_t day = 0;    // vars.legDay when settled (dated searches)
+    std::uint16_t value = 0;
+    std::uint16_t waitSum = 0;
+    std::uint16_t arrival = 0;  // HHMM
+    std::uint16_t arrivalMinutes = 0;
+  };
+  static constexpr std::uint32_t kNoDominator = 0x10000;  // above every HHMM value
+  // Values and waiting at or above this bound are not pruned: their sums
+  // could come near the 16-bit wrap-around.
+  static constexpr std::uint16_t kPruneLimit = 0xE000;
+  // The earliest arrival of a label at p's station that covers p's label,
+  // kNoDominator when none does or p is not pruned; enters p's label unless
+  // a label with an arrival not later than p's covers it.
+  std::uint32_t PruneFront(RecordNo p, std::uint16_t value, std::uint16_t waitSum);
+  bool Covers(const FrontLabel& q, const FrontLabel& x) const;
+  void ClearFront();
+  bool PruneSafeData() const;
+
   // Position in chainRecord_ of the walk's first departure; the chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
@@ -200,26 +313,41 @@ class SearchState {
   void AppendToOpenList(RecordNo x);
   RecordNo FirstOfferedFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
-  // Indexed binary heap over (bestArrival, append order) of the reached records
-  // at stations with departures; each record stands in it at most once.
-  // (bestArrival, append order) in one number, so the heap compares without
-  // reading the stop records; append orders stay below 2^32 (one per record).
-  std::uint64_t HeapKey(RecordNo r) const;
-  void HeapSiftUp(std::size_t pos);
-  void HeapSiftDown(std::size_t pos);
-  void HeapRemoveTop();
+  // The reached records at stations with departures, waiting to be settled
+  // in the order (bestArrival, append order): one list per value (a bucket),
+  // and the bucket of the smallest value drawn into a small heap by append
+  // order. No queued record has a value below current_, so the values leave
+  // in rising order; a wrapped sum that goes below it moves current_ back.
+  // Where a record stands in the queue.
+  static constexpr std::uint32_t kOut = 0;
+  static constexpr std::uint32_t kInBucket = 1;
+  static constexpr std::uint32_t kDrawn = 2;
+  void NoteBoarded(RecordNo r);
+  struct QueueSlot {
+    std::uint32_t order = 0;  // position in the OpenList from 1; 0 = not listed
+    std::uint32_t prev = 0;   // neighbours in the bucket list (record numbers), 0 = none
+    std::uint32_t next = 0;
+    std::uint32_t where = 0;  // kOut, kInBucket or kDrawn
+  };
+  void Enqueue(RecordNo r, std::uint16_t value);
+  void Dequeue(RecordNo r, std::uint16_t value);
+  void LinkIntoBucket(std::uint32_t r, std::uint16_t value);
+  void ReturnDrawn();
+  void ClearQueue();
 
   Dataset& data_;
   PickMethod pick_;
   RecordNo tail_;
   std::uint32_t appendCount_ = 0;
-  std::vector<std::uint32_t> appendOrder_;  // per record: position in the OpenList
-  struct HeapEntry {
-    std::uint64_t key;
-    RecordNo record;
-  };
-  std::vector<HeapEntry> heap_;           // capacity fixed at construction
-  std::vector<std::uint32_t> heapPos_;    // per record: index in heap_, or kNotInHeap
+  std::vector<RecordNo> appended_;       // the OpenList in order, for the reset
+  std::vector<QueueSlot> slot_;          // per record
+  std::vector<std::uint32_t> bucketHead_;  // per value: first record of its list, 0 = none
+  std::vector<std::uint64_t> drawn_;     // heap of order << 32 | record, value current_
+  std::uint32_t current_ = 0;
+  bool drawnLoaded_ = false;             // bucket current_ stands in drawn_, not in its list
+  std::size_t bucketed_ = 0;             // records in bucket lists
+  std::uint32_t bucketLow_ = kNone16;    // range of the buckets used since the last reset
+  std::uint32_t bucketHigh_ = 0;
   std::vector<RecordNo> boardingRecord_;  // per record, see BoardingRecordOf
   // Chain copies: the chain of station s stands at [chainBegin_[s], chainBegin_[s + 1]).
   std::vector<std::uint32_t> chainBegin_;
@@ -245,6 +373,13 @@ class SearchState {
   std::vector<RecordNo> struck_;            // records struck since the marks were cleared
   StationNo lastStart_;                     // its records began with bestArrival 0
   bool fullResetPending_ = true;
+  // Labels of the settled records in the order they entered, linked per
+  // station from frontHead_ (0 = none); frontStations_ lists the stations
+  // with a label.
+  std::vector<FrontLabel> front_;
+  std::vector<std::uint32_t> frontHead_;
+  std::vector<StationNo> frontStations_;
+  bool pruneSafe_ = false;
 };
 
 // The walks of the search as policies, so that the product's search has no
@@ -259,6 +394,15 @@ struct FastWalks {
                                    bool anyTime, F&& f) {
     s.ForEachChainDeparture(st, time, anyTime, f);
   }
+  // The same after settling record p with `value` and `waitSum`, less the
+  // departures whose relaxation could change nothing (see
+  // SearchState::ForEachUndominatedDeparture); `time` is p's arrival.
+  template <class F>
+  static void ForEachDepartureAfterSettling(SearchState& s, RecordNo p, std::uint16_t value,
+                                            std::uint16_t waitSum, std::uint16_t,
+                                            bool anyTime, F&& f) {
+    s.ForEachUndominatedDeparture(p, value, waitSum, anyTime, f);
+  }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
 };
@@ -271,6 +415,12 @@ struct LiteralWalks {
          r = s.NextOfferedDepartureLiteral(r)) {
       f(r, s.HopOfLiteral(r));
     }
+  }
+  template <class F>
+  static void ForEachDepartureAfterSettling(SearchState& s, RecordNo p, std::uint16_t,
+                                            std::uint16_t, std::uint16_t time, bool anyTime,
+                                            F&& f) {
+    ForEachDepartureFrom(s, s.Data().Stop(p).station, time, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }

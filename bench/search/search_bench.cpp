@@ -6,11 +6,12 @@
 // time of the searching thread, so that a busy machine does not skew them.
 //
 //   pendlix_search_bench [--data=builtin|random|FILE] [--fast-step=N] [--reference-step=N]
-//                        [benchmark flags]
+//                        [--no-medians] [benchmark flags]
 //
 // The fast pick runs on every pair (or every N-th with --fast-step); the
 // reference pick is slow, so it runs on every N-th pair (default 199), and the
-// ratio compares both picks on exactly those pairs.
+// ratio compares both picks on exactly those pairs. --no-medians goes straight
+// to the benchmark cases (on a country-scale set the medians take long).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
   std::string which = "builtin";
   std::size_t fastStep = 1;
   std::size_t referenceStep = 199;
+  bool medians = true;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -255,6 +257,8 @@ int main(int argc, char** argv) {
       fastStep = std::max<std::size_t>(1, std::stoul(std::string(a.substr(12))));
     } else if (a.starts_with("--reference-step=")) {
       referenceStep = std::max<std::size_t>(1, std::stoul(std::string(a.substr(17))));
+    } else if (a == "--no-medians") {
+      medians = false;
     } else {
       rest.push_back(argv[i]);
     }
@@ -264,7 +268,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pendlix_search_bench: the data set has fewer than two listed stations\n");
     return 1;
   }
-  pendlix::PrintMedians(*setup, fastStep, referenceStep);
+  if (medians) pendlix::PrintMedians(*setup, fastStep, referenceStep);
   pendlix::RegisterCases(setup);
   pendlix::RegisterFloor(setup);
   int n = static_cast<int>(rest.size());
