@@ -166,9 +166,7 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
 }
 
 TForm1::TForm1(WindowDataset dataset, QString startNotice)
-    : TForm1(std::move(dataset.data), dataset.file.isEmpty()
-                                          ? SettingsStore::ForBuiltinDataset()
-                                          : SettingsStore::ForDatasetFile(dataset.file)) {
+    : TForm1(std::move(dataset.data), SettingsStore::ForDataset(dataset.file)) {
   datasetFile_ = std::move(dataset.file);
   startNotice_ = std::move(startNotice);
   ShowDataset();
@@ -637,8 +635,7 @@ void TForm1::SwitchDataset(WindowDataset next) {
   const std::int32_t toTime = settings_.toTime;
   planner_.Open(std::move(next.data));
   datasetFile_ = next.file;
-  settingsStore_ = datasetFile_.isEmpty() ? SettingsStore::ForBuiltinDataset()
-                                          : SettingsStore::ForDatasetFile(datasetFile_);
+  settingsStore_ = SettingsStore::ForDataset(datasetFile_);
   Ortvon->AssignItems(ToQStrings(planner_.Data().stationNames));
   huette->AssignItems(ToQStrings(planner_.Data().hutNames));
   alleorteClick();  // the destination box gets the new station list

@@ -37,6 +37,10 @@ class SettingsStore {
   // `datasetFile` is made absolute first: the same file gives the same store
   // whatever the working directory.
   static SettingsStore ForDatasetFile(const QString& datasetFile);
+  // The window's rule: an empty path stands for the built-in set.
+  static SettingsStore ForDataset(const QString& datasetFile) {
+    return datasetFile.isEmpty() ? ForBuiltinDataset() : ForDatasetFile(datasetFile);
+  }
 
   const QString& Path() const { return path_; }
   // As LoadSettings.
