@@ -50,13 +50,14 @@ class EarliestArrival {
       const RecordNo p = Walks::PickNextToSettle(st_);
       if (p.v == 0) break;
       const StopRecord& s = d_.Stop(p);
+      const Label label = Walks::LabelOf(st_, p);
       v.currentStation = s.station;
-      currentArrival_ = s.bestArrival;
-      currentWaitSum_ = s.waitSum;
+      currentArrival_ = label.bestArrival;
+      currentWaitSum_ = label.waitSum;
       v.currentCourse = s.course;
       timeBase_ = s.arrival;
       referenceMinutes_ = MinutesOfDay(timeBase_);
-      st_.Settle(p);
+      Walks::Settle(st_, p);
       st_.EnterStationOf(p);
       if (result_.bestArrival != 0 && result_.bestArrival <= currentArrival_) break;
       // After the first pass there is no upper bound; without "warten über
@@ -78,25 +79,25 @@ class EarliestArrival {
     const std::uint16_t wait = Sub16(Add16(dayOffset, departureMinutes), referenceMinutes_);
     const RecordNo next = hop.next;
     const RecordNo from{next.v - 1};
-    const StopRecord& ns = d_.Stop(next);
+    const Label ns = Walks::LabelOf(st_, next);
     const std::uint16_t candidateWaitSum = Add16(currentWaitSum_, wait);
     const std::uint16_t arrivalMinutes = hop.arrivalMinutes;
     if (arrivalMinutes < departureMinutes) dayOffset = Add16(dayOffset, kMinutesPerDay);
     std::uint16_t candidate =
         Add16(Add16(Sub16(arrivalMinutes, referenceMinutes_), currentArrival_), dayOffset);
     const CourseNo course = st_.vars.currentCourse;
-    if (ns.course != course && course.v != 0) candidate = Add16(candidate, kChangePenalty);
+    if (hop.nextCourse != course && course.v != 0) candidate = Add16(candidate, kChangePenalty);
     // Of two ways with the same value the one with more waiting wins: it
     // leaves later or rides less.
     if (candidate < ns.bestArrival ||
         (candidate == ns.bestArrival && ns.waitSum < candidateWaitSum)) {
-      if (ns.station == st_.vars.destinationStation && candidate < result_.bestArrival) {
+      if (hop.nextStation == st_.vars.destinationStation && candidate < result_.bestArrival) {
         result_.bestArrival = candidate;
-        result_.bestCourse = ns.course;
+        result_.bestCourse = hop.nextCourse;
       }
-      st_.SetBestArrival(next, candidate, candidateWaitSum);
+      Walks::SetBestArrival(st_, next, candidate, candidateWaitSum, hop.nextStation);
       st_.NoteArrivalDay(dep, next);
-      st_.SetPrevCourse(from, course);
+      Walks::SetPrevCourse(st_, from, course);
     }
   }
 
@@ -148,7 +149,7 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
       u = RecordNo{u.v - 1};
       const StopRecord& us = d.Stop(u);
       v.currentStation = us.station;
-      legCourse = us.prevCourse;
+      legCourse = st.PrevCourse(u);
       if (us.departure > followingArrival) ++dayCount;  // the hop from u passes midnight
       if (us.course == legCourse) {
         followingArrival = us.arrival;

@@ -27,6 +27,16 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   const std::size_t records = data_.stops.size();
   ReserveLarge(slot_, records);
   slot_.resize(records);
+  ReserveLarge(struckMark_, records);
+  for (std::size_t r = 0; r < records; ++r) {
+    const StopRecord& s = data_.stops[r];
+    // The slots begin with the records' words, as a reference state would see them.
+    slot_[r].label = {s.bestArrival, s.waitSum};
+    slot_[r].prevCourse = s.prevCourse;
+    slot_[r].settled = s.settled;
+    struckMark_.push_back(s.struck != 0 ? 1 : 0);
+    if (r != 0 && s.struck != 0) struck_.push_back(RecordNo{static_cast<std::uint32_t>(r)});
+  }
   ReserveLarge(appended_, records);
   ReserveLarge(drawn_, records);
   ReserveLarge(boardingRecord_, records);
@@ -42,6 +52,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   }
   CopyChains();
   ListRecordsOfStations();
+  ListArrivalPositions();
   if (!data_.calendar.Empty()) ListDayShifts();
   pruneSafe_ = PruneSafeData();
   if (pruneSafe_) {
@@ -123,7 +134,9 @@ std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {
   const RecordNo next{BoardingRecordOfLiteral(d).v + 1};
-  return {next, MinutesOfDay(data_.Stop(d).departure), MinutesOfDay(data_.Stop(next).arrival)};
+  const StopRecord& n = data_.Stop(next);
+  return {next, MinutesOfDay(data_.Stop(d).departure), MinutesOfDay(n.arrival), n.course,
+          n.station};
 }
 
 void SearchState::ListDayShifts() {
@@ -275,6 +288,22 @@ void SearchState::CopyChainsOneByOne() {
   chainBegin_[stations] = static_cast<std::uint32_t>(chainRecord_.size());
 }
 
+void SearchState::ListArrivalPositions() {
+  ReserveLarge(arrivalPosition_, data_.stops.size());
+  arrivalPosition_.assign(data_.stops.size(), 0);
+  const std::uint16_t* const deps = chainDeparture_.data();
+  for (std::size_t s = 0; s + 1 < stationRecordBegin_.size(); ++s) {
+    if (!chainSorted_[s]) continue;
+    const std::uint16_t* const begin = deps + chainBegin_[s];
+    const std::uint16_t* const end = deps + chainBegin_[s + 1];
+    for (std::uint32_t i = stationRecordBegin_[s]; i < stationRecordBegin_[s + 1]; ++i) {
+      const RecordNo r = stationRecord_[i];
+      arrivalPosition_[r.v] =
+          static_cast<std::uint32_t>(std::lower_bound(begin, end, data_.Stop(r).arrival) - deps);
+    }
+  }
+}
+
 void SearchState::ListRecordsOfStations() {
   const std::size_t stations = data_.stations.size();
   stationRecordBegin_.assign(stations + 1, 0);
@@ -321,11 +350,14 @@ void SearchState::InitSearchTables() {
   vars.recordCount = data_.RecordCount();
   vars.currentStation = StationNo{0};
   vars.currentCourse = CourseNo{0};
-  for (std::size_t r = 1; r <= vars.recordCount; ++r) data_.stops[r].bestArrival = kNone16;
+  for (std::size_t r = 1; r <= vars.recordCount; ++r) {
+    data_.stops[r].bestArrival = kNone16;
+    slot_[r].label.bestArrival = kNone16;
+  }
   // Every value just became "unreached": nothing is left for the fast pick.
   // The records stay in the OpenList.
   for (RecordNo r : appended_) {
-    QueueSlot& q = slot_[r.v];
+    WorkSlot& q = slot_[r.v];
     q.where = kOut;
     q.prev = q.next = 0;
   }
@@ -355,17 +387,27 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
   lastStart_ = start;
 }
 
-void SearchState::ResetWorkWords(RecordNo r) {
-  StopRecord& s = data_.Stop(r);
-  s.bestArrival = kNone16;
-  s.prevCourse = CourseNo{0};
-  s.settled = 0;
-  s.waitSum = 0;
-  s.openNext = RecordNo{0};
-  slot_[r.v] = QueueSlot{};
+WorkWords SearchState::Work(RecordNo r) const {
+  const StopRecord& s = data_.Stop(r);
+  if (pick_ == PickMethod::Reference) {
+    return {s.bestArrival, s.prevCourse, s.settled, s.struck, s.waitSum, s.openNext};
+  }
+  if (r.v == 0) {
+    // The sentinel: the search uses only its openNext, the head of the list.
+    const RecordNo head = appended_.empty() ? RecordNo{0} : appended_.front();
+    return {s.bestArrival, s.prevCourse, s.settled, s.struck, s.waitSum, head};
+  }
+  const WorkSlot& q = slot_[r.v];
+  // appended_[order] follows the record in the list (order counts from 1).
+  const RecordNo openNext =
+      q.order != 0 && q.order < appended_.size() ? appended_[q.order] : RecordNo{0};
+  return {q.label.bestArrival, q.prevCourse, q.settled, s.struck, q.label.waitSum, openNext};
 }
 
 void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
+  // The struck marks kept are taken from the records as they stand: they may
+  // have been set before this object, or by hand.
+  struck_.clear();
   for (std::size_t r = 1; r <= vars.recordCount; ++r) {
     StopRecord& s = data_.stops[r];
     s.bestArrival = s.station == start ? 0 : kNone16;
@@ -374,25 +416,27 @@ void SearchState::ResetEveryRecord(bool clearStruck, StationNo start) {
     s.waitSum = 0;
     s.openNext = RecordNo{0};
     if (clearStruck) s.struck = 0;
-    slot_[r] = QueueSlot{};
+    slot_[r] = WorkSlot{};
+    slot_[r].label.bestArrival = s.bestArrival;
+    struckMark_[r] = s.struck != 0 ? 1 : 0;
+    if (s.struck != 0) struck_.push_back(RecordNo{static_cast<std::uint32_t>(r)});
   }
   for (RecordNo r : boarded_) boardedMark_[r.v] = 0;
   boarded_.clear();
-  if (clearStruck) struck_.clear();
   fullResetPending_ = false;
 }
 
 void SearchState::ResetTouchedRecords(bool clearStruck, StationNo start) {
-  // A search writes work words only on the records of the OpenList, on the
+  // The fast pick writes work words only on the slots of the OpenList, on the
   // boarding records it set prevCourse on (mostly the record before a listed
-  // one), and on the start station's records; every other record still holds
+  // one), and on the start station's records; every other slot still holds
   // the reset values. The array, unlike the list, lets the accesses overlap.
   for (RecordNo r : appended_) {
-    ResetWorkWords(r);
-    if (r.v > 0) data_.stops[r.v - 1].prevCourse = CourseNo{0};
+    slot_[r.v] = WorkSlot{};
+    if (r.v > 0) slot_[r.v - 1].prevCourse = CourseNo{0};
   }
   for (RecordNo r : boarded_) {
-    ResetWorkWords(r);
+    slot_[r.v] = WorkSlot{};
     boardedMark_[r.v] = 0;
   }
   boarded_.clear();
@@ -402,15 +446,18 @@ void SearchState::ResetTouchedRecords(bool clearStruck, StationNo start) {
                                              stationRecordBegin_[i + 1] - stationRecordBegin_[i]);
   };
   if (lastStart_.v != 0) {
-    for (RecordNo r : recordsOf(lastStart_)) ResetWorkWords(r);
+    for (RecordNo r : recordsOf(lastStart_)) slot_[r.v] = WorkSlot{};
   }
   if (clearStruck) {
-    for (RecordNo r : struck_) data_.Stop(r).struck = 0;
+    for (RecordNo r : struck_) {
+      data_.Stop(r).struck = 0;
+      struckMark_[r.v] = 0;
+    }
     struck_.clear();
   }
   // Station 0 holds the sentinel only, which the reset never covers.
   if (start.v != 0) {
-    for (RecordNo r : recordsOf(start)) data_.Stop(r).bestArrival = 0;
+    for (RecordNo r : recordsOf(start)) slot_[r.v].label.bestArrival = 0;
   }
 }
 
@@ -418,6 +465,7 @@ void SearchState::Strike(RecordNo r) {
   StopRecord& s = data_.Stop(r);
   if (s.struck == 0) struck_.push_back(r);
   s.struck = 1;
+  struckMark_[r.v] = 1;
 }
 
 void SearchState::NoteBoarded(RecordNo r) {
@@ -500,7 +548,7 @@ RecordNo SearchState::PickNextToSettleFast() {
       // Settled records leave the drawn heap lazily, when they come to the top.
       while (!drawn_.empty()) {
         const std::uint32_t top = static_cast<std::uint32_t>(drawn_.front());
-        if (data_.stops[top].settled == 0) {
+        if (slot_[top].settled == 0) {
           // Only a wrapped sum can give 0xFFFF; the literal walk never picks
           // such a value, and nothing smaller is left.
           return current_ == kNone16 ? RecordNo{0} : RecordNo{top};
@@ -516,7 +564,7 @@ RecordNo SearchState::PickNextToSettleFast() {
     if (bucketed_ == 0) return RecordNo{0};
     while (bucketHead_[current_] == 0) ++current_;
     for (std::uint32_t x = bucketHead_[current_]; x != 0;) {
-      QueueSlot& q = slot_[x];
+      WorkSlot& q = slot_[x];
       q.where = kDrawn;
       drawn_.push_back(static_cast<std::uint64_t>(q.order) << 32 | x);
       --bucketed_;
@@ -529,24 +577,27 @@ RecordNo SearchState::PickNextToSettleFast() {
   }
 }
 
-void SearchState::Settle(RecordNo r) {
-  data_.Stop(r).settled = 1;
-}
-
-void SearchState::AppendToOpenList(RecordNo x) {
+bool SearchState::ListRecord(RecordNo x) {
   // Appending a listed record again would close a loop in the list; that can
   // only happen when a wrapped sum gave 0xFFFF, and the record stays where it is.
-  if (slot_[x.v].order != 0) return;
-  data_.Stop(tail_).openNext = x;
+  if (slot_[x.v].order != 0) return false;
   tail_ = x;
   slot_[x.v].order = ++appendCount_;
   appended_.push_back(x);
-  if (data_.Station(data_.Stop(x).station).firstDeparture.v == 0) return;
-  Enqueue(x, data_.Stop(x).bestArrival);
+  return true;
+}
+
+void SearchState::SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
+  StopRecord& s = data_.Stop(r);
+  const std::uint16_t old = s.bestArrival;
+  s.bestArrival = value;
+  s.waitSum = waitSum;
+  const RecordNo tail = tail_;
+  if (old == kNone16 && ListRecord(r)) data_.Stop(tail).openNext = r;
 }
 
 void SearchState::LinkIntoBucket(std::uint32_t r, std::uint16_t value) {
-  QueueSlot& q = slot_[r];
+  WorkSlot& q = slot_[r];
   q.where = kInBucket;
   q.prev = 0;
   q.next = bucketHead_[value];
@@ -576,7 +627,7 @@ void SearchState::Dequeue(RecordNo r, std::uint16_t value) {
   // A drawn record has the value current_ and leaves it only for a wrapped
   // sum: the whole draw goes back to its list first.
   if (slot_[r.v].where == kDrawn) ReturnDrawn();
-  QueueSlot& q = slot_[r.v];
+  WorkSlot& q = slot_[r.v];
   if (q.prev != 0) {
     slot_[q.prev].next = q.next;
   } else {

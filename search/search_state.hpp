@@ -25,11 +25,15 @@ constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
 }
 
 // How the search finds the next record to settle and the departures to try.
-// Both give the same results every time. Reference walks the whole OpenList,
-// the departure chains and the course records as they stand in the tables, and
-// resets every record before a search; it is kept to check Fast, which uses a
-// queue of value buckets, copies made at construction, and resets only what the last search
-// touched. The choice is made once per search (see FastWalks, LiteralWalks).
+// Both give the same results every time. Reference keeps its work words in
+// the stop records, walks the whole OpenList, the departure chains and the
+// course records as they stand in the tables, and resets every record before
+// a search; it is kept to check Fast. Fast keeps the work words in a dense
+// slot per record beside its queue of value buckets (a search writes about
+// one record in two of a country's table, and a 40-byte record is a cache
+// line of its own), walks copies made at construction, and resets only what
+// the last search touched. Work() reads either. The choice is made once per
+// search (see FastWalks, LiteralWalks).
 enum class PickMethod { Reference, Fast };
 
 // The module variables shared by the search, the reconstruction and the board.
@@ -64,6 +68,27 @@ struct Hop {
   RecordNo next;                       // boarding record + 1
   std::uint16_t departureMinutes = 0;  // of the departure
   std::uint16_t arrivalMinutes = 0;    // of `next`
+  CourseNo nextCourse;                 // of `next`
+  StationNo nextStation;               // of `next`
+};
+static_assert(sizeof(Hop) == 16);
+
+// The two work words a relaxation compares, of one record.
+struct Label {
+  std::uint16_t bestArrival = kNone16;
+  std::uint16_t waitSum = 0;
+};
+static_assert(sizeof(Label) == 4);
+
+// The six work words of one record, as a search leaves them.
+struct WorkWords {
+  std::uint16_t bestArrival = 0;
+  CourseNo prevCourse;
+  std::uint16_t settled = 0;
+  std::uint16_t struck = 0;
+  std::uint16_t waitSum = 0;
+  RecordNo openNext;
+  bool operator==(const WorkWords&) const = default;
 };
 
 // Holds on to `data` and copies what the fast search needs of its static
@@ -76,7 +101,19 @@ class SearchState {
   Dataset& Data() { return data_; }
   const Dataset& Data() const { return data_; }
   PickMethod Pick() const { return pick_; }
-  void SetPick(PickMethod pick) { pick_ = pick; }
+  // The next reset covers every record: the work words move between the
+  // records and the slots.
+  void SetPick(PickMethod pick) {
+    if (pick != pick_) fullResetPending_ = true;
+    pick_ = pick;
+  }
+
+  // The work words of record r where the state's pick keeps them (struck
+  // marks: always in the records). Slot 0 holds the OpenList head.
+  WorkWords Work(RecordNo r) const;
+  CourseNo PrevCourse(RecordNo r) const {
+    return pick_ == PickMethod::Fast ? slot_[r.v].prevCourse : data_.Stop(r).prevCourse;
+  }
 
   SearchVariables vars;
 
@@ -94,11 +131,15 @@ class SearchState {
   void ResetSearchState(bool clearStruck, StationNo start);
 
   // The one test of whether a departure may be taken: not struck and, on a
-  // travel date, its course runs on the day the departure leaves.
+  // travel date, its course runs on the day the departure leaves. The struck
+  // mark is read from its copy, so that an undated walk over a chain does not
+  // touch the departures' records.
   bool Offered(RecordNo r) const {
-    const StopRecord& s = data_.Stop(r);
-    return s.struck == 0 && (!vars.dated || RunsWhenItLeaves(r, s));
+    return (struck_.empty() || struckMark_[r.v] == 0) &&
+           (!vars.dated || RunsWhenItLeaves(r, data_.Stop(r)));
   }
+  // bestArrival and waitSum of record r as the fast pick keeps them.
+  Label LabelOfFast(RecordNo r) const { return slot_[r.v].label; }
   // The searches and the board that follow use only the courses running on
   // the days of their legs, from the date's window start on (day number since
   // 1970-01-01); nullopt, or a data set without calendar: every course, as
@@ -122,7 +163,14 @@ class SearchState {
   void Strike(RecordNo r);
   // Remembers on boarding record r the course the traveller arrived with.
   void SetPrevCourse(RecordNo r, CourseNo course) {
-    data_.Stop(r).prevCourse = course;
+    if (pick_ == PickMethod::Fast) {
+      SetPrevCourseFast(r, course);
+    } else {
+      data_.Stop(r).prevCourse = course;
+    }
+  }
+  void SetPrevCourseFast(RecordNo r, CourseNo course) {
+    slot_[r.v].prevCourse = course;
     // The reset clears it with the listed record after it.
     if (r.v + 1 < slot_.size() && slot_[r.v + 1].order != 0) return;
     NoteBoarded(r);
@@ -145,24 +193,42 @@ class SearchState {
   RecordNo PickNextToSettle();
   RecordNo PickNextToSettleFast();
   RecordNo PickNextToSettleReference() const;  // the literal walk of the OpenList
-  void Settle(RecordNo r);                     // settled := 1
+  void Settle(RecordNo r) {                    // settled := 1
+    if (pick_ == PickMethod::Fast) {
+      SettleFast(r);
+    } else {
+      data_.Stop(r).settled = 1;
+    }
+  }
+  void SettleFast(RecordNo r) { slot_[r.v].settled = 1; }
 
   // Gives record r a new bestArrival and waitSum; a record leaving 0xFFFF is
   // appended to the OpenList. The only way the search changes bestArrival, so
-  // the fast pick stays in step with the work words.
+  // the fast pick's queue stays in step with the work words.
   void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
-    StopRecord& s = data_.Stop(r);
-    const std::uint16_t old = s.bestArrival;
-    s.bestArrival = value;
-    s.waitSum = waitSum;
-    if (old == kNone16 && slot_[r.v].order == 0) {
-      AppendToOpenList(r);  // queued with its new value
+    if (pick_ == PickMethod::Fast) {
+      SetBestArrivalFast(r, value, waitSum, data_.Stop(r).station);
+    } else {
+      SetBestArrivalLiteral(r, value, waitSum);
+    }
+  }
+  // `station` is r's; the search has it from the ride, without reading the record.
+  void SetBestArrivalFast(RecordNo r, std::uint16_t value, std::uint16_t waitSum,
+                          StationNo station) {
+    WorkSlot& q = slot_[r.v];
+    const std::uint16_t old = q.label.bestArrival;
+    q.label = {value, waitSum};
+    if (old == kNone16 && q.order == 0) {
+      ListRecord(r);
+      // Queued with its new value, if it has departures to walk.
+      if (data_.Station(station).firstDeparture.v != 0) Enqueue(r, value);
       return;
     }
-    if (slot_[r.v].where == kOut || value == old) return;
+    if (q.where == kOut || value == old) return;
     Dequeue(r, old);
     Enqueue(r, value);
   }
+  void SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::uint16_t waitSum);
 
   // From `from` upwards: the first record of `course` at `station`; the first
   // record of another course when the course does not call there; 0 past the
@@ -185,10 +251,8 @@ class SearchState {
     constexpr std::uint32_t kAhead = 8;
     for (std::uint32_t i = from; i < to; ++i) {
       if (i + kAhead < to) {
-        const RecordNo ahead = chainRecord_[i + kAhead];
-        __builtin_prefetch(&data_.stops[ahead.v]);
-        __builtin_prefetch(&data_.stops[ahead.v + 1]);
-        __builtin_prefetch(&slot_[ahead.v + 1]);
+        const std::uint32_t next = chainHop_[i + kAhead].next.v;
+        __builtin_prefetch(&slot_[next]);
       }
       if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
@@ -208,14 +272,19 @@ class SearchState {
     const std::uint16_t arrival = ps.arrival;
     const std::uint32_t until = PruneFront(p, value, waitSum);
     if (until == kNoDominator) {
-      ForEachChainDeparture(s, arrival, anyTime, f);
+      if (chainSorted_[s.v]) {
+        // The walk from the first departure at or after the arrival offers
+        // exactly what FirstChainPosition would start with.
+        WalkChain(anyTime ? chainBegin_[s.v] : arrivalPosition_[p.v], chainBegin_[s.v + 1], f);
+      } else {
+        ForEachChainDeparture(s, arrival, anyTime, f);
+      }
       return;
     }
     const std::uint16_t* const deps = chainDeparture_.data();
     const std::uint32_t begin = chainBegin_[s.v];
     const std::uint32_t end = chainBegin_[s.v + 1];
-    const std::uint32_t from =
-        static_cast<std::uint32_t>(std::lower_bound(deps + begin, deps + end, arrival) - deps);
+    const std::uint32_t from = arrivalPosition_[p.v];  // p's chain is sorted here
     // p's own departure (staying on board) carries no change penalty, so no
     // other label covers it; a course calls at a station once.
     bool own = ps.departure != 0 && (anyTime || ps.departure >= arrival);
@@ -242,7 +311,8 @@ class SearchState {
   // out once per record), or as the literal walk finds it.
   Hop HopOf(RecordNo d) const {
     const RecordNo next{boardingRecord_[d.v].v + 1};
-    return {next, departureMinutes_[d.v], arrivalMinutes_[next.v]};
+    const StopRecord& n = data_.Stop(next);
+    return {next, departureMinutes_[d.v], arrivalMinutes_[next.v], n.course, n.station};
   }
   Hop HopOfLiteral(RecordNo d) const;
   // The same walks over the chains as they stand in the tables.
@@ -250,7 +320,7 @@ class SearchState {
   RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
   RecordNo BoardingRecordOfLiteral(RecordNo d) const;
 
-  RecordNo OpenListHead() const { return data_.Stop(RecordNo{0}).openNext; }
+  RecordNo OpenListHead() const { return Work(RecordNo{0}).openNext; }
   RecordNo OpenListTail() const { return tail_; }
 
  private:
@@ -309,8 +379,8 @@ class SearchState {
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
   void ResetTouchedRecords(bool clearStruck, StationNo start);
-  void ResetWorkWords(RecordNo r);
-  void AppendToOpenList(RecordNo x);
+  // Gives x the next place in the OpenList unless it has one.
+  bool ListRecord(RecordNo x);
   RecordNo FirstOfferedFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
   // The reached records at stations with departures, waiting to be settled
@@ -319,16 +389,22 @@ class SearchState {
   // order. No queued record has a value below current_, so the values leave
   // in rising order; a wrapped sum that goes below it moves current_ back.
   // Where a record stands in the queue.
-  static constexpr std::uint32_t kOut = 0;
-  static constexpr std::uint32_t kInBucket = 1;
-  static constexpr std::uint32_t kDrawn = 2;
+  static constexpr std::uint16_t kOut = 0;
+  static constexpr std::uint16_t kInBucket = 1;
+  static constexpr std::uint16_t kDrawn = 2;
   void NoteBoarded(RecordNo r);
-  struct QueueSlot {
+  // Per record: its place in the OpenList (both picks) and in the queue, and
+  // the fast pick's work words (openNext follows from the order).
+  struct WorkSlot {
     std::uint32_t order = 0;  // position in the OpenList from 1; 0 = not listed
     std::uint32_t prev = 0;   // neighbours in the bucket list (record numbers), 0 = none
     std::uint32_t next = 0;
-    std::uint32_t where = 0;  // kOut, kInBucket or kDrawn
+    std::uint16_t where = kOut;  // kOut, kInBucket or kDrawn
+    std::uint16_t settled = 0;
+    Label label;
+    CourseNo prevCourse;
   };
+  static_assert(sizeof(WorkSlot) == 24);
   void Enqueue(RecordNo r, std::uint16_t value);
   void Dequeue(RecordNo r, std::uint16_t value);
   void LinkIntoBucket(std::uint32_t r, std::uint16_t value);
@@ -340,7 +416,10 @@ class SearchState {
   RecordNo tail_;
   std::uint32_t appendCount_ = 0;
   std::vector<RecordNo> appended_;       // the OpenList in order, for the reset
-  std::vector<QueueSlot> slot_;          // per record
+  std::vector<WorkSlot> slot_;           // per record
+  // Per record, a copy of the struck mark (1 = struck), which the walks read
+  // for every departure they try; Strike and the resets write both.
+  std::vector<std::uint8_t> struckMark_;
   std::vector<std::uint32_t> bucketHead_;  // per value: first record of its list, 0 = none
   std::vector<std::uint64_t> drawn_;     // heap of order << 32 | record, value current_
   std::uint32_t current_ = 0;
@@ -367,6 +446,11 @@ class SearchState {
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
   std::vector<std::uint32_t> stationRecordBegin_;
   std::vector<RecordNo> stationRecord_;
+  // Per record at a station with a sorted chain: the chain position of the
+  // first departure there at or after its arrival (the chain's end when none),
+  // so that the walk after settling needs no search in the chain.
+  std::vector<std::uint32_t> arrivalPosition_;
+  void ListArrivalPositions();
   // What the last search wrote besides the OpenList, for the touched reset.
   std::vector<RecordNo> boarded_;           // records whose prevCourse was set
   std::vector<std::uint8_t> boardedMark_;   // per record: 1 while in boarded_
@@ -405,6 +489,13 @@ struct FastWalks {
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
+  static Label LabelOf(const SearchState& s, RecordNo r) { return s.LabelOfFast(r); }
+  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value,
+                             std::uint16_t waitSum, StationNo station) {
+    s.SetBestArrivalFast(r, value, waitSum, station);
+  }
+  static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) { s.SetPrevCourseFast(r, c); }
+  static void Settle(SearchState& s, RecordNo r) { s.SettleFast(r); }
 };
 
 struct LiteralWalks {
@@ -424,6 +515,18 @@ struct LiteralWalks {
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }
+  static Label LabelOf(const SearchState& s, RecordNo r) {
+    const StopRecord& rec = s.Data().Stop(r);
+    return {rec.bestArrival, rec.waitSum};
+  }
+  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value,
+                             std::uint16_t waitSum, StationNo) {
+    s.SetBestArrivalLiteral(r, value, waitSum);
+  }
+  static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) {
+    s.Data().Stop(r).prevCourse = c;
+  }
+  static void Settle(SearchState& s, RecordNo r) { s.Data().Stop(r).settled = 1; }
 };
 
 }  // namespace pendlix

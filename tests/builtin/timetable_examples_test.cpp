@@ -255,7 +255,8 @@ TEST(BuiltinExamples, BestDestinationArrivals) {
     const StationNo destination = planner.DestinationStation(request);
     std::uint16_t best = kNone16;
     for (std::size_t r = 1; r < d.stops.size(); ++r) {
-      if (d.stops[r].station == destination) best = std::min(best, d.stops[r].bestArrival);
+      const RecordNo n{static_cast<std::uint32_t>(r)};
+      if (d.Stop(n).station == destination) best = std::min(best, planner.State().Work(n).bestArrival);
     }
     EXPECT_EQ(best, row.best) << row.to;
   }

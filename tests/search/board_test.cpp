@@ -51,8 +51,8 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
   EXPECT_EQ(Board(st, ui, 117, 2401, 5),
             "Innsbruck, ab\n00:05 nach Grinzens (00:43) tgl Bus 404\n------\n");
 
-  d.Stop(RecordNo{6}).struck = 1;  // the head of the chain
-  d.Stop(RecordNo{4}).struck = 1;
+  st.Strike(RecordNo{6});  // the head of the chain
+  st.Strike(RecordNo{4});
   EXPECT_EQ(Board(st, ui, 117, 2300, 2400),
             "Innsbruck, ab\n23:05 nach Kufstein (00:29) Mo-Sa Bus 350\n------\n");
   EXPECT_EQ(Board(st, ui, 117, 0, 700),

@@ -106,9 +106,9 @@ TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
     EXPECT_EQ(Search(st, ui),
               "A ab 08:00 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n"
               "------\n");
-    EXPECT_EQ(d.Stop(RecordOf(d, 1, 3)).bestArrival, 20);
-    EXPECT_EQ(d.Stop(RecordOf(d, 1, 2)).prevCourse.v, 1) << "stayed on board at B";
-    EXPECT_EQ(d.Stop(RecordOf(d, 1, 1)).prevCourse.v, 0) << "first leg";
+    EXPECT_EQ(st.Work(RecordOf(d, 1, 3)).bestArrival, 20);
+    EXPECT_EQ(st.Work(RecordOf(d, 1, 2)).prevCourse.v, 1) << "stayed on board at B";
+    EXPECT_EQ(st.Work(RecordOf(d, 1, 1)).prevCourse.v, 0) << "first leg";
   }
   // Via B the value is 30 + 2: the direct course wins up to 08:32 (on equal
   // values the destination course found first stays) and loses at 08:33.
@@ -145,7 +145,7 @@ TEST(FindConnection, EqualValueWithMoreWaitingWins) {
   EXPECT_EQ(Search(st, ui),
             "A ab 08:35 tgl Zug Q\nB an 08:50\nB ab 09:00 tgl Bus Z\nC an 09:30\n"
             "Fahrzeit: 0 Std 55 Min. Alle Kurse täglich\n------\n");
-  const StopRecord& z = d.Stop(RecordOf(d, 3, 3));
+  const WorkWords z = st.Work(RecordOf(d, 3, 3));
   EXPECT_EQ(z.bestArrival, 92);
   EXPECT_EQ(z.waitSum, 45);
 }
@@ -199,7 +199,7 @@ TEST(FindConnection, MidnightRules) {
   ui.request.from = 2300;
   ui.request.to = 100;
   Search(st, ui);
-  EXPECT_EQ(d.Stop(RecordOf(d, 3, 4)).bestArrival, 120);
+  EXPECT_EQ(st.Work(RecordOf(d, 3, 4)).bestArrival, 120);
 }
 
 TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
@@ -216,8 +216,8 @@ TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
   EXPECT_EQ(Search(st, ui),
             "A ab 09:00 tgl Zug schnell\nB an 10:30\nFahrzeit: 1 Std 30 Min. Alle Kurse täglich\n"
             "------\n");
-  EXPECT_EQ(d.Stop(RecordOf(d, 2, 2)).bestArrival, 90);
-  EXPECT_EQ(d.Stop(RecordOf(d, 2, 2)).waitSum, 0);
+  EXPECT_EQ(st.Work(RecordOf(d, 2, 2)).bestArrival, 90);
+  EXPECT_EQ(st.Work(RecordOf(d, 2, 2)).waitSum, 0);
 }
 
 TEST(FindConnection, WindowStartRules) {

@@ -78,18 +78,24 @@ std::optional<std::int32_t> RandomDate(std::mt19937& rng, const CourseCalendar& 
          std::uniform_int_distribution<std::int32_t>(-1, static_cast<std::int32_t>(cal.dayCount))(rng);
 }
 
+std::string Words(const WorkWords& w) {
+  return "bestArrival " + std::to_string(w.bestArrival) + ", prevCourse " +
+         std::to_string(w.prevCourse.v) + ", settled " + std::to_string(w.settled) +
+         ", struck " + std::to_string(w.struck) + ", waitSum " + std::to_string(w.waitSum) +
+         ", openNext " + std::to_string(w.openNext.v);
+}
+
 // Work words of every record, the marker, and the module variables.
 void ExpectSameState(const SearchState& a, const SearchState& b, int step) {
   const Dataset& da = a.Data();
   const Dataset& db = b.Data();
   ASSERT_EQ(da.courses[0].firstStop, db.courses[0].firstStop) << "step " << step;
   for (std::size_t r = 0; r < da.stops.size(); ++r) {
-    const StopRecord& x = da.stops[r];
-    const StopRecord& y = db.stops[r];
-    ASSERT_TRUE(x.bestArrival == y.bestArrival && x.prevCourse == y.prevCourse &&
-                x.settled == y.settled && x.struck == y.struck && x.waitSum == y.waitSum &&
-                x.openNext == y.openNext)
-        << "record " << r << " step " << step;
+    const RecordNo n{static_cast<std::uint32_t>(r)};
+    const WorkWords x = a.Work(n);
+    const WorkWords y = b.Work(n);
+    ASSERT_TRUE(x == y) << "record " << r << " step " << step << ": " << Words(x) << " against "
+                        << Words(y);
   }
   const SearchVariables& va = a.vars;
   const SearchVariables& vb = b.vars;

@@ -125,7 +125,7 @@ TEST_P(Pick, SmallestValueThenFirstReached) {
   EXPECT_EQ(st.PickNextToSettle().v, 0);
 
   std::vector<std::uint32_t> list;
-  for (RecordNo r = st.OpenListHead(); r.v != 0; r = d.Stop(r).openNext) list.push_back(r.v);
+  for (RecordNo r = st.OpenListHead(); r.v != 0; r = st.Work(r).openNext) list.push_back(r.v);
   EXPECT_EQ(list, (std::vector<std::uint32_t>{3, 5, 2, 7, 8}));
   EXPECT_EQ(st.OpenListTail().v, 8);
 }
@@ -166,9 +166,9 @@ TEST(SearchReset, StartStationAtZeroStruckMarksKeptUnlessCleared) {
   EXPECT_EQ(d.stops[4].struck, 1);
   EXPECT_EQ(st.OpenListHead().v, 0);
   for (std::size_t r = 1; r < d.stops.size(); ++r) {
-    const StopRecord& s = d.stops[r];
-    EXPECT_EQ(s.bestArrival, s.station.v == 1 ? 0 : kNone16) << r;
-    EXPECT_EQ(s.prevCourse.v + s.settled + s.waitSum + s.openNext.v, 0) << r;
+    const WorkWords w = st.Work(RecordNo{static_cast<std::uint32_t>(r)});
+    EXPECT_EQ(w.bestArrival, d.stops[r].station.v == 1 ? 0 : kNone16) << r;
+    EXPECT_EQ(w.prevCourse.v + w.settled + w.waitSum + w.openNext.v, 0) << r;
   }
   st.ResetSearchState(true, StationNo{1});
   EXPECT_EQ(d.stops[4].struck, 0);
