@@ -19,7 +19,7 @@ constexpr std::size_t kBuckets = 0x10000;  // one per 16-bit value
 SearchState::SearchState(Dataset& data, PickMethod pick)
     : data_(data),
       pick_(pick),
-      bucketHead_(kBuckets, 0),
+      bucket_(kBuckets),
       boardedMark_(data.stops.size(), 0) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
@@ -356,11 +356,7 @@ void SearchState::InitSearchTables() {
   }
   // Every value just became "unreached": nothing is left for the fast pick.
   // The records stay in the OpenList.
-  for (RecordNo r : appended_) {
-    WorkSlot& q = slot_[r.v];
-    q.where = kOut;
-    q.prev = q.next = 0;
-  }
+  for (RecordNo r : appended_) slot_[r.v].where = kOut;
   ClearQueue();
 }
 
@@ -562,16 +558,25 @@ RecordNo SearchState::PickNextToSettleFast() {
       ++current_;  // a bucket above is not empty, so current_ stays a 16-bit value
     }
     if (bucketed_ == 0) return RecordNo{0};
-    while (bucketHead_[current_] == 0) ++current_;
-    for (std::uint32_t x = bucketHead_[current_]; x != 0;) {
+    while (bucket_[current_].empty()) ++current_;
+    // The entries of a record that moved to a lower value, or was drawn
+    // already, are left behind in their bucket and passed over here.
+    std::vector<std::uint32_t>& entries = bucket_[current_];
+    const std::size_t n = entries.size();
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(&slot_[entries[i + kAhead]]);
+      const std::uint32_t x = entries[i];
       WorkSlot& q = slot_[x];
+      if (q.where != kInBucket || q.label.bestArrival != current_) continue;
       q.where = kDrawn;
       drawn_.push_back(static_cast<std::uint64_t>(q.order) << 32 | x);
       --bucketed_;
-      x = q.next;
-      q.prev = q.next = 0;
+      // What settling x reads first.
+      __builtin_prefetch(&data_.stops[x]);
+      __builtin_prefetch(&arrivalPosition_[x]);
     }
-    bucketHead_[current_] = 0;
+    entries.clear();
     std::make_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
     drawnLoaded_ = true;
   }
@@ -597,12 +602,8 @@ void SearchState::SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::ui
 }
 
 void SearchState::LinkIntoBucket(std::uint32_t r, std::uint16_t value) {
-  WorkSlot& q = slot_[r];
-  q.where = kInBucket;
-  q.prev = 0;
-  q.next = bucketHead_[value];
-  if (q.next != 0) slot_[q.next].prev = r;
-  bucketHead_[value] = r;
+  slot_[r].where = kInBucket;
+  bucket_[value].push_back(r);
   ++bucketed_;
   bucketLow_ = std::min<std::uint32_t>(bucketLow_, value);
   bucketHigh_ = std::max<std::uint32_t>(bucketHigh_, value);
@@ -623,19 +624,12 @@ void SearchState::Enqueue(RecordNo r, std::uint16_t value) {
   }
 }
 
-void SearchState::Dequeue(RecordNo r, std::uint16_t value) {
+void SearchState::Dequeue(RecordNo r) {
   // A drawn record has the value current_ and leaves it only for a wrapped
-  // sum: the whole draw goes back to its list first.
+  // sum: the whole draw goes back to its bucket first. The entry stays in its
+  // bucket; the record's new value marks it as left behind.
   if (slot_[r.v].where == kDrawn) ReturnDrawn();
-  WorkSlot& q = slot_[r.v];
-  if (q.prev != 0) {
-    slot_[q.prev].next = q.next;
-  } else {
-    bucketHead_[value] = q.next;
-  }
-  if (q.next != 0) slot_[q.next].prev = q.prev;
-  q.prev = q.next = 0;
-  q.where = kOut;
+  slot_[r.v].where = kOut;
   --bucketed_;
 }
 
@@ -649,9 +643,7 @@ void SearchState::ReturnDrawn() {
 }
 
 void SearchState::ClearQueue() {
-  if (bucketLow_ <= bucketHigh_) {
-    std::fill(bucketHead_.begin() + bucketLow_, bucketHead_.begin() + bucketHigh_ + 1, 0u);
-  }
+  for (std::uint32_t v = bucketLow_; v <= bucketHigh_; ++v) bucket_[v].clear();
   bucketLow_ = kNone16;
   bucketHigh_ = 0;
   bucketed_ = 0;

@@ -225,7 +225,7 @@ class SearchState {
       return;
     }
     if (q.where == kOut || value == old) return;
-    Dequeue(r, old);
+    Dequeue(r);
     Enqueue(r, value);
   }
   void SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::uint16_t waitSum);
@@ -384,29 +384,32 @@ class SearchState {
   RecordNo FirstOfferedFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
   // The reached records at stations with departures, waiting to be settled
-  // in the order (bestArrival, append order): one list per value (a bucket),
-  // and the bucket of the smallest value drawn into a small heap by append
-  // order. No queued record has a value below current_, so the values leave
-  // in rising order; a wrapped sum that goes below it moves current_ back.
+  // in the order (bestArrival, append order): one array of entries per value
+  // (a bucket), and the bucket of the smallest value drawn into a small heap
+  // by append order. A record whose value falls leaves its old entry behind;
+  // an entry counts only while its record stands in a bucket with that very
+  // value (values only fall, so a record never comes back to a bucket). No
+  // queued record has a value below current_, so the values leave in rising
+  // order; a wrapped sum that goes below it moves current_ back. The bucket
+  // arrays keep their capacity from one search to the next.
   // Where a record stands in the queue.
   static constexpr std::uint16_t kOut = 0;
   static constexpr std::uint16_t kInBucket = 1;
   static constexpr std::uint16_t kDrawn = 2;
   void NoteBoarded(RecordNo r);
   // Per record: its place in the OpenList (both picks) and in the queue, and
-  // the fast pick's work words (openNext follows from the order).
+  // the fast pick's work words (openNext follows from the order). 16 bytes,
+  // so that a slot never straddles two cache lines.
   struct WorkSlot {
-    std::uint32_t order = 0;  // position in the OpenList from 1; 0 = not listed
-    std::uint32_t prev = 0;   // neighbours in the bucket list (record numbers), 0 = none
-    std::uint32_t next = 0;
+    std::uint32_t order = 0;     // position in the OpenList from 1; 0 = not listed
     std::uint16_t where = kOut;  // kOut, kInBucket or kDrawn
     std::uint16_t settled = 0;
     Label label;
     CourseNo prevCourse;
   };
-  static_assert(sizeof(WorkSlot) == 24);
+  static_assert(sizeof(WorkSlot) == 16);
   void Enqueue(RecordNo r, std::uint16_t value);
-  void Dequeue(RecordNo r, std::uint16_t value);
+  void Dequeue(RecordNo r);
   void LinkIntoBucket(std::uint32_t r, std::uint16_t value);
   void ReturnDrawn();
   void ClearQueue();
@@ -420,11 +423,11 @@ class SearchState {
   // Per record, a copy of the struck mark (1 = struck), which the walks read
   // for every departure they try; Strike and the resets write both.
   std::vector<std::uint8_t> struckMark_;
-  std::vector<std::uint32_t> bucketHead_;  // per value: first record of its list, 0 = none
+  std::vector<std::vector<std::uint32_t>> bucket_;  // per value: its entries (record numbers)
   std::vector<std::uint64_t> drawn_;     // heap of order << 32 | record, value current_
   std::uint32_t current_ = 0;
   bool drawnLoaded_ = false;             // bucket current_ stands in drawn_, not in its list
-  std::size_t bucketed_ = 0;             // records in bucket lists
+  std::size_t bucketed_ = 0;             // records standing in buckets
   std::uint32_t bucketLow_ = kNone16;    // range of the buckets used since the last reset
   std::uint32_t bucketHigh_ = 0;
   std::vector<RecordNo> boardingRecord_;  // per record, see BoardingRecordOf
