@@ -38,7 +38,10 @@ struct StopRecord {
   RecordNo nextDeparture;   // later departure at the same station, 0 = end of chain
   RecordNo prevDeparture;   // earlier departure, 0 = head of the chain
   std::uint16_t daily;      // 1 when the ride to the next stop runs every day
-  // work words, owned by the connection search; minute values wrap at 16 bits
+  // work words, owned by the connection search; minute values wrap at 16 bits.
+  // The reference pick works in them; the fast pick keeps the same words in
+  // slots of its search state, and SearchState::Work reads either. The struck
+  // mark is kept here by both.
   std::uint16_t bestArrival;
   CourseNo prevCourse;
   std::uint16_t settled;

@@ -39,6 +39,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   }
   ReserveLarge(appended_, records);
   ReserveLarge(drawn_, records);
+  ReserveLarge(late_, records);
   ReserveLarge(boardingRecord_, records);
   for (const StopRecord& s : data_.stops) {
     boardingRecord_.push_back(
@@ -109,7 +110,7 @@ std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint
   x.value = value;
   x.waitSum = waitSum;
   x.arrival = ps.arrival;
-  x.arrivalMinutes = arrivalMinutes_[p.v];
+  x.arrivalMinutes = MinutesOfDay(ps.arrival);  // from the record at hand, not a table
   std::uint32_t until = kNoDominator;
   for (std::uint32_t q = frontHead_[s]; q != 0; q = front_[q].next) {
     if (front_[q].arrival < until && Covers(front_[q], x)) until = front_[q].arrival;
@@ -541,19 +542,31 @@ RecordNo SearchState::PickNextToSettle() {
 RecordNo SearchState::PickNextToSettleFast() {
   for (;;) {
     if (drawnLoaded_) {
-      // Settled records leave the drawn heap lazily, when they come to the top.
-      while (!drawn_.empty()) {
-        const std::uint32_t top = static_cast<std::uint32_t>(drawn_.front());
+      // The smallest of the drawn run and of the late heap. Settled records
+      // leave lazily, when they come first.
+      for (;;) {
+        const bool runLeft = drawnAt_ < drawn_.size();
+        const bool late = !late_.empty() && (!runLeft || late_.front() < drawn_[drawnAt_]);
+        if (!late && !runLeft) break;
+        const std::uint32_t top = static_cast<std::uint32_t>(late ? late_.front() : drawn_[drawnAt_]);
         if (slot_[top].settled == 0) {
           // Only a wrapped sum can give 0xFFFF; the literal walk never picks
           // such a value, and nothing smaller is left.
-          return current_ == kNone16 ? RecordNo{0} : RecordNo{top};
+          if (current_ == kNone16) return RecordNo{0};
+          AskForTheNextSettles();
+          return RecordNo{top};
         }
-        std::pop_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
-        drawn_.pop_back();
+        if (late) {
+          std::pop_heap(late_.begin(), late_.end(), std::greater<>{});
+          late_.pop_back();
+        } else {
+          ++drawnAt_;
+        }
         slot_[top].where = kOut;
       }
       drawnLoaded_ = false;
+      drawn_.clear();
+      drawnAt_ = 0;
       if (bucketed_ == 0) return RecordNo{0};
       ++current_;  // a bucket above is not empty, so current_ stays a 16-bit value
     }
@@ -572,13 +585,46 @@ RecordNo SearchState::PickNextToSettleFast() {
       q.where = kDrawn;
       drawn_.push_back(static_cast<std::uint64_t>(q.order) << 32 | x);
       --bucketed_;
-      // What settling x reads first.
-      __builtin_prefetch(&data_.stops[x]);
-      __builtin_prefetch(&arrivalPosition_[x]);
     }
     entries.clear();
-    std::make_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+    // Records first reached enter their bucket in append order, so the run
+    // is mostly in order already.
+    if (!std::is_sorted(drawn_.begin(), drawn_.end())) std::sort(drawn_.begin(), drawn_.end());
+    drawnAt_ = 0;
     drawnLoaded_ = true;
+  }
+}
+
+void SearchState::AskForTheNextSettles() {
+  // Settling reads a chain of tables, each read needing the one before: the
+  // record, its station's labels and chain, the chain's rides, the rides'
+  // slots. The records that follow in the drawn run are most likely settled
+  // next; each call takes each of them one step further along that chain, so
+  // that their misses overlap with this settle's walk.
+  const std::size_t n = drawn_.size();
+  const std::size_t first = drawnAt_ + 1;
+  if (first + 2 < n) {
+    const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first + 2]);
+    __builtin_prefetch(&data_.stops[x]);
+    __builtin_prefetch(&arrivalPosition_[x]);
+  }
+  if (first + 1 < n) {
+    const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first + 1]);
+    const std::uint32_t station = data_.stops[x].station.v;
+    const std::uint32_t pos = arrivalPosition_[x];
+    if (station < frontHead_.size()) __builtin_prefetch(&frontHead_[station]);
+    if (pos < chainHop_.size()) {
+      __builtin_prefetch(&chainHop_[pos]);
+      __builtin_prefetch(&chainRecord_[pos]);
+    }
+  }
+  if (first < n) {
+    const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first]);
+    const std::uint32_t station = data_.stops[x].station.v;
+    if (station < frontHead_.size()) __builtin_prefetch(&front_[frontHead_[station]]);
+    const std::uint32_t pos = arrivalPosition_[x];
+    const std::uint32_t end = std::min<std::uint32_t>(pos + 4, static_cast<std::uint32_t>(chainHop_.size()));
+    for (std::uint32_t i = pos; i < end; ++i) __builtin_prefetch(&slot_[chainHop_[i].next.v]);
   }
 }
 
@@ -601,15 +647,7 @@ void SearchState::SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::ui
   if (old == kNone16 && ListRecord(r)) data_.Stop(tail).openNext = r;
 }
 
-void SearchState::LinkIntoBucket(std::uint32_t r, std::uint16_t value) {
-  slot_[r].where = kInBucket;
-  bucket_[value].push_back(r);
-  ++bucketed_;
-  bucketLow_ = std::min<std::uint32_t>(bucketLow_, value);
-  bucketHigh_ = std::max<std::uint32_t>(bucketHigh_, value);
-}
-
-void SearchState::Enqueue(RecordNo r, std::uint16_t value) {
+void SearchState::EnqueueAtOrBelowCurrent(RecordNo r, std::uint16_t value) {
   if (value < current_) {
     // Only after a wrapped sum: draw again from the lower value.
     ReturnDrawn();
@@ -617,8 +655,8 @@ void SearchState::Enqueue(RecordNo r, std::uint16_t value) {
   }
   if (value == current_ && drawnLoaded_) {
     slot_[r.v].where = kDrawn;
-    drawn_.push_back(static_cast<std::uint64_t>(slot_[r.v].order) << 32 | r.v);
-    std::push_heap(drawn_.begin(), drawn_.end(), std::greater<>{});
+    late_.push_back(static_cast<std::uint64_t>(slot_[r.v].order) << 32 | r.v);
+    std::push_heap(late_.begin(), late_.end(), std::greater<>{});
   } else {
     LinkIntoBucket(r.v, value);
   }
@@ -635,10 +673,15 @@ void SearchState::Dequeue(RecordNo r) {
 
 void SearchState::ReturnDrawn() {
   if (!drawnLoaded_) return;
-  for (std::uint64_t e : drawn_) {
+  for (std::size_t i = drawnAt_; i < drawn_.size(); ++i) {
+    LinkIntoBucket(static_cast<std::uint32_t>(drawn_[i]), static_cast<std::uint16_t>(current_));
+  }
+  for (std::uint64_t e : late_) {
     LinkIntoBucket(static_cast<std::uint32_t>(e), static_cast<std::uint16_t>(current_));
   }
   drawn_.clear();
+  late_.clear();
+  drawnAt_ = 0;
   drawnLoaded_ = false;
 }
 
@@ -648,6 +691,8 @@ void SearchState::ClearQueue() {
   bucketHigh_ = 0;
   bucketed_ = 0;
   drawn_.clear();
+  late_.clear();
+  drawnAt_ = 0;
   drawnLoaded_ = false;
   current_ = 0;
 }

@@ -101,12 +101,6 @@ class SearchState {
   Dataset& Data() { return data_; }
   const Dataset& Data() const { return data_; }
   PickMethod Pick() const { return pick_; }
-  // The next reset covers every record: the work words move between the
-  // records and the slots.
-  void SetPick(PickMethod pick) {
-    if (pick != pick_) fullResetPending_ = true;
-    pick_ = pick;
-  }
 
   // The work words of record r where the state's pick keeps them (struck
   // marks: always in the records). Slot 0 holds the OpenList head.
@@ -244,16 +238,16 @@ class SearchState {
     WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
   }
   // f(r, HopOf(r)) for the offered records of chain positions [from, to).
-  // The records of a long chain lie all over the table: their cache lines
-  // are asked for a few positions ahead, so that the misses overlap.
+  // The slots the rides reach lie all over the table: their cache lines are
+  // asked for kAhead positions ahead, the first kAhead all at once before the
+  // walk (most walks are shorter than that), so that the misses overlap.
   template <class F>
   void WalkChain(std::uint32_t from, std::uint32_t to, F& f) const {
     constexpr std::uint32_t kAhead = 8;
+    const std::uint32_t head = std::min(to, from + kAhead);
+    for (std::uint32_t i = from; i < head; ++i) __builtin_prefetch(&slot_[chainHop_[i].next.v]);
     for (std::uint32_t i = from; i < to; ++i) {
-      if (i + kAhead < to) {
-        const std::uint32_t next = chainHop_[i + kAhead].next.v;
-        __builtin_prefetch(&slot_[next]);
-      }
+      if (i + kAhead < to) __builtin_prefetch(&slot_[chainHop_[i + kAhead].next.v]);
       if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
     }
   }
@@ -385,8 +379,8 @@ class SearchState {
   RecordNo WrapToDayStart();
   // The reached records at stations with departures, waiting to be settled
   // in the order (bestArrival, append order): one array of entries per value
-  // (a bucket), and the bucket of the smallest value drawn into a small heap
-  // by append order. A record whose value falls leaves its old entry behind;
+  // (a bucket), and the bucket of the smallest value drawn and sorted by
+  // append order. A record whose value falls leaves its old entry behind;
   // an entry counts only while its record stands in a bucket with that very
   // value (values only fall, so a record never comes back to a bucket). No
   // queued record has a value below current_, so the values leave in rising
@@ -408,14 +402,30 @@ class SearchState {
     CourseNo prevCourse;
   };
   static_assert(sizeof(WorkSlot) == 16);
-  void Enqueue(RecordNo r, std::uint16_t value);
+  // Above the value being drawn, the record joins its bucket; at or below it
+  // the rare ways of EnqueueAtOrBelowCurrent.
+  void Enqueue(RecordNo r, std::uint16_t value) {
+    if (value > current_ || (value == current_ && !drawnLoaded_)) {
+      LinkIntoBucket(r.v, value);
+    } else {
+      EnqueueAtOrBelowCurrent(r, value);
+    }
+  }
+  void EnqueueAtOrBelowCurrent(RecordNo r, std::uint16_t value);
+  void AskForTheNextSettles();
   void Dequeue(RecordNo r);
-  void LinkIntoBucket(std::uint32_t r, std::uint16_t value);
+  void LinkIntoBucket(std::uint32_t r, std::uint16_t value) {
+    slot_[r].where = kInBucket;
+    bucket_[value].push_back(r);
+    ++bucketed_;
+    bucketLow_ = std::min<std::uint32_t>(bucketLow_, value);
+    bucketHigh_ = std::max<std::uint32_t>(bucketHigh_, value);
+  }
   void ReturnDrawn();
   void ClearQueue();
 
   Dataset& data_;
-  PickMethod pick_;
+  const PickMethod pick_;
   RecordNo tail_;
   std::uint32_t appendCount_ = 0;
   std::vector<RecordNo> appended_;       // the OpenList in order, for the reset
@@ -424,7 +434,12 @@ class SearchState {
   // for every departure they try; Strike and the resets write both.
   std::vector<std::uint8_t> struckMark_;
   std::vector<std::vector<std::uint32_t>> bucket_;  // per value: its entries (record numbers)
-  std::vector<std::uint64_t> drawn_;     // heap of order << 32 | record, value current_
+  // The bucket of value current_ once drawn: its entries as order << 32 |
+  // record, ascending from drawnAt_, and a heap of those that reached the
+  // value after the draw.
+  std::vector<std::uint64_t> drawn_;
+  std::size_t drawnAt_ = 0;
+  std::vector<std::uint64_t> late_;
   std::uint32_t current_ = 0;
   bool drawnLoaded_ = false;             // bucket current_ stands in drawn_, not in its list
   std::size_t bucketed_ = 0;             // records standing in buckets
