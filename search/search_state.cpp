@@ -583,13 +583,18 @@ RecordNo SearchState::PickNextToSettleFast() {
       WorkSlot& q = slot_[x];
       if (q.where != kInBucket || q.label.bestArrival != current_) continue;
       q.where = kDrawn;
-      drawn_.push_back(static_cast<std::uint64_t>(q.order) << 32 | x);
       --bucketed_;
+      // Records first reached enter their bucket in append order: the run
+      // keeps those, the few that came down from a higher value go to the heap.
+      const std::uint64_t e = static_cast<std::uint64_t>(q.order) << 32 | x;
+      if (drawn_.empty() || drawn_.back() < e) {
+        drawn_.push_back(e);
+      } else {
+        late_.push_back(e);
+        std::push_heap(late_.begin(), late_.end(), std::greater<>{});
+      }
     }
     entries.clear();
-    // Records first reached enter their bucket in append order, so the run
-    // is mostly in order already.
-    if (!std::is_sorted(drawn_.begin(), drawn_.end())) std::sort(drawn_.begin(), drawn_.end());
     drawnAt_ = 0;
     drawnLoaded_ = true;
   }
@@ -605,6 +610,7 @@ void SearchState::AskForTheNextSettles() {
   const std::size_t first = drawnAt_ + 1;
   if (first + 2 < n) {
     const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first + 2]);
+    __builtin_prefetch(&slot_[x]);
     __builtin_prefetch(&data_.stops[x]);
     __builtin_prefetch(&arrivalPosition_[x]);
   }
