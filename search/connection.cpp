@@ -44,7 +44,9 @@ class EarliestArrival {
         v.wrap ? st_.FirstDepartureInWrappedWindow(head) : st_.FirstDepartureInWindow(head);
     if (dep.v == 0) return result_;
     // The first pass: the start station's departures inside the window.
-    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) Relax(dep, Walks::HopOf(st_, dep));
+    for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) {
+      Relax(Walks::HopOf(st_, dep), st_.DepartureDay(dep));
+    }
     firstPass_ = false;
     for (;;) {
       const RecordNo p = Walks::PickNextToSettle(st_);
@@ -65,13 +67,16 @@ class EarliestArrival {
       // departure of the station is relaxed.
       Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
                                            overnight_,
-                                           [this](RecordNo d, const Hop& h) { Relax(d, h); });
+                                           [this](RecordNo, const Hop& h, std::int32_t day) {
+                                             Relax(h, day);
+                                           });
     }
     return result_;
   }
 
  private:
-  void Relax(RecordNo dep, const Hop& hop) {
+  // `departureDay`: see SearchState::DepartureDay.
+  void Relax(const Hop& hop, std::int32_t departureDay) {
     const std::uint16_t departureMinutes = hop.departureMinutes;
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
@@ -96,7 +101,7 @@ class EarliestArrival {
         result_.bestCourse = hop.nextCourse;
       }
       Walks::SetBestArrival(st_, next, candidate, candidateWaitSum, hop.nextStation);
-      st_.NoteArrivalDay(dep, next);
+      st_.NoteArrivalDay(departureDay, next);
       Walks::SetPrevCourse(st_, from, course);
     }
   }

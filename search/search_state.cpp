@@ -165,6 +165,13 @@ void SearchState::ListDayShifts() {
     }
     departureShift_[r] = shift;
   }
+  // Course numbers stay below 2^24 (the data set's limit is lower).
+  chainService_.assign(chainRecord_.size(), 0);
+  for (std::size_t i = 0; i < chainRecord_.size(); ++i) {
+    const RecordNo r = chainRecord_[i];
+    chainService_[i] = (data_.Stop(r).course.v & kServiceCourseMask) |
+                       static_cast<std::uint32_t>(departureShift_[r.v]) << 24;
+  }
 }
 
 void SearchState::SetTravelDate(std::optional<std::int32_t> dayNumber) {
@@ -338,7 +345,8 @@ std::uint32_t SearchState::FirstChainPosition(StationNo s, std::uint16_t time,
     i = static_cast<std::uint32_t>(std::lower_bound(deps + i, deps + end, time) - deps);
   }
   for (; i < end; ++i) {
-    if (Offered(chainRecord_[i]) && (anyTime || deps[i] >= time)) return i;
+    std::int32_t day = 0;
+    if (OfferedAt(i, day) && (anyTime || deps[i] >= time)) return i;
   }
   return end;
 }

@@ -129,8 +129,26 @@ class SearchState {
   // mark is read from its copy, so that an undated walk over a chain does not
   // touch the departures' records.
   bool Offered(RecordNo r) const {
-    return (struck_.empty() || struckMark_[r.v] == 0) &&
-           (!vars.dated || RunsWhenItLeaves(r, data_.Stop(r)));
+    if (!struck_.empty() && struckMark_[r.v] != 0) return false;
+    if (!vars.dated) return true;
+    const StopRecord& s = data_.Stop(r);
+    return RunsOn(s.course, ServiceDay(s.departure, departureShift_[r.v]));
+  }
+  // The same for the departure at chain position i, from the copies beside
+  // the chain, so that a dated walk does not read the departures' records;
+  // `day` becomes its DepartureDay.
+  bool OfferedAt(std::uint32_t i, std::int32_t& day) const {
+    if (!struck_.empty() && struckMark_[chainRecord_[i].v] != 0) return false;
+    if (!vars.dated) return true;
+    const std::uint32_t service = chainService_[i];
+    day = ServiceDay(chainDeparture_[i], static_cast<std::uint8_t>(service >> 24));
+    return RunsOn(CourseNo{service & kServiceCourseMask}, day);
+  }
+  // On a travel date: the calendar day on which the course of departure r,
+  // leaving at the station being walked, made its first departure; 0 without.
+  std::int32_t DepartureDay(RecordNo r) const {
+    if (!vars.dated) return 0;
+    return ServiceDay(data_.Stop(r).departure, departureShift_[r.v]);
   }
   // bestArrival and waitSum of record r as the fast pick keeps them.
   Label LabelOfFast(RecordNo r) const { return slot_[r.v].label; }
@@ -148,9 +166,9 @@ class SearchState {
   }
   // Departure d, offered at the station being walked, reaches record `next`
   // of its course: keeps the day of that arrival with next's bestArrival.
-  void NoteArrivalDay(RecordNo d, RecordNo next) {
+  void NoteArrivalDay(std::int32_t departureDay, RecordNo next) {
     if (!vars.dated) return;
-    arrivalDay_[next.v] = ServiceDayOf(d, data_.Stop(d)) + arrivalShift_[next.v];
+    arrivalDay_[next.v] = departureDay + arrivalShift_[next.v];
   }
   // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
   // reset clears the struck marks.
@@ -230,14 +248,14 @@ class SearchState {
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
 
   // The walk of the search after its first pass, over a copy of each chain
-  // kept in one array (same records, same order): f(r, HopOf(r)) for the first
+  // kept in one array (same records, same order): f(r, HopOf(r), DepartureDay(r)) for the first
   // offered departure r of station s that, unless anyTime, leaves at or after
   // `time`, and for every offered departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
   }
-  // f(r, HopOf(r)) for the offered records of chain positions [from, to).
+  // f(r, HopOf(r), DepartureDay(r)) for the offered records of chain positions [from, to).
   // The slots the rides reach lie all over the table: their cache lines are
   // asked for kAhead positions ahead, the first kAhead all at once before the
   // walk (most walks are shorter than that), so that the misses overlap.
@@ -248,7 +266,8 @@ class SearchState {
     for (std::uint32_t i = from; i < head; ++i) __builtin_prefetch(&slot_[chainHop_[i].next.v]);
     for (std::uint32_t i = from; i < to; ++i) {
       if (i + kAhead < to) __builtin_prefetch(&slot_[chainHop_[i + kAhead].next.v]);
-      if (Offered(chainRecord_[i])) f(chainRecord_[i], chainHop_[i]);
+      std::int32_t day = 0;
+      if (OfferedAt(i, day)) f(chainRecord_[i], chainHop_[i], day);
     }
   }
   // The walk after settling record p (its bestArrival `value` and `waitSum`
@@ -288,7 +307,7 @@ class SearchState {
       WalkChain(begin, from, f);
       if (ps.departure < arrival) own = false;
     } else if (anyTime && own && ps.departure < arrival) {
-      if (Offered(p)) f(p, HopOf(p));
+      if (Offered(p)) f(p, HopOf(p), DepartureDay(p));
       own = false;
     }
     if (until > arrival) {
@@ -297,7 +316,7 @@ class SearchState {
       WalkChain(from, to, f);
       if (ps.departure < until) own = false;
     }
-    if (own && Offered(p)) f(p, HopOf(p));
+    if (own && Offered(p)) f(p, HopOf(p), DepartureDay(p));
   }
 
   // The ride of departure d: from the tables copied at construction (the
@@ -325,12 +344,13 @@ class SearchState {
   void ListDayShifts();
   // Calendar day on which the course of departure r, leaving at the station
   // being walked, made its first departure.
-  std::int32_t ServiceDayOf(RecordNo r, const StopRecord& s) const {
-    return vars.legDay + (s.departure < vars.dayReference ? 1 : 0) - departureShift_[r.v];
+  // (a departure at HHMM `departure`, its course having passed `shift`
+  // midnights since its first departure.)
+  std::int32_t ServiceDay(std::uint16_t departure, std::uint8_t shift) const {
+    return vars.legDay + (departure < vars.dayReference ? 1 : 0) - shift;
   }
-  bool RunsWhenItLeaves(RecordNo r, const StopRecord& s) const {
-    const std::int32_t day = ServiceDayOf(r, s);
-    return day >= 0 && data_.calendar.RunsOn(s.course, static_cast<std::uint32_t>(day));
+  bool RunsOn(CourseNo course, std::int32_t day) const {
+    return day >= 0 && data_.calendar.RunsOn(course, static_cast<std::uint32_t>(day));
   }
   // The labels of the records settled so far at each station, for the walk
   // after settling. A label (bestArrival value v, waitSum w, arrival a with
@@ -459,6 +479,11 @@ class SearchState {
   // its arrival as the search reached it last.
   std::vector<std::uint8_t> arrivalShift_;
   std::vector<std::uint8_t> departureShift_;
+  // Per chain position, on a data set with a calendar: the departure's course
+  // (low 24 bits) and its departure shift (high 8 bits).
+  std::vector<std::uint32_t> chainService_;
+  static constexpr std::uint32_t kServiceCourseMask = 0xFFFFFF;
+  static_assert(kMaxCourseSlots <= std::size_t{kServiceCourseMask} + 1);
   std::vector<std::int32_t> arrivalDay_;
   // Every record of station s, departures or not, at
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
@@ -488,7 +513,7 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r, HopOf(r)) for the first offered departure r of station st that, unless
+  // Calls f(r, HopOf(r), DepartureDay(r)) for the first offered departure r of station st that, unless
   // anyTime, leaves at or after `time`, and for every offered departure after
   // it in the chain.
   template <class F>
@@ -522,7 +547,7 @@ struct LiteralWalks {
                                    bool anyTime, F&& f) {
     for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
          r = s.NextOfferedDepartureLiteral(r)) {
-      f(r, s.HopOfLiteral(r));
+      f(r, s.HopOfLiteral(r), s.DepartureDay(r));
     }
   }
   template <class F>

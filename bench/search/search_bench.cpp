@@ -9,8 +9,8 @@
 //                        [--no-medians] [benchmark flags]
 //
 // The fast pick runs on every pair (or every N-th with --fast-step); the
-// reference pick is slow, so it runs on every N-th pair (default 199), and the
-// ratio compares both picks on exactly those pairs. --no-medians goes straight
+// reference pick is slow, so it runs on every N-th pair (default 199; 0 leaves
+// it out), and the ratio compares both picks on exactly those pairs. --no-medians goes straight
 // to the benchmark cases (on a country-scale set the medians take long).
 #include <benchmark/benchmark.h>
 
@@ -178,8 +178,15 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
               "reference, sampled", "ratio");
   for (bool fastest : {false, true}) {
     const double all = MedianMicros(s, PickMethod::Fast, fastest, fastStep);
-    const double fastSampled = MedianMicros(s, PickMethod::Fast, fastest, referenceStep);
-    const double ref = MedianMicros(s, PickMethod::Reference, fastest, referenceStep);
+    // --reference-step=0 leaves the reference out (it is far too slow on a country).
+    const std::size_t step = referenceStep == 0 ? s.pairs.size() : referenceStep;
+    const double fastSampled = referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Fast, fastest, step);
+    const double ref = referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Reference, fastest, step);
+    if (referenceStep == 0) {
+      std::printf("%-8s %15.1f us %22s %22s %8s\n", fastest ? "fastest" : "normal", all, "-", "-",
+                  "-");
+      continue;
+    }
     std::printf("%-8s %15.1f us %19.1f us %19.1f us %7.1fx\n", fastest ? "fastest" : "normal", all,
                 fastSampled, ref, fastSampled > 0 ? ref / fastSampled : 0.0);
   }
@@ -256,7 +263,7 @@ int main(int argc, char** argv) {
     } else if (a.starts_with("--fast-step=")) {
       fastStep = std::max<std::size_t>(1, std::stoul(std::string(a.substr(12))));
     } else if (a.starts_with("--reference-step=")) {
-      referenceStep = std::max<std::size_t>(1, std::stoul(std::string(a.substr(17))));
+      referenceStep = std::stoul(std::string(a.substr(17)));
     } else if (a == "--no-medians") {
       medians = false;
     } else {
