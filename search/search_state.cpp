@@ -33,7 +33,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     // The slots begin with the records' words, as a reference state would see them.
     slot_[r].label = {s.bestArrival, s.waitSum};
     slot_[r].prevCourse = s.prevCourse;
-    slot_[r].settled = s.settled;
+    slot_[r].settled = s.settled != 0 ? 1 : 0;  // a search writes only 0 and 1
     struckMark_.push_back(s.struck != 0 ? 1 : 0);
     if (r != 0 && s.struck != 0) struck_.push_back(RecordNo{static_cast<std::uint32_t>(r)});
   }
@@ -145,7 +145,6 @@ void SearchState::ListDayShifts() {
   // only fall back when a midnight passes.
   arrivalShift_.assign(data_.stops.size(), 0);
   departureShift_.assign(data_.stops.size(), 0);
-  arrivalDay_.assign(data_.stops.size(), 0);
   std::uint8_t shift = 0;
   std::uint16_t last = 0;
   for (std::size_t r = 1; r < data_.stops.size(); ++r) {

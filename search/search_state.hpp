@@ -161,14 +161,16 @@ class SearchState {
   // day its arrival was noted with NoteArrivalDay.
   void EnterStationOf(RecordNo p) {
     if (!vars.dated) return;
-    vars.legDay = arrivalDay_[p.v];
+    vars.legDay = vars.travelDay + slot_[p.v].arrivalDay;
     vars.dayReference = data_.Stop(p).arrival;
   }
   // Departure d, offered at the station being walked, reaches record `next`
   // of its course: keeps the day of that arrival with next's bestArrival.
   void NoteArrivalDay(std::int32_t departureDay, RecordNo next) {
     if (!vars.dated) return;
-    arrivalDay_[next.v] = departureDay + arrivalShift_[next.v];
+    // A search spans at most 0xFFFF minutes, well inside 16 bits of days.
+    slot_[next.v].arrivalDay =
+        static_cast<std::int16_t>(departureDay + arrivalShift_[next.v] - vars.travelDay);
   }
   // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
   // reset clears the struck marks.
@@ -407,19 +409,22 @@ class SearchState {
   // order; a wrapped sum that goes below it moves current_ back. The bucket
   // arrays keep their capacity from one search to the next.
   // Where a record stands in the queue.
-  static constexpr std::uint16_t kOut = 0;
-  static constexpr std::uint16_t kInBucket = 1;
-  static constexpr std::uint16_t kDrawn = 2;
+  static constexpr std::uint8_t kOut = 0;
+  static constexpr std::uint8_t kInBucket = 1;
+  static constexpr std::uint8_t kDrawn = 2;
   void NoteBoarded(RecordNo r);
   // Per record: its place in the OpenList (both picks) and in the queue, and
   // the fast pick's work words (openNext follows from the order). 16 bytes,
   // so that a slot never straddles two cache lines.
   struct WorkSlot {
-    std::uint32_t order = 0;     // position in the OpenList from 1; 0 = not listed
-    std::uint16_t where = kOut;  // kOut, kInBucket or kDrawn
-    std::uint16_t settled = 0;
+    std::uint32_t order = 0;  // position in the OpenList from 1; 0 = not listed
     Label label;
     CourseNo prevCourse;
+    std::uint8_t where = kOut;  // kOut, kInBucket or kDrawn
+    std::uint8_t settled = 0;
+    // On a travel date (both picks): the day of the arrival as the search
+    // reached the record last, in days after the travel day.
+    std::int16_t arrivalDay = 0;
   };
   static_assert(sizeof(WorkSlot) == 16);
   // Above the value being drawn, the record joins its bucket; at or below it
@@ -475,8 +480,7 @@ class SearchState {
   std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
   std::vector<std::uint16_t> departureMinutes_;  // per record: MinutesOfDay(departure)
   // Only on a data set with a calendar, per record: midnights between its
-  // course's first departure and its arrival / departure; the calendar day of
-  // its arrival as the search reached it last.
+  // course's first departure and its arrival / departure.
   std::vector<std::uint8_t> arrivalShift_;
   std::vector<std::uint8_t> departureShift_;
   // Per chain position, on a data set with a calendar: the departure's course
@@ -484,7 +488,6 @@ class SearchState {
   std::vector<std::uint32_t> chainService_;
   static constexpr std::uint32_t kServiceCourseMask = 0xFFFFFF;
   static_assert(kMaxCourseSlots <= std::size_t{kServiceCourseMask} + 1);
-  std::vector<std::int32_t> arrivalDay_;
   // Every record of station s, departures or not, at
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
   std::vector<std::uint32_t> stationRecordBegin_;

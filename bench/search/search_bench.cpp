@@ -149,14 +149,10 @@ Dataset WithFullCalendar(Dataset d) {
   return d;
 }
 
-double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step,
-                    bool dated = false) {
-  const Dataset data = dated ? WithFullCalendar(s.data) : s.data;
-  Searcher searcher(data, pick);
+double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t step) {
+  Searcher searcher(s.data, pick);
   SearchRequest request;  // window 00:00-24:00
   request.fastest = fastest;
-  // A Thursday, so that legs after midnight still find a day of the calendar.
-  if (dated) request.date = data.calendar.firstDay + 3;
   CountingSink out;
   std::vector<double> micros;
   for (std::size_t i = 0; i < s.pairs.size(); i += step) {
@@ -168,6 +164,35 @@ double MedianMicros(const Setup& s, PickMethod pick, bool fastest, std::size_t s
   std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2),
                    micros.end());
   return micros[micros.size() / 2];
+}
+
+// Medians of the same pairs searched dated and undated, one after the other
+// pair by pair, so that a machine getting busier or quieter meets both alike.
+std::pair<double, double> DatedAgainstUndated(const Setup& s, bool fastest, std::size_t step) {
+  const Dataset dated = WithFullCalendar(s.data);
+  Searcher plain(s.data, PickMethod::Fast);
+  Searcher onDate(dated, PickMethod::Fast);
+  SearchRequest request;  // window 00:00-24:00
+  request.fastest = fastest;
+  SearchRequest datedRequest = request;
+  // A Thursday, so that legs after midnight still find a day of the calendar.
+  datedRequest.date = dated.calendar.firstDay + 3;
+  CountingSink out;
+  std::vector<double> a, b;
+  for (std::size_t i = 0; i < s.pairs.size(); i += step) {
+    double t0 = ThreadCpuMicros();
+    Query(onDate, datedRequest, out, s.pairs[i]);
+    a.push_back(ThreadCpuMicros() - t0);
+    t0 = ThreadCpuMicros();
+    Query(plain, request, out, s.pairs[i]);
+    b.push_back(ThreadCpuMicros() - t0);
+  }
+  auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(a), median(b)};
 }
 
 void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceStep) {
@@ -192,8 +217,7 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
   }
   // A dated search against an undated one on the same data (at most 1.2x).
   for (bool fastest : {false, true}) {
-    const double undated = MedianMicros(s, PickMethod::Fast, fastest, fastStep);
-    const double dated = MedianMicros(s, PickMethod::Fast, fastest, fastStep, true);
+    const auto [dated, undated] = DatedAgainstUndated(s, fastest, fastStep);
     std::printf("%-8s dated %.1f us, undated %.1f us: %.2fx\n", fastest ? "fastest" : "normal",
                 dated, undated, undated > 0 ? dated / undated : 0.0);
   }
