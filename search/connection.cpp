@@ -65,11 +65,9 @@ class EarliestArrival {
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
-      Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
-                                           overnight_,
-                                           [this](RecordNo, const Hop& h, std::int32_t day) {
-                                             Relax(h, day);
-                                           });
+      Walks::ForEachDepartureAfterSettling(
+          st_, p, currentArrival_, currentWaitSum_, timeBase_, overnight_,
+          [this](RecordNo, const Hop& h, std::int32_t day) { Relax(h, day); });
     }
     return result_;
   }

@@ -17,10 +17,7 @@ constexpr std::size_t kBuckets = 0x10000;  // one per 16-bit value
 }  // namespace
 
 SearchState::SearchState(Dataset& data, PickMethod pick)
-    : data_(data),
-      pick_(pick),
-      bucket_(kBuckets),
-      boardedMark_(data.stops.size(), 0) {
+    : data_(data), pick_(pick), bucket_(kBuckets), boardedMark_(data.stops.size(), 0) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
@@ -555,7 +552,8 @@ RecordNo SearchState::PickNextToSettleFast() {
         const bool runLeft = drawnAt_ < drawn_.size();
         const bool late = !late_.empty() && (!runLeft || late_.front() < drawn_[drawnAt_]);
         if (!late && !runLeft) break;
-        const std::uint32_t top = static_cast<std::uint32_t>(late ? late_.front() : drawn_[drawnAt_]);
+        const std::uint32_t top =
+            static_cast<std::uint32_t>(late ? late_.front() : drawn_[drawnAt_]);
         if (slot_[top].settled == 0) {
           // Only a wrapped sum can give 0xFFFF; the literal walk never picks
           // such a value, and nothing smaller is left.
@@ -636,7 +634,8 @@ void SearchState::AskForTheNextSettles() {
     const std::uint32_t station = data_.stops[x].station.v;
     if (station < frontHead_.size()) __builtin_prefetch(&front_[frontHead_[station]]);
     const std::uint32_t pos = arrivalPosition_[x];
-    const std::uint32_t end = std::min<std::uint32_t>(pos + 4, static_cast<std::uint32_t>(chainHop_.size()));
+    const std::uint32_t end =
+        std::min<std::uint32_t>(pos + 4, static_cast<std::uint32_t>(chainHop_.size()));
     for (std::uint32_t i = pos; i < end; ++i) __builtin_prefetch(&slot_[chainHop_[i].next.v]);
   }
 }

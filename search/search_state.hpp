@@ -250,14 +250,16 @@ class SearchState {
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
 
   // The walk of the search after its first pass, over a copy of each chain
-  // kept in one array (same records, same order): f(r, HopOf(r), DepartureDay(r)) for the first
+  // kept in one array (same records, same order): f(r, HopOf(r),
+  // DepartureDay(r)) for the first
   // offered departure r of station s that, unless anyTime, leaves at or after
   // `time`, and for every offered departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
   }
-  // f(r, HopOf(r), DepartureDay(r)) for the offered records of chain positions [from, to).
+  // f(r, HopOf(r), DepartureDay(r)) for the offered records of chain
+  // positions [from, to).
   // The slots the rides reach lie all over the table: their cache lines are
   // asked for kAhead positions ahead, the first kAhead all at once before the
   // walk (most walks are shorter than that), so that the misses overlap.
@@ -516,9 +518,9 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r, HopOf(r), DepartureDay(r)) for the first offered departure r of station st that, unless
-  // anyTime, leaves at or after `time`, and for every offered departure after
-  // it in the chain.
+  // Calls f(r, HopOf(r), DepartureDay(r)) for the first offered departure r of station st that,
+  // unless anyTime, leaves at or after `time`, and for every offered departure after it in the
+  // chain.
   template <class F>
   static void ForEachDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
                                    bool anyTime, F&& f) {
@@ -536,8 +538,8 @@ struct FastWalks {
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
   static Label LabelOf(const SearchState& s, RecordNo r) { return s.LabelOfFast(r); }
-  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value,
-                             std::uint16_t waitSum, StationNo station) {
+  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value, std::uint16_t waitSum,
+                             StationNo station) {
     s.SetBestArrivalFast(r, value, waitSum, station);
   }
   static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) { s.SetPrevCourseFast(r, c); }
@@ -565,8 +567,8 @@ struct LiteralWalks {
     const StopRecord& rec = s.Data().Stop(r);
     return {rec.bestArrival, rec.waitSum};
   }
-  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value,
-                             std::uint16_t waitSum, StationNo) {
+  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value, std::uint16_t waitSum,
+                             StationNo) {
     s.SetBestArrivalLiteral(r, value, waitSum);
   }
   static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) {

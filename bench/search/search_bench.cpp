@@ -205,8 +205,10 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
     const double all = MedianMicros(s, PickMethod::Fast, fastest, fastStep);
     // --reference-step=0 leaves the reference out (it is far too slow on a country).
     const std::size_t step = referenceStep == 0 ? s.pairs.size() : referenceStep;
-    const double fastSampled = referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Fast, fastest, step);
-    const double ref = referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Reference, fastest, step);
+    const double fastSampled =
+        referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Fast, fastest, step);
+    const double ref =
+        referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Reference, fastest, step);
     if (referenceStep == 0) {
       std::printf("%-8s %15.1f us %22s %22s %8s\n", fastest ? "fastest" : "normal", all, "-", "-",
                   "-");

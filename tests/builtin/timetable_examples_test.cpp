@@ -256,7 +256,8 @@ TEST(BuiltinExamples, BestDestinationArrivals) {
     std::uint16_t best = kNone16;
     for (std::size_t r = 1; r < d.stops.size(); ++r) {
       const RecordNo n{static_cast<std::uint32_t>(r)};
-      if (d.Stop(n).station == destination) best = std::min(best, planner.State().Work(n).bestArrival);
+      if (d.Stop(n).station == destination)
+        best = std::min(best, planner.State().Work(n).bestArrival);
     }
     EXPECT_EQ(best, row.best) << row.to;
   }

@@ -80,9 +80,9 @@ std::optional<std::int32_t> RandomDate(std::mt19937& rng, const CourseCalendar& 
 
 std::string Words(const WorkWords& w) {
   return "bestArrival " + std::to_string(w.bestArrival) + ", prevCourse " +
-         std::to_string(w.prevCourse.v) + ", settled " + std::to_string(w.settled) +
-         ", struck " + std::to_string(w.struck) + ", waitSum " + std::to_string(w.waitSum) +
-         ", openNext " + std::to_string(w.openNext.v);
+         std::to_string(w.prevCourse.v) + ", settled " + std::to_string(w.settled) + ", struck " +
+         std::to_string(w.struck) + ", waitSum " + std::to_string(w.waitSum) + ", openNext " +
+         std::to_string(w.openNext.v);
 }
 
 // Work words of every record, the marker, and the module variables.
