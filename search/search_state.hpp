@@ -251,18 +251,18 @@ class SearchState {
 
   // The walk of the search after its first pass, over a copy of each chain
   // kept in one array (same records, same order): f(r, HopOf(r),
-  // DepartureDay(r)) for the first
-  // offered departure r of station s that, unless anyTime, leaves at or after
-  // `time`, and for every offered departure after it.
+  // DepartureDay(r)) for the first offered departure r of station s that,
+  // unless anyTime, leaves at or after `time`, and for every offered
+  // departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
   }
   // f(r, HopOf(r), DepartureDay(r)) for the offered records of chain
-  // positions [from, to).
-  // The slots the rides reach lie all over the table: their cache lines are
-  // asked for kAhead positions ahead, the first kAhead all at once before the
-  // walk (most walks are shorter than that), so that the misses overlap.
+  // positions [from, to). The slots the rides reach lie all over the table:
+  // their cache lines are asked for kAhead positions ahead, the first kAhead
+  // all at once before the walk (most walks are shorter than that), so that
+  // the misses overlap.
   template <class F>
   void WalkChain(std::uint32_t from, std::uint32_t to, F& f) const {
     constexpr std::uint32_t kAhead = 8;
@@ -346,10 +346,9 @@ class SearchState {
   void CopyChainsOneByOne();
   void ListRecordsOfStations();
   void ListDayShifts();
-  // Calendar day on which the course of departure r, leaving at the station
-  // being walked, made its first departure.
-  // (a departure at HHMM `departure`, its course having passed `shift`
-  // midnights since its first departure.)
+  // Calendar day on which the course of a departure leaving the station being
+  // walked at HHMM `departure` made its first departure, `shift` midnights
+  // before this one.
   std::int32_t ServiceDay(std::uint16_t departure, std::uint8_t shift) const {
     return vars.legDay + (departure < vars.dayReference ? 1 : 0) - shift;
   }
@@ -403,8 +402,8 @@ class SearchState {
   RecordNo WrapToDayStart();
   // The reached records at stations with departures, waiting to be settled
   // in the order (bestArrival, append order): one array of entries per value
-  // (a bucket), and the bucket of the smallest value drawn and sorted by
-  // append order. A record whose value falls leaves its old entry behind;
+  // (a bucket), and the bucket of the smallest value drawn in append order
+  // (see drawn_). A record whose value falls leaves its old entry behind;
   // an entry counts only while its record stands in a bucket with that very
   // value (values only fall, so a record never comes back to a bucket). No
   // queued record has a value below current_, so the values leave in rising
@@ -518,9 +517,9 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r, HopOf(r), DepartureDay(r)) for the first offered departure r of station st that,
-  // unless anyTime, leaves at or after `time`, and for every offered departure after it in the
-  // chain.
+  // Calls f(r, HopOf(r), DepartureDay(r)) for the first offered departure r
+  // of station st that, unless anyTime, leaves at or after `time`, and for
+  // every offered departure after it in the chain.
   template <class F>
   static void ForEachDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
                                    bool anyTime, F&& f) {
