@@ -5,9 +5,11 @@
 # 2-core machine: at most 30 s and 1.5 GB.
 #
 #   bench/gtfs/import_country.sh [--scale X] [--seed N] [--build DIR] [--folder]
+#                                [--keep FILE]
 #
 # --scale 1 (the default) is the whole country; --folder writes the feed as a
-# folder instead of a zip. The tools are built with the default preset when
+# folder instead of a zip; --keep copies the imported binary data set to FILE
+# (for the search benchmark). The tools are built with the default preset when
 # --build is not given and they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,13 +18,15 @@ scale=1
 seed=1
 build=build/default
 form=zip
+keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --scale) scale="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --folder) form=folder; shift ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --keep) keep="$2"; shift 2 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "import_country.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
@@ -70,4 +74,8 @@ fi
 echo "  import of $day: $(wall "$tmp/import.time") s wall, $(rss "$tmp/import.time") MB peak" \
   "(goal: at most 30 s and 1536 MB)"
 [ -f "$tmp/country.pdx" ] && echo "  binary data set: $(du -h "$tmp/country.pdx" | cut -f1)"
+if [ -n "$keep" ] && [ -f "$tmp/country.pdx" ]; then
+  cp "$tmp/country.pdx" "$keep.part" && mv "$keep.part" "$keep"
+  echo "  kept as $keep"
+fi
 exit "$status"
