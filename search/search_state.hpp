@@ -570,10 +570,10 @@ struct LiteralWalks {
                              StationNo) {
     s.SetBestArrivalLiteral(r, value, waitSum);
   }
-  static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) {
-    s.Data().Stop(r).prevCourse = c;
-  }
-  static void Settle(SearchState& s, RecordNo r) { s.Data().Stop(r).settled = 1; }
+  // A reference state keeps its work words in the records: its own
+  // SetPrevCourse and Settle write them there.
+  static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) { s.SetPrevCourse(r, c); }
+  static void Settle(SearchState& s, RecordNo r) { s.Settle(r); }
 };
 
 }  // namespace pendlix

@@ -10,8 +10,9 @@
 //
 // The fast pick runs on every pair (or every N-th with --fast-step); the
 // reference pick is slow, so it runs on every N-th pair (default 199; 0 leaves
-// it out), and the ratio compares both picks on exactly those pairs. --no-medians goes straight
-// to the benchmark cases (on a country-scale set the medians take long).
+// it out), and the ratio compares both picks on exactly those pairs.
+// --no-medians goes straight to the benchmark cases (on a country-scale set
+// the medians take long).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -204,16 +205,13 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
   for (bool fastest : {false, true}) {
     const double all = MedianMicros(s, PickMethod::Fast, fastest, fastStep);
     // --reference-step=0 leaves the reference out (it is far too slow on a country).
-    const std::size_t step = referenceStep == 0 ? s.pairs.size() : referenceStep;
-    const double fastSampled =
-        referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Fast, fastest, step);
-    const double ref =
-        referenceStep == 0 ? 0 : MedianMicros(s, PickMethod::Reference, fastest, step);
     if (referenceStep == 0) {
       std::printf("%-8s %15.1f us %22s %22s %8s\n", fastest ? "fastest" : "normal", all, "-", "-",
                   "-");
       continue;
     }
+    const double fastSampled = MedianMicros(s, PickMethod::Fast, fastest, referenceStep);
+    const double ref = MedianMicros(s, PickMethod::Reference, fastest, referenceStep);
     std::printf("%-8s %15.1f us %19.1f us %19.1f us %7.1fx\n", fastest ? "fastest" : "normal", all,
                 fastSampled, ref, fastSampled > 0 ? ref / fastSampled : 0.0);
   }
