@@ -2,12 +2,16 @@
 // in the normal and the fastest mode, with the reference pick (walk of the
 // whole OpenList) and the fast pick. First prints the per-query median of each
 // combination and the ratio, then runs the Google Benchmark cases (one
-// iteration = one query, cycling through the pairs). The medians are in CPU
-// time of the searching thread, so that a busy machine does not skew them.
+// iteration = one query). The medians are in CPU time of the searching
+// thread, so that a busy machine does not skew them.
 //
 //   pendlix_search_bench [--data=builtin|random|FILE] [--fast-step=N] [--reference-step=N]
-//                        [--no-medians] [benchmark flags]
+//                        [--pairs=N] [--no-medians] [benchmark flags]
 //
+// The Google Benchmark cases and the scan floor run exactly the same pairs,
+// the first N (default 2000, or all there are) of one fixed walk through
+// them, so that their ratio compares the same queries; the reference cases,
+// slow, run the first N/20.
 // The fast pick runs on every pair (or every N-th with --fast-step); the
 // reference pick is slow, so it runs on every N-th pair (default 199; 0 leaves
 // it out), and the ratio compares both picks on exactly those pairs.
@@ -224,7 +228,12 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
   std::fflush(stdout);
 }
 
-void RegisterCases(const std::shared_ptr<Setup>& s) {
+// The walk through the pairs that every case takes: a large stride visits
+// many starts within a few iterations; it is prime (and no pair count here
+// is a multiple of it), so N iterations visit N different pairs.
+std::size_t NextPair(std::size_t i, const Setup& s) { return (i + 7919) % s.pairs.size(); }
+
+void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
   for (PickMethod pick : {PickMethod::Reference, PickMethod::Fast}) {
     for (bool fastest : {false, true}) {
       const std::string name = std::string("FindConnection/") +
@@ -238,19 +247,21 @@ void RegisterCases(const std::shared_ptr<Setup>& s) {
         std::size_t i = 0;
         for (auto _ : state) {
           Query(searcher, request, out, s->pairs[i]);
-          // A large stride visits many starts within a few iterations.
-          i = (i + 7919) % s->pairs.size();
+          i = NextPair(i, *s);
         }
         state.counters["lines"] =
             benchmark::Counter(static_cast<double>(out.lines), benchmark::Counter::kAvgIterations);
-      })->Unit(benchmark::kMicrosecond);
+      })
+          ->Unit(benchmark::kMicrosecond)
+          ->Iterations(static_cast<benchmark::IterationCount>(
+              pick == PickMethod::Fast ? pairs : std::max<std::size_t>(1, pairs / 20)));
     }
   }
 }
 
 // The floor: a plain earliest-arrival Connection Scan over the same pairs in
 // the same order, window 00:00-24:00.
-void RegisterFloor(const std::shared_ptr<Setup>& s) {
+void RegisterFloor(const std::shared_ptr<Setup>& s, std::size_t pairs) {
   benchmark::RegisterBenchmark("BM_ConnectionScanFloor", [s](benchmark::State& state) {
     ConnectionScan scan(s->data);
     std::size_t i = 0;
@@ -263,12 +274,14 @@ void RegisterFloor(const std::shared_ptr<Setup>& s) {
       const auto arrival = scan.EarliestArrival(start, destination, 0, kMinutesPerDay);
       benchmark::DoNotOptimize(arrival);
       if (arrival) ++reached;
-      i = (i + 7919) % s->pairs.size();
+      i = NextPair(i, *s);
     }
     state.counters["reached"] =
         benchmark::Counter(static_cast<double>(reached), benchmark::Counter::kAvgIterations);
     state.counters["connections"] = static_cast<double>(scan.ConnectionCount());
-  })->Unit(benchmark::kMicrosecond);
+  })
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(static_cast<benchmark::IterationCount>(pairs));
 }
 
 }  // namespace
@@ -278,6 +291,7 @@ int main(int argc, char** argv) {
   std::string which = "builtin";
   std::size_t fastStep = 1;
   std::size_t referenceStep = 199;
+  std::size_t pairs = 2000;
   bool medians = true;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
@@ -288,6 +302,8 @@ int main(int argc, char** argv) {
       fastStep = std::max<std::size_t>(1, std::stoul(std::string(a.substr(12))));
     } else if (a.starts_with("--reference-step=")) {
       referenceStep = std::stoul(std::string(a.substr(17)));
+    } else if (a.starts_with("--pairs=")) {
+      pairs = std::max<std::size_t>(1, std::stoul(std::string(a.substr(8))));
     } else if (a == "--no-medians") {
       medians = false;
     } else {
@@ -300,8 +316,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (medians) pendlix::PrintMedians(*setup, fastStep, referenceStep);
-  pendlix::RegisterCases(setup);
-  pendlix::RegisterFloor(setup);
+  pairs = std::min(pairs, setup->pairs.size());
+  pendlix::RegisterCases(setup, pairs);
+  pendlix::RegisterFloor(setup, pairs);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
   if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
