@@ -581,6 +581,7 @@ RecordNo SearchState::PickNextToSettleFast() {
     // already, are left behind in their bucket and passed over here.
     std::vector<std::uint32_t>& entries = bucket_[current_];
     const std::size_t n = entries.size();
+    bool sorted = true;
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
       if (i + kAhead < n) __builtin_prefetch(&slot_[entries[i + kAhead]]);
@@ -589,16 +590,15 @@ RecordNo SearchState::PickNextToSettleFast() {
       if (q.where != kInBucket || q.label.bestArrival != current_) continue;
       q.where = kDrawn;
       --bucketed_;
-      // Records first reached enter their bucket in append order: the run
-      // keeps those, the few that came down from a higher value go to the heap.
       const std::uint64_t e = static_cast<std::uint64_t>(q.order) << 32 | x;
-      if (drawn_.empty() || drawn_.back() < e) {
-        drawn_.push_back(e);
-      } else {
-        late_.push_back(e);
-        std::push_heap(late_.begin(), late_.end(), std::greater<>{});
-      }
+      sorted = sorted && (drawn_.empty() || drawn_.back() < e);
+      drawn_.push_back(e);
     }
+    // Records first reached enter their bucket in append order, those that
+    // came down from a higher value (on a country, about two in five) out of
+    // it. The whole draw is put in order at once, rather than heaped one by
+    // one, so that the records settled next are known ahead.
+    if (!sorted) std::sort(drawn_.begin(), drawn_.end());
     entries.clear();
     drawnAt_ = 0;
     drawnLoaded_ = true;

@@ -461,8 +461,9 @@ class SearchState {
   std::vector<std::uint8_t> struckMark_;
   std::vector<std::vector<std::uint32_t>> bucket_;  // per value: its entries (record numbers)
   // The bucket of value current_ once drawn: its entries as order << 32 |
-  // record, the run in append order ascending from drawnAt_, and a heap of
-  // the others (out of order in the bucket, or reaching the value later).
+  // record, ascending from drawnAt_, and a heap of the records that reach
+  // the value while it is being drawn (by a ride of no minutes, or a
+  // wrapped sum).
   std::vector<std::uint64_t> drawn_;
   std::size_t drawnAt_ = 0;
   std::vector<std::uint64_t> late_;
