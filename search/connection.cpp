@@ -51,7 +51,8 @@ class EarliestArrival {
     for (;;) {
       const RecordNo p = Walks::PickNextToSettle(st_);
       if (p.v == 0) break;
-      const StopRecord& s = d_.Stop(p);
+      // Station, course and arrival of p.
+      const auto& s = Walks::Settling(st_, p);
       const Label label = Walks::LabelOf(st_, p);
       v.currentStation = s.station;
       currentArrival_ = label.bestArrival;

@@ -37,22 +37,17 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   ReserveLarge(appended_, records);
   ReserveLarge(drawn_, records);
   ReserveLarge(late_, records);
-  ReserveLarge(boardingRecord_, records);
+  std::vector<RecordNo> boarding;  // per record, see BoardingRecordOfLiteral
+  ReserveLarge(boarding, records);
   for (const StopRecord& s : data_.stops) {
-    boardingRecord_.push_back(
-        RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
+    boarding.push_back(RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
-  ReserveLarge(arrivalMinutes_, records);
-  ReserveLarge(departureMinutes_, records);
-  for (const StopRecord& s : data_.stops) {
-    arrivalMinutes_.push_back(MinutesOfDay(s.arrival));
-    departureMinutes_.push_back(MinutesOfDay(s.departure));
-  }
+  ListSettleRecords(boarding);
   CopyChains();
   ListRecordsOfStations();
   ListArrivalPositions();
   if (!data_.calendar.Empty()) ListDayShifts();
-  pruneSafe_ = PruneSafeData();
+  pruneSafe_ = PruneSafeData(boarding);
   if (pruneSafe_) {
     // Every record enters at most once a search, after the unused slot 0.
     ReserveLarge(front_, records + 1);
@@ -62,7 +57,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   }
 }
 
-bool SearchState::PruneSafeData() const {
+bool SearchState::PruneSafeData(const std::vector<RecordNo>& boarding) const {
   // The pruning compares minutes by their clock values and takes the ride of
   // a departure to be on its own course; a course calling twice at a station
   // would have two departures without change penalty there.
@@ -76,7 +71,7 @@ bool SearchState::PruneSafeData() const {
       if (data_.stops[k].station == s.station) return false;
     }
     if (s.departure != 0 &&
-        (boardingRecord_[r].v != r || r + 1 >= data_.stops.size() ||
+        (boarding[r].v != r || r + 1 >= data_.stops.size() ||
          data_.stops[r + 1].course != s.course)) {
       return false;
     }
@@ -97,17 +92,17 @@ bool SearchState::Covers(const FrontLabel& q, const FrontLabel& x) const {
   return q.waitSum - q.arrivalMinutes >= x.waitSum - x.arrivalMinutes;
 }
 
-std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint16_t waitSum) {
+std::uint32_t SearchState::PruneFront(StationNo station, std::uint16_t arrival,
+                                      std::uint16_t value, std::uint16_t waitSum) {
   if (!pruneSafe_ || value >= kPruneLimit || waitSum >= kPruneLimit) return kNoDominator;
-  const StopRecord& ps = data_.Stop(p);
-  const std::uint32_t s = ps.station.v;
+  const std::uint32_t s = station.v;
   if (!chainSorted_[s]) return kNoDominator;
   FrontLabel x;
   x.day = vars.legDay;
   x.value = value;
   x.waitSum = waitSum;
-  x.arrival = ps.arrival;
-  x.arrivalMinutes = MinutesOfDay(ps.arrival);  // from the record at hand, not a table
+  x.arrival = arrival;
+  x.arrivalMinutes = MinutesOfDay(arrival);
   std::uint32_t until = kNoDominator;
   for (std::uint32_t q = frontHead_[s]; q != 0; q = front_[q].next) {
     if (front_[q].arrival < until && Covers(front_[q], x)) until = front_[q].arrival;
@@ -115,7 +110,7 @@ std::uint32_t SearchState::PruneFront(RecordNo p, std::uint16_t value, std::uint
   if (until <= x.arrival) return until;
   // x covers more than the labels it dominates that arrived no earlier.
   std::uint32_t* link = &frontHead_[s];
-  if (*link == 0) frontStations_.push_back(ps.station);
+  if (*link == 0) frontStations_.push_back(station);
   while (*link != 0) {
     FrontLabel& q = front_[*link];
     if (q.arrival >= x.arrival && Covers(x, q)) {
@@ -292,9 +287,27 @@ void SearchState::CopyChainsOneByOne() {
   chainBegin_[stations] = static_cast<std::uint32_t>(chainRecord_.size());
 }
 
+void SearchState::ListSettleRecords(const std::vector<RecordNo>& boarding) {
+  const std::size_t records = data_.stops.size();
+  ReserveLarge(settle_, records);
+  settle_.resize(records);
+  for (std::size_t r = 0; r < records; ++r) {
+    const StopRecord& s = data_.stops[r];
+    SettleRecord& x = settle_[r];
+    x.station = s.station;
+    x.course = s.course;
+    x.arrival = s.arrival;
+    x.departure = s.departure;
+    // A sound table has a record after every departure, of the same course.
+    const RecordNo next{boarding[r].v + 1};
+    if (next.v < records) {
+      const StopRecord& n = data_.stops[next.v];
+      x.own = {next, MinutesOfDay(s.departure), MinutesOfDay(n.arrival), n.course, n.station};
+    }
+  }
+}
+
 void SearchState::ListArrivalPositions() {
-  ReserveLarge(arrivalPosition_, data_.stops.size());
-  arrivalPosition_.assign(data_.stops.size(), 0);
   const std::uint16_t* const deps = chainDeparture_.data();
   for (std::size_t s = 0; s + 1 < stationRecordBegin_.size(); ++s) {
     if (!chainSorted_[s]) continue;
@@ -302,7 +315,7 @@ void SearchState::ListArrivalPositions() {
     const std::uint16_t* const end = deps + chainBegin_[s + 1];
     for (std::uint32_t i = stationRecordBegin_[s]; i < stationRecordBegin_[s + 1]; ++i) {
       const RecordNo r = stationRecord_[i];
-      arrivalPosition_[r.v] =
+      settle_[r.v].arrivalPosition =
           static_cast<std::uint32_t>(std::lower_bound(begin, end, data_.Stop(r).arrival) - deps);
     }
   }
@@ -607,22 +620,21 @@ RecordNo SearchState::PickNextToSettleFast() {
 
 void SearchState::AskForTheNextSettles() {
   // Settling reads a chain of tables, each read needing the one before: the
-  // record, its station's labels and chain, the chain's rides, the rides'
-  // slots. The records that follow in the drawn run are most likely settled
-  // next; each call takes each of them one step further along that chain, so
-  // that their misses overlap with this settle's walk.
+  // record's copy, its station's labels and chain, the chain's rides, the
+  // rides' slots. The records that follow in the drawn run are most likely
+  // settled next; each call takes each of them one step further along that
+  // chain, so that their misses overlap with this settle's walk.
   const std::size_t n = drawn_.size();
   const std::size_t first = drawnAt_ + 1;
   if (first + 2 < n) {
     const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first + 2]);
     __builtin_prefetch(&slot_[x]);
-    __builtin_prefetch(&data_.stops[x]);
-    __builtin_prefetch(&arrivalPosition_[x]);
+    __builtin_prefetch(&settle_[x]);
   }
   if (first + 1 < n) {
-    const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first + 1]);
-    const std::uint32_t station = data_.stops[x].station.v;
-    const std::uint32_t pos = arrivalPosition_[x];
+    const SettleRecord& x = settle_[static_cast<std::uint32_t>(drawn_[first + 1])];
+    const std::uint32_t station = x.station.v;
+    const std::uint32_t pos = x.arrivalPosition;
     if (station < frontHead_.size()) __builtin_prefetch(&frontHead_[station]);
     if (pos < chainHop_.size()) {
       __builtin_prefetch(&chainHop_[pos]);
@@ -630,10 +642,10 @@ void SearchState::AskForTheNextSettles() {
     }
   }
   if (first < n) {
-    const std::uint32_t x = static_cast<std::uint32_t>(drawn_[first]);
-    const std::uint32_t station = data_.stops[x].station.v;
+    const SettleRecord& x = settle_[static_cast<std::uint32_t>(drawn_[first])];
+    const std::uint32_t station = x.station.v;
     if (station < frontHead_.size()) __builtin_prefetch(&front_[frontHead_[station]]);
-    const std::uint32_t pos = arrivalPosition_[x];
+    const std::uint32_t pos = x.arrivalPosition;
     const std::uint32_t end =
         std::min<std::uint32_t>(pos + 4, static_cast<std::uint32_t>(chainHop_.size()));
     for (std::uint32_t i = pos; i < end; ++i) __builtin_prefetch(&slot_[chainHop_[i].next.v]);

@@ -91,6 +91,22 @@ struct WorkWords {
   bool operator==(const WorkWords&) const = default;
 };
 
+// What the walks read of a record they settle or ride from, copied per
+// record at construction: its station, course and clock values, the chain
+// position of the first departure there at or after its arrival (on a
+// sorted chain; the chain's end when none), and the ride of its own
+// departure. 32 bytes, aligned, so that a settle reads one cache line where
+// it read the record, the arrival position and the ride's three tables.
+struct alignas(32) SettleRecord {
+  StationNo station;
+  CourseNo course;
+  std::uint16_t arrival = 0;    // HHMM
+  std::uint16_t departure = 0;  // HHMM, 0 = none
+  std::uint32_t arrivalPosition = 0;
+  Hop own;  // HopOf the record when it has a ride after it
+};
+static_assert(sizeof(SettleRecord) == 32);
+
 // Holds on to `data` and copies what the fast search needs of its static
 // words (chains, boarding records) at construction: the tables must keep their
 // sizes and static words for the life of the object.
@@ -131,7 +147,7 @@ class SearchState {
   bool Offered(RecordNo r) const {
     if (!struck_.empty() && struckMark_[r.v] != 0) return false;
     if (!vars.dated) return true;
-    const StopRecord& s = data_.Stop(r);
+    const SettleRecord& s = settle_[r.v];
     return RunsOn(s.course, ServiceDay(s.departure, departureShift_[r.v]));
   }
   // The same for the departure at chain position i, from the copies beside
@@ -148,7 +164,7 @@ class SearchState {
   // leaving at the station being walked, made its first departure; 0 without.
   std::int32_t DepartureDay(RecordNo r) const {
     if (!vars.dated) return 0;
-    return ServiceDay(data_.Stop(r).departure, departureShift_[r.v]);
+    return ServiceDay(settle_[r.v].departure, departureShift_[r.v]);
   }
   // bestArrival and waitSum of record r as the fast pick keeps them.
   Label LabelOfFast(RecordNo r) const { return slot_[r.v].label; }
@@ -162,7 +178,7 @@ class SearchState {
   void EnterStationOf(RecordNo p) {
     if (!vars.dated) return;
     vars.legDay = vars.travelDay + slot_[p.v].arrivalDay;
-    vars.dayReference = data_.Stop(p).arrival;
+    vars.dayReference = settle_[p.v].arrival;
   }
   // Departure d, offered at the station being walked, reaches record `next`
   // of its course: keeps the day of that arrival with next's bestArrival.
@@ -284,15 +300,15 @@ class SearchState {
   template <class F>
   void ForEachUndominatedDeparture(RecordNo p, std::uint16_t value, std::uint16_t waitSum,
                                    bool anyTime, F& f) {
-    const StopRecord& ps = data_.Stop(p);
+    const SettleRecord& ps = settle_[p.v];
     const StationNo s = ps.station;
     const std::uint16_t arrival = ps.arrival;
-    const std::uint32_t until = PruneFront(p, value, waitSum);
+    const std::uint32_t until = PruneFront(s, arrival, value, waitSum);
     if (until == kNoDominator) {
       if (chainSorted_[s.v]) {
         // The walk from the first departure at or after the arrival offers
         // exactly what FirstChainPosition would start with.
-        WalkChain(anyTime ? chainBegin_[s.v] : arrivalPosition_[p.v], chainBegin_[s.v + 1], f);
+        WalkChain(anyTime ? chainBegin_[s.v] : ps.arrivalPosition, chainBegin_[s.v + 1], f);
       } else {
         ForEachChainDeparture(s, arrival, anyTime, f);
       }
@@ -301,7 +317,7 @@ class SearchState {
     const std::uint16_t* const deps = chainDeparture_.data();
     const std::uint32_t begin = chainBegin_[s.v];
     const std::uint32_t end = chainBegin_[s.v + 1];
-    const std::uint32_t from = arrivalPosition_[p.v];  // p's chain is sorted here
+    const std::uint32_t from = ps.arrivalPosition;  // p's chain is sorted here
     // p's own departure (staying on board) carries no change penalty, so no
     // other label covers it; a course calls at a station once.
     bool own = ps.departure != 0 && (anyTime || ps.departure >= arrival);
@@ -311,7 +327,7 @@ class SearchState {
       WalkChain(begin, from, f);
       if (ps.departure < arrival) own = false;
     } else if (anyTime && own && ps.departure < arrival) {
-      if (Offered(p)) f(p, HopOf(p), DepartureDay(p));
+      if (Offered(p)) f(p, ps.own, DepartureDay(p));
       own = false;
     }
     if (until > arrival) {
@@ -320,18 +336,15 @@ class SearchState {
       WalkChain(from, to, f);
       if (ps.departure < until) own = false;
     }
-    if (own && Offered(p)) f(p, HopOf(p), DepartureDay(p));
+    if (own && Offered(p)) f(p, ps.own, DepartureDay(p));
   }
 
-  // The ride of departure d: from the tables copied at construction (the
-  // boarding record is RecordOfCourseAt from the course's firstStop, worked
-  // out once per record), or as the literal walk finds it.
-  Hop HopOf(RecordNo d) const {
-    const RecordNo next{boardingRecord_[d.v].v + 1};
-    const StopRecord& n = data_.Stop(next);
-    return {next, departureMinutes_[d.v], arrivalMinutes_[next.v], n.course, n.station};
-  }
+  // The ride of departure d: as copied at construction (the boarding record
+  // is RecordOfCourseAt from the course's firstStop, worked out once per
+  // record), or as the literal walk finds it.
+  Hop HopOf(RecordNo d) const { return settle_[d.v].own; }
   Hop HopOfLiteral(RecordNo d) const;
+  const SettleRecord& SettleRecordOf(RecordNo r) const { return settle_[r.v]; }
   // The same walks over the chains as they stand in the tables.
   RecordNo FirstDepartureFromLiteral(StationNo s, std::uint16_t time, bool anyTime) const;
   RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
@@ -387,10 +400,11 @@ class SearchState {
   // The earliest arrival of a label at p's station that covers p's label,
   // kNoDominator when none does or p is not pruned; enters p's label unless
   // a label with an arrival not later than p's covers it.
-  std::uint32_t PruneFront(RecordNo p, std::uint16_t value, std::uint16_t waitSum);
+  std::uint32_t PruneFront(StationNo station, std::uint16_t arrival, std::uint16_t value,
+                           std::uint16_t waitSum);
   bool Covers(const FrontLabel& q, const FrontLabel& x) const;
   void ClearFront();
-  bool PruneSafeData() const;
+  bool PruneSafeData(const std::vector<RecordNo>& boarding) const;
 
   // Position in chainRecord_ of the walk's first departure; the chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
@@ -472,15 +486,13 @@ class SearchState {
   std::size_t bucketed_ = 0;             // records standing in buckets
   std::uint32_t bucketLow_ = kNone16;    // range of the buckets used since the last reset
   std::uint32_t bucketHigh_ = 0;
-  std::vector<RecordNo> boardingRecord_;  // per record, see BoardingRecordOf
   // Chain copies: the chain of station s stands at [chainBegin_[s], chainBegin_[s + 1]).
   std::vector<std::uint32_t> chainBegin_;
   std::vector<RecordNo> chainRecord_;
   std::vector<std::uint16_t> chainDeparture_;
   std::vector<Hop> chainHop_;            // HopOf each chain record, beside it
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
-  std::vector<std::uint16_t> arrivalMinutes_;    // per record: MinutesOfDay(arrival)
-  std::vector<std::uint16_t> departureMinutes_;  // per record: MinutesOfDay(departure)
+  std::vector<SettleRecord> settle_;     // per record
   // Only on a data set with a calendar, per record: midnights between its
   // course's first departure and its arrival / departure.
   std::vector<std::uint8_t> arrivalShift_;
@@ -494,10 +506,9 @@ class SearchState {
   // [stationRecordBegin_[s], stationRecordBegin_[s + 1]) of stationRecord_.
   std::vector<std::uint32_t> stationRecordBegin_;
   std::vector<RecordNo> stationRecord_;
-  // Per record at a station with a sorted chain: the chain position of the
-  // first departure there at or after its arrival (the chain's end when none),
-  // so that the walk after settling needs no search in the chain.
-  std::vector<std::uint32_t> arrivalPosition_;
+  // The settle records but their arrival positions, which follow the chains
+  // (ListArrivalPositions): the walk after settling needs no search in the chain.
+  void ListSettleRecords(const std::vector<RecordNo>& boarding);
   void ListArrivalPositions();
   // What the last search wrote besides the OpenList, for the touched reset.
   std::vector<RecordNo> boarded_;           // records whose prevCourse was set
@@ -536,6 +547,9 @@ struct FastWalks {
     s.ForEachUndominatedDeparture(p, value, waitSum, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
+  static const SettleRecord& Settling(const SearchState& s, RecordNo p) {
+    return s.SettleRecordOf(p);
+  }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
   static Label LabelOf(const SearchState& s, RecordNo r) { return s.LabelOfFast(r); }
   static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value, std::uint16_t waitSum,
@@ -562,6 +576,7 @@ struct LiteralWalks {
     ForEachDepartureFrom(s, s.Data().Stop(p).station, time, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
+  static const StopRecord& Settling(const SearchState& s, RecordNo p) { return s.Data().Stop(p); }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }
   static Label LabelOf(const SearchState& s, RecordNo r) {
     const StopRecord& rec = s.Data().Stop(r);
