@@ -43,6 +43,10 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     boarding.push_back(RecordOfCourseAt(data_.Course(s.course).firstStop, s.course, s.station));
   }
   ListSettleRecords(boarding);
+  departs_.assign(data_.stations.size() / 64 + 1, 0);
+  for (std::size_t st = 0; st < data_.stations.size(); ++st) {
+    if (data_.stations[st].firstDeparture.v != 0) departs_[st >> 6] |= std::uint64_t{1} << (st & 63);
+  }
   CopyChains();
   ListRecordsOfStations();
   ListArrivalPositions();

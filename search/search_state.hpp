@@ -251,7 +251,7 @@ class SearchState {
     if (old == kNone16 && q.order == 0) {
       ListRecord(r);
       // Queued with its new value, if it has departures to walk.
-      if (data_.Station(station).firstDeparture.v != 0) Enqueue(r, value);
+      if (Departs(station)) Enqueue(r, value);
       return;
     }
     if (q.where == kOut || value == old) return;
@@ -492,6 +492,10 @@ class SearchState {
   std::vector<std::uint16_t> chainDeparture_;
   std::vector<Hop> chainHop_;            // HopOf each chain record, beside it
   std::vector<bool> chainSorted_;        // per station: ascending, so a binary search may start
+  // Per station, a bit: it has departures. Asked at every first reach of a
+  // record, so a few kilobytes rather than the station table.
+  std::vector<std::uint64_t> departs_;
+  bool Departs(StationNo s) const { return (departs_[s.v >> 6] >> (s.v & 63) & 1) != 0; }
   std::vector<SettleRecord> settle_;     // per record
   // Only on a data set with a calendar, per record: midnights between its
   // course's first departure and its arrival / departure.
