@@ -231,7 +231,9 @@ void PrintMedians(const Setup& s, std::size_t fastStep, std::size_t referenceSte
 // The walk through the pairs that every case takes: a large stride visits
 // many starts within a few iterations; it is prime (and no pair count here
 // is a multiple of it), so N iterations visit N different pairs.
-std::size_t NextPair(std::size_t i, const Setup& s) { return (i + 7919) % s.pairs.size(); }
+std::size_t NextPair(std::size_t i, const Setup& s) {
+  return (i + 7919) % s.pairs.size();
+}
 
 void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
   for (PickMethod pick : {PickMethod::Reference, PickMethod::Fast}) {
@@ -239,7 +241,7 @@ void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
       const std::string name = std::string("FindConnection/") +
                                (pick == PickMethod::Fast ? "fast" : "reference") + "/" +
                                (fastest ? "fastest" : "normal");
-      benchmark::RegisterBenchmark(name.c_str(), [s, pick, fastest](benchmark::State& state) {
+      auto run = [s, pick, fastest](benchmark::State& state) {
         Searcher searcher(s->data, pick);
         SearchRequest request;
         request.fastest = fastest;
@@ -251,10 +253,11 @@ void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
         }
         state.counters["lines"] =
             benchmark::Counter(static_cast<double>(out.lines), benchmark::Counter::kAvgIterations);
-      })
+      };
+      const std::size_t n = pick == PickMethod::Fast ? pairs : std::max<std::size_t>(1, pairs / 20);
+      benchmark::RegisterBenchmark(name.c_str(), run)
           ->Unit(benchmark::kMicrosecond)
-          ->Iterations(static_cast<benchmark::IterationCount>(
-              pick == PickMethod::Fast ? pairs : std::max<std::size_t>(1, pairs / 20)));
+          ->Iterations(static_cast<benchmark::IterationCount>(n));
     }
   }
 }
@@ -262,7 +265,7 @@ void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
 // The floor: a plain earliest-arrival Connection Scan over the same pairs in
 // the same order, window 00:00-24:00.
 void RegisterFloor(const std::shared_ptr<Setup>& s, std::size_t pairs) {
-  benchmark::RegisterBenchmark("BM_ConnectionScanFloor", [s](benchmark::State& state) {
+  auto run = [s](benchmark::State& state) {
     ConnectionScan scan(s->data);
     std::size_t i = 0;
     std::size_t reached = 0;
@@ -279,7 +282,8 @@ void RegisterFloor(const std::shared_ptr<Setup>& s, std::size_t pairs) {
     state.counters["reached"] =
         benchmark::Counter(static_cast<double>(reached), benchmark::Counter::kAvgIterations);
     state.counters["connections"] = static_cast<double>(scan.ConnectionCount());
-  })
+  };
+  benchmark::RegisterBenchmark("BM_ConnectionScanFloor", run)
       ->Unit(benchmark::kMicrosecond)
       ->Iterations(static_cast<benchmark::IterationCount>(pairs));
 }
