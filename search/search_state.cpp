@@ -45,7 +45,8 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
   ListSettleRecords(boarding);
   departs_.assign(data_.stations.size() / 64 + 1, 0);
   for (std::size_t st = 0; st < data_.stations.size(); ++st) {
-    if (data_.stations[st].firstDeparture.v != 0) departs_[st >> 6] |= std::uint64_t{1} << (st & 63);
+    if (data_.stations[st].firstDeparture.v != 0)
+      departs_[st >> 6] |= std::uint64_t{1} << (st & 63);
   }
   CopyChains();
   ListRecordsOfStations();
@@ -74,9 +75,8 @@ bool SearchState::PruneSafeData(const std::vector<RecordNo>& boarding) const {
     for (std::size_t k = courseBegin; k < r; ++k) {
       if (data_.stops[k].station == s.station) return false;
     }
-    if (s.departure != 0 &&
-        (boarding[r].v != r || r + 1 >= data_.stops.size() ||
-         data_.stops[r + 1].course != s.course)) {
+    if (s.departure != 0 && (boarding[r].v != r || r + 1 >= data_.stops.size() ||
+                             data_.stops[r + 1].course != s.course)) {
       return false;
     }
   }
@@ -96,8 +96,8 @@ bool SearchState::Covers(const FrontLabel& q, const FrontLabel& x) const {
   return q.waitSum - q.arrivalMinutes >= x.waitSum - x.arrivalMinutes;
 }
 
-std::uint32_t SearchState::PruneFront(StationNo station, std::uint16_t arrival,
-                                      std::uint16_t value, std::uint16_t waitSum) {
+std::uint32_t SearchState::PruneFront(StationNo station, std::uint16_t arrival, std::uint16_t value,
+                                      std::uint16_t waitSum) {
   if (!pruneSafe_ || value >= kPruneLimit || waitSum >= kPruneLimit) return kNoDominator;
   const std::uint32_t s = station.v;
   if (!chainSorted_[s]) return kNoDominator;

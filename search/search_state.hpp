@@ -496,7 +496,7 @@ class SearchState {
   // record, so a few kilobytes rather than the station table.
   std::vector<std::uint64_t> departs_;
   bool Departs(StationNo s) const { return (departs_[s.v >> 6] >> (s.v & 63) & 1) != 0; }
-  std::vector<SettleRecord> settle_;     // per record
+  std::vector<SettleRecord> settle_;  // per record
   // Only on a data set with a calendar, per record: midnights between its
   // course's first departure and its arrival / departure.
   std::vector<std::uint8_t> arrivalShift_;
