@@ -109,9 +109,12 @@ std::uint32_t SearchState::PruneFront(StationNo station, std::uint16_t arrival, 
   x.arrivalMinutes = MinutesOfDay(arrival);
   std::uint32_t until = kNoDominator;
   for (std::uint32_t q = frontHead_[s]; q != 0; q = front_[q].next) {
-    if (front_[q].arrival < until && Covers(front_[q], x)) until = front_[q].arrival;
+    if (front_[q].arrival < until && Covers(front_[q], x)) {
+      until = front_[q].arrival;
+      // Covered from p's arrival on: the walk needs no more than that.
+      if (until <= x.arrival) return until;
+    }
   }
-  if (until <= x.arrival) return until;
   // x covers more than the labels it dominates that arrived no earlier.
   std::uint32_t* link = &frontHead_[s];
   if (*link == 0) frontStations_.push_back(station);

@@ -399,7 +399,9 @@ class SearchState {
   static constexpr std::uint16_t kPruneLimit = 0xE000;
   // The earliest arrival of a label at p's station that covers p's label,
   // kNoDominator when none does or p is not pruned; enters p's label unless
-  // a label with an arrival not later than p's covers it.
+  // a label with an arrival not later than p's covers it, in which case the
+  // arrival of any such label is returned (the walk takes only p's own
+  // departure then).
   std::uint32_t PruneFront(StationNo station, std::uint16_t arrival, std::uint16_t value,
                            std::uint16_t waitSum);
   bool Covers(const FrontLabel& q, const FrontLabel& x) const;
