@@ -249,7 +249,10 @@ class SearchState {
     const std::uint16_t old = q.label.bestArrival;
     q.label = {value, waitSum};
     if (old == kNone16 && q.order == 0) {
-      ListRecord(r);
+      // ListRecord, inline: the commonest write of a search.
+      tail_ = r;
+      q.order = ++appendCount_;
+      appended_.push_back(r);
       // Queued with its new value, if it has departures to walk.
       if (Departs(station)) Enqueue(r, value);
       return;
@@ -446,7 +449,7 @@ class SearchState {
   static_assert(sizeof(WorkSlot) == 16);
   // Above the value being drawn, the record joins its bucket; at or below it
   // the rare ways of EnqueueAtOrBelowCurrent.
-  void Enqueue(RecordNo r, std::uint16_t value) {
+  [[gnu::always_inline]] void Enqueue(RecordNo r, std::uint16_t value) {
     if (value > current_ || (value == current_ && !drawnLoaded_)) {
       LinkIntoBucket(r.v, value);
     } else {
