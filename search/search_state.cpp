@@ -659,16 +659,6 @@ void SearchState::AskForTheNextSettles() {
   }
 }
 
-bool SearchState::ListRecord(RecordNo x) {
-  // Appending a listed record again would close a loop in the list; that can
-  // only happen when a wrapped sum gave 0xFFFF, and the record stays where it is.
-  if (slot_[x.v].order != 0) return false;
-  tail_ = x;
-  slot_[x.v].order = ++appendCount_;
-  appended_.push_back(x);
-  return true;
-}
-
 void SearchState::SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
   StopRecord& s = data_.Stop(r);
   const std::uint16_t old = s.bestArrival;

@@ -249,10 +249,7 @@ class SearchState {
     const std::uint16_t old = q.label.bestArrival;
     q.label = {value, waitSum};
     if (old == kNone16 && q.order == 0) {
-      // ListRecord, inline: the commonest write of a search.
-      tail_ = r;
-      q.order = ++appendCount_;
-      appended_.push_back(r);
+      ListRecord(r);
       // Queued with its new value, if it has departures to walk.
       if (Departs(station)) Enqueue(r, value);
       return;
@@ -415,8 +412,18 @@ class SearchState {
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
   void ResetEveryRecord(bool clearStruck, StationNo start);
   void ResetTouchedRecords(bool clearStruck, StationNo start);
-  // Gives x the next place in the OpenList unless it has one.
-  bool ListRecord(RecordNo x);
+  // Gives x the next place in the OpenList unless it has one. Inline: the
+  // commonest write of a search.
+  bool ListRecord(RecordNo x) {
+    // Appending a listed record again would close a loop in the list; that
+    // can only happen when a wrapped sum gave 0xFFFF, and the record stays
+    // where it is.
+    if (slot_[x.v].order != 0) return false;
+    tail_ = x;
+    slot_[x.v].order = ++appendCount_;
+    appended_.push_back(x);
+    return true;
+  }
   RecordNo FirstOfferedFrom(RecordNo r) const;
   RecordNo WrapToDayStart();
   // The reached records at stations with departures, waiting to be settled
