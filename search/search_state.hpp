@@ -108,7 +108,7 @@ struct alignas(32) SettleRecord {
 static_assert(sizeof(SettleRecord) == 32);
 
 // Holds on to `data` and copies what the fast search needs of its static
-// words (chains, boarding records) at construction: the tables must keep their
+// words (chains, settle records) at construction: the tables must keep their
 // sizes and static words for the life of the object.
 class SearchState {
  public:
@@ -563,6 +563,7 @@ struct FastWalks {
     s.ForEachUndominatedDeparture(p, value, waitSum, anyTime, f);
   }
   static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
+  // Station, course and arrival of the record being settled.
   static const SettleRecord& Settling(const SearchState& s, RecordNo p) {
     return s.SettleRecordOf(p);
   }
