@@ -45,7 +45,8 @@ class EarliestArrival {
     if (dep.v == 0) return result_;
     // The first pass: the start station's departures inside the window.
     for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) {
-      Relax(Walks::HopOf(st_, dep), st_.DepartureDay(dep));
+      const Hop ride = Walks::HopOf(st_, dep);
+      Relax(ride, st_.RideArrivalDay(dep, ride.next));
     }
     firstPass_ = false;
     for (;;) {
@@ -74,8 +75,8 @@ class EarliestArrival {
   }
 
  private:
-  // `departureDay`: see SearchState::DepartureDay.
-  void Relax(const Hop& hop, std::int32_t departureDay) {
+  // `arrivalDay`: see SearchState::RideArrivalDay.
+  void Relax(const Hop& hop, std::int32_t arrivalDay) {
     const std::uint16_t departureMinutes = hop.departureMinutes;
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
@@ -100,7 +101,7 @@ class EarliestArrival {
         result_.bestCourse = hop.nextCourse;
       }
       Walks::SetBestArrival(st_, next, candidate, candidateWaitSum, hop.nextStation);
-      st_.NoteArrivalDay(departureDay, next);
+      st_.NoteArrivalDay(arrivalDay, next);
       Walks::SetPrevCourse(st_, from, course);
     }
   }

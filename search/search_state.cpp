@@ -165,10 +165,12 @@ void SearchState::ListDayShifts() {
   }
   // Course numbers stay below 2^24 (the data set's limit is lower).
   chainService_.assign(chainRecord_.size(), 0);
+  chainArrivalShift_.assign(chainRecord_.size(), 0);
   for (std::size_t i = 0; i < chainRecord_.size(); ++i) {
     const RecordNo r = chainRecord_[i];
     chainService_[i] = (data_.Stop(r).course.v & kServiceCourseMask) |
                        static_cast<std::uint32_t>(departureShift_[r.v]) << 24;
+    chainArrivalShift_[i] = arrivalShift_[chainHop_[i].next.v];
   }
 }
 

@@ -151,20 +151,28 @@ class SearchState {
     return RunsOn(s.course, ServiceDay(s.departure, departureShift_[r.v]));
   }
   // The same for the departure at chain position i, from the copies beside
-  // the chain, so that a dated walk does not read the departures' records;
-  // `day` becomes its DepartureDay.
-  bool OfferedAt(std::uint32_t i, std::int32_t& day) const {
+  // the chain, so that a dated walk reads neither the departures' records nor
+  // the rides' next ones; `arrivalDay` becomes its RideArrivalDay.
+  bool OfferedAt(std::uint32_t i, std::int32_t& arrivalDay) const {
     if (!struck_.empty() && struckMark_[chainRecord_[i].v] != 0) return false;
     if (!vars.dated) return true;
     const std::uint32_t service = chainService_[i];
-    day = ServiceDay(chainDeparture_[i], static_cast<std::uint8_t>(service >> 24));
-    return RunsOn(CourseNo{service & kServiceCourseMask}, day);
+    const std::int32_t day =
+        ServiceDay(chainDeparture_[i], static_cast<std::uint8_t>(service >> 24));
+    if (!RunsOn(CourseNo{service & kServiceCourseMask}, day)) return false;
+    arrivalDay = day + chainArrivalShift_[i];
+    return true;
   }
   // On a travel date: the calendar day on which the course of departure r,
   // leaving at the station being walked, made its first departure; 0 without.
   std::int32_t DepartureDay(RecordNo r) const {
     if (!vars.dated) return 0;
     return ServiceDay(settle_[r.v].departure, departureShift_[r.v]);
+  }
+  // The calendar day on which the ride of departure d reaches `next`; 0 without.
+  std::int32_t RideArrivalDay(RecordNo d, RecordNo next) const {
+    if (!vars.dated) return 0;
+    return DepartureDay(d) + arrivalShift_[next.v];
   }
   // bestArrival and waitSum of record r as the fast pick keeps them.
   Label LabelOfFast(RecordNo r) const { return slot_[r.v].label; }
@@ -180,13 +188,13 @@ class SearchState {
     vars.legDay = vars.travelDay + slot_[p.v].arrivalDay;
     vars.dayReference = settle_[p.v].arrival;
   }
-  // Departure d, offered at the station being walked, reaches record `next`
-  // of its course: keeps the day of that arrival with next's bestArrival.
-  void NoteArrivalDay(std::int32_t departureDay, RecordNo next) {
+  // A departure offered at the station being walked reaches record `next` of
+  // its course on calendar day `arrivalDay` (RideArrivalDay): keeps that day
+  // with next's bestArrival.
+  void NoteArrivalDay(std::int32_t arrivalDay, RecordNo next) {
     if (!vars.dated) return;
     // A search spans at most 0xFFFF minutes, well inside 16 bits of days.
-    slot_[next.v].arrivalDay =
-        static_cast<std::int16_t>(departureDay + arrivalShift_[next.v] - vars.travelDay);
+    slot_[next.v].arrivalDay = static_cast<std::int16_t>(arrivalDay - vars.travelDay);
   }
   // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
   // reset clears the struck marks.
@@ -266,15 +274,15 @@ class SearchState {
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const;
 
   // The walk of the search after its first pass, over a copy of each chain
-  // kept in one array (same records, same order): f(r, HopOf(r),
-  // DepartureDay(r)) for the first offered departure r of station s that,
-  // unless anyTime, leaves at or after `time`, and for every offered
+  // kept in one array (same records, same order): f(r, h = HopOf(r),
+  // RideArrivalDay(r, h.next)) for the first offered departure r of station
+  // s that, unless anyTime, leaves at or after `time`, and for every offered
   // departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     WalkChain(FirstChainPosition(s, time, anyTime), chainBegin_[s.v + 1], f);
   }
-  // f(r, HopOf(r), DepartureDay(r)) for the offered records of chain
+  // f(r, h, RideArrivalDay(r, h.next)) for the offered records of chain
   // positions [from, to). The slots the rides reach lie all over the table:
   // their cache lines are asked for kAhead positions ahead, the first kAhead
   // all at once before the walk (most walks are shorter than that), so that
@@ -327,7 +335,7 @@ class SearchState {
       WalkChain(begin, from, f);
       if (ps.departure < arrival) own = false;
     } else if (anyTime && own && ps.departure < arrival) {
-      if (Offered(p)) f(p, ps.own, DepartureDay(p));
+      if (Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next));
       own = false;
     }
     if (until > arrival) {
@@ -336,7 +344,7 @@ class SearchState {
       WalkChain(from, to, f);
       if (ps.departure < until) own = false;
     }
-    if (own && Offered(p)) f(p, ps.own, DepartureDay(p));
+    if (own && Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next));
   }
 
   // The ride of departure d: as copied at construction (the boarding record
@@ -516,6 +524,10 @@ class SearchState {
   // Per chain position, on a data set with a calendar: the departure's course
   // (low 24 bits) and its departure shift (high 8 bits).
   std::vector<std::uint32_t> chainService_;
+  // Per chain position, on a data set with a calendar: the midnights between
+  // the course's first departure and the ride's arrival (arrivalShift_ of the
+  // ride's next record).
+  std::vector<std::uint8_t> chainArrivalShift_;
   static constexpr std::uint32_t kServiceCourseMask = 0xFFFFFF;
   static_assert(kMaxCourseSlots <= std::size_t{kServiceCourseMask} + 1);
   // Every record of station s, departures or not, at
@@ -545,9 +557,9 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r, HopOf(r), DepartureDay(r)) for the first offered departure r
-  // of station st that, unless anyTime, leaves at or after `time`, and for
-  // every offered departure after it in the chain.
+  // Calls f(r, h = HopOf(r), RideArrivalDay(r, h.next)) for the first
+  // offered departure r of station st that, unless anyTime, leaves at or
+  // after `time`, and for every offered departure after it in the chain.
   template <class F>
   static void ForEachDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
                                    bool anyTime, F&& f) {
@@ -583,7 +595,8 @@ struct LiteralWalks {
                                    bool anyTime, F&& f) {
     for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
          r = s.NextOfferedDepartureLiteral(r)) {
-      f(r, s.HopOfLiteral(r), s.DepartureDay(r));
+      const Hop h = s.HopOfLiteral(r);
+      f(r, h, s.RideArrivalDay(r, h.next));
     }
   }
   template <class F>
