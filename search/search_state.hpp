@@ -163,16 +163,12 @@ class SearchState {
     arrivalDay = day + chainArrivalShift_[i];
     return true;
   }
-  // On a travel date: the calendar day on which the course of departure r,
-  // leaving at the station being walked, made its first departure; 0 without.
-  std::int32_t DepartureDay(RecordNo r) const {
-    if (!vars.dated) return 0;
-    return ServiceDay(settle_[r.v].departure, departureShift_[r.v]);
-  }
-  // The calendar day on which the ride of departure d reaches `next`; 0 without.
+  // On a travel date: the calendar day on which the ride of departure d,
+  // leaving at the station being walked, reaches `next` (the day its course
+  // made its first departure, and the midnights until `next`); 0 without.
   std::int32_t RideArrivalDay(RecordNo d, RecordNo next) const {
     if (!vars.dated) return 0;
-    return DepartureDay(d) + arrivalShift_[next.v];
+    return ServiceDay(settle_[d.v].departure, departureShift_[d.v]) + arrivalShift_[next.v];
   }
   // bestArrival and waitSum of record r as the fast pick keeps them.
   Label LabelOfFast(RecordNo r) const { return slot_[r.v].label; }
