@@ -25,7 +25,7 @@ constexpr std::string_view kTimeHelp =
     "                  only the courses running on the day of each leg; a window\n"
     "                  past midnight goes on with the next day's courses\n";
 
-constexpr std::array<CommandInfo, 6> kCommands = {{
+constexpr std::array<CommandInfo, 7> kCommands = {{
     {"route",
      "route FROM TO [OPTIONS]\n"
      "   or: pendlix-cli route FROM --hut HUT [--to STATION] [OPTIONS]",
@@ -42,7 +42,31 @@ constexpr std::array<CommandInfo, 6> kCommands = {{
      "  --strike        skip the non-daily departure struck out by the last search\n"
      "                  (\"nicht tgl\"-Kurs streichen)\n"
      "  --walk-time     with --hut: the walking time and the arrival at the hut after\n"
-     "                  the walk (Gehzeit anzeigen)\n"},
+     "                  the walk (Gehzeit anzeigen)\n"
+     "  --arrive-by T   instead of a departure window: the connection that leaves\n"
+     "                  latest and still arrives by T (00:01 to 24:00) on the travel\n"
+     "                  day; a change counts 2 minutes, as for the earliest arrival.\n"
+     "                  It leaves on that day, or with --overnight up to 24 hours\n"
+     "                  before T. Not with --from, --until, --fastest or --next.\n"},
+    {"back",
+     "back --hut HUT --to STATION [--leave T | --arrive-by T] [--date D] [--overnight]\n"
+     "          [--strike]",
+     "The way back from a mountain hut: the walk down to one of the stations in\n"
+     "walking reach of HUT, then the connection from there to STATION, ended by\n"
+     "\"------\". The station is the one that lets you leave the hut latest (or,\n"
+     "with --leave, arrive home earliest).\n"
+     "\n"
+     "  --hut HUT       the hut to walk down from\n"
+     "  --to STATION    the station to travel home to\n"
+     "  --arrive-by T   arrive home by T (default 24:00, the last connection of the\n"
+     "                  day); prints \"Abmarsch spätestens HH:MM\" first, the latest\n"
+     "                  time to leave the hut\n"
+     "  --leave T       leave the hut at T instead: the earliest arrival home\n"
+     "  --overnight     allow waiting past midnight (warten über Mitternacht)\n"
+     "  --strike        skip the non-daily departure struck out by the last search\n"
+     "  --date D        travel day YYYY-MM-DD (data sets imported with a calendar)\n"
+     "Times are HH:MM from 00:01 to 24:00. The walking time follows the rule of\n"
+     "the Alpine clubs, walked downhill.\n"},
     {"board", "board STATION [--from T] [--until T] [--date D]",
      "Lists every departure of STATION in the departure window, with the terminus\n"
      "of each course and its arrival there.\n"},
@@ -157,6 +181,27 @@ std::optional<UsageError> ReadDate(const CommandWords& cw, std::string_view comm
   return std::nullopt;
 }
 
+// Sets `time` from the last `option` given; a clock value from 00:01 to 24:00.
+std::optional<UsageError> ReadClock(const CommandWords& cw, std::string_view command,
+                                    std::string_view option, std::optional<std::uint16_t>& time) {
+  for (const auto& [name, value] : cw.values) {
+    if (name != option) continue;
+    const auto t = ParseTimeArg(value);
+    if (!t || *t == 0 || *t > 2400 || *t % 100 >= 60) {
+      return UsageError{"invalid time \"" + SafeUtf8(value) + "\" for " + std::string(option) +
+                            " (use HH:MM from 00:01 to 24:00, e.g. 18:30)",
+                        std::string(command)};
+    }
+    time = *t;
+  }
+  return std::nullopt;
+}
+
+bool HasValue(const CommandWords& cw, std::string_view option) {
+  return std::any_of(cw.values.begin(), cw.values.end(),
+                     [option](const auto& v) { return v.first == option; });
+}
+
 // Too few or too many names for a command that takes exactly `wanted`.
 std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
                                      std::string_view command, std::string_view missing) {
@@ -169,8 +214,9 @@ std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
 }
 
 std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& words) {
-  auto read = ReadCommandWords(words, "route", {"--fastest", "--overnight", "--next", "--strike", "--walk-time"},
-                               {"--from", "--until", "--hut", "--to", "--date"});
+  auto read = ReadCommandWords(words, "route",
+                               {"--fastest", "--overnight", "--next", "--strike", "--walk-time"},
+                               {"--from", "--until", "--hut", "--to", "--date", "--arrive-by"});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
   RouteArgs a;
@@ -185,6 +231,25 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
   }
   if (auto e = ReadWindow(cw, "route", a.windowStart, a.windowEnd)) return *e;
   if (auto e = ReadDate(cw, "route", a.date)) return *e;
+  if (auto e = ReadClock(cw, "route", "--arrive-by", a.arriveBy)) return *e;
+  if (a.arriveBy) {
+    // The window, the fastest search and "nächste Abfahrt" all choose among
+    // departures by their time; arrive-by chooses by the arrival.
+    for (std::string_view option : {"--from", "--until"}) {
+      if (HasValue(cw, option)) {
+        return UsageError{"--arrive-by cannot be combined with " + std::string(option) +
+                              " (it searches back from the arrival, not in a departure window)",
+                          "route"};
+      }
+    }
+    for (std::string_view flag : {"--fastest", "--next"}) {
+      if (cw.Has(flag)) {
+        return UsageError{"--arrive-by cannot be combined with " + std::string(flag) +
+                              " (it gives the connection that leaves latest)",
+                          "route"};
+      }
+    }
+  }
   if (a.hut && cw.names.size() > 1) {
     return UsageError{"a destination station cannot be given with --hut (use --to)", "route"};
   }
@@ -197,6 +262,35 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
   if (a.walkTime && !a.hut) return UsageError{"--walk-time needs --hut", "route"};
   a.from = cw.names[0];
   if (!a.hut) a.to = cw.names[1];
+  return a;
+}
+
+std::variant<Command, UsageError> ParseBack(const std::vector<std::string>& words) {
+  auto read = ReadCommandWords(words, "back", {"--overnight", "--strike"},
+                               {"--hut", "--to", "--leave", "--arrive-by", "--date"});
+  if (auto* e = std::get_if<UsageError>(&read)) return *e;
+  const CommandWords& cw = std::get<CommandWords>(read);
+  BackArgs a;
+  a.overnight = cw.Has("--overnight");
+  a.strike = cw.Has("--strike");
+  std::optional<std::string> hut, to;
+  for (const auto& [option, value] : cw.values) {
+    if (option == "--hut") hut = value;
+    if (option == "--to") to = value;
+  }
+  if (auto e = ReadDate(cw, "back", a.date)) return *e;
+  if (auto e = ReadClock(cw, "back", "--leave", a.leave)) return *e;
+  std::optional<std::uint16_t> arriveBy;
+  if (auto e = ReadClock(cw, "back", "--arrive-by", arriveBy)) return *e;
+  if (a.leave && arriveBy) {
+    return UsageError{"--leave and --arrive-by cannot be combined (give one of them)", "back"};
+  }
+  if (arriveBy) a.arriveBy = *arriveBy;
+  if (auto e = CountNames(cw, 0, "back", "")) return *e;
+  if (!hut) return UsageError{"missing --hut HUT", "back"};
+  if (!to) return UsageError{"missing --to STATION (the station to travel home to)", "back"};
+  a.hut = *hut;
+  a.to = *to;
   return a;
 }
 
@@ -224,6 +318,7 @@ std::variant<Command, UsageError> ParseCommand(const std::vector<std::string>& w
   if (AskedForHelp(words)) return ShowHelp{HelpText(name)};
   if (name == "route") return ParseRoute(words);
   if (name == "board") return ParseBoard(words);
+  if (name == "back") return ParseBack(words);
   // hut, stations, huts, batch: a hut name and --walk-time for `hut` only.
   const bool hut = name == "hut";
   auto read = hut ? ReadCommandWords(words, name, {"--walk-time"}, {})
@@ -242,8 +337,8 @@ std::string UsageLine(std::string_view command) {
     return "Usage: " + std::string(kProgramName) + " " + std::string(c->usage) + "\n";
   }
   return "Usage: " + std::string(kProgramName) +
-         " [--data FILE] COMMAND [ARGUMENTS]   (COMMAND: route, board, hut, stations, huts, "
-         "batch)\n";
+         " [--data FILE] COMMAND [ARGUMENTS]   (COMMAND: route, back, board, hut, stations, "
+         "huts, batch)\n";
 }
 
 std::string HelpText(std::string_view command) {

@@ -27,6 +27,18 @@ struct RouteArgs {
   bool strike = false;                   // "nicht tgl"-Kurs streichen
   bool walkTime = false;                 // --walk-time: "Gehzeit anzeigen" after the walk
   std::optional<std::int32_t> date;      // --date: travel day, days since 1970-01-01
+  std::optional<std::uint16_t> arriveBy;  // --arrive-by: HHMM, instead of the window
+};
+
+// The way back from a hut: down to a station in walking reach, then home.
+struct BackArgs {
+  std::string hut;
+  std::string to;                      // --to: the station home
+  std::optional<std::uint16_t> leave;  // --leave: HHMM leaving the hut
+  std::uint16_t arriveBy = 2400;       // --arrive-by: HHMM at home (without --leave)
+  bool overnight = false;
+  bool strike = false;
+  std::optional<std::int32_t> date;
 };
 
 struct BoardArgs {
@@ -50,8 +62,8 @@ struct ShowHelp {
   std::string text;
 };
 
-using Command =
-    std::variant<RouteArgs, BoardArgs, HutArgs, ListStations, ListHuts, RunBatch, ShowHelp>;
+using Command = std::variant<RouteArgs, BackArgs, BoardArgs, HutArgs, ListStations, ListHuts,
+                             RunBatch, ShowHelp>;
 
 struct UsageError {
   std::string message;

@@ -53,6 +53,8 @@ std::optional<UsageError> Session::Run(const Command& command, OutputSink& out) 
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, RouteArgs>) {
           return Route(c, out);
+        } else if constexpr (std::is_same_v<T, BackArgs>) {
+          return Back(c, out);
         } else if constexpr (std::is_same_v<T, BoardArgs>) {
           return Board(c, out);
         } else if constexpr (std::is_same_v<T, HutArgs>) {
@@ -86,6 +88,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
   request.nextDeparture = a.next;
   request.strikeNonDaily = a.strike;
   request.walkTime = a.walkTime;
+  request.arriveBy = a.arriveBy;
 
   if (!a.hut) {
     if (auto e = Lookup(data.stationNames, a.to, "station", "route", request.destination)) {
@@ -137,6 +140,20 @@ std::optional<UsageError> Session::Board(const BoardArgs& a, OutputSink& out) {
   request.from = a.windowStart;
   request.to = a.windowEnd;
   planner_.StationBoxKey(request, StationBox::Start, kDepartureBoardKey, out);
+  return std::nullopt;
+}
+
+std::optional<UsageError> Session::Back(const BackArgs& a, OutputSink& out) {
+  const Dataset& data = planner_.Data();
+  if (auto e = CheckDate(data, a.date, "back")) return e;
+  SearchRequest request;
+  request.date = a.date;
+  if (auto e = Lookup(data.hutNames, a.hut, "hut", "back", request.hut)) return e;
+  if (auto e = Lookup(data.stationNames, a.to, "station", "back", request.start)) return e;
+  request.overnight = a.overnight;
+  request.strikeNonDaily = a.strike;
+  if (!a.leave) request.arriveBy = a.arriveBy;
+  planner_.ReturnFromHut(request, a.leave, out);
   return std::nullopt;
 }
 

@@ -31,6 +31,7 @@ class Session {
  private:
   std::optional<UsageError> Route(const RouteArgs& a, OutputSink& out);
   std::optional<UsageError> Board(const BoardArgs& a, OutputSink& out);
+  std::optional<UsageError> Back(const BackArgs& a, OutputSink& out);
   std::optional<UsageError> Hut(const HutArgs& a, OutputSink& out);
   // The hut search for hut list position `hut`, as moving the focus to "nur zur
   // Hütte" runs it: fills `box` and gives the entry of the nearest station, or

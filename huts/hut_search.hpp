@@ -36,6 +36,12 @@ struct WalkTotals {
   std::uint32_t descent = 0;   // metres
 };
 
+// Which way a route is walked: up from a station to the chosen hut (the walk
+// after a connection), or down from the hut to the station (the way back).
+// Down, the legs come in the opposite order, each names the place it reaches
+// (the next hut, at last the station), and ascent and descent are exchanged.
+enum class WalkDirection { Up, Down };
+
 // Receives one finished text line (UTF-8, no line end).
 using LineSink = std::function<void(std::string_view)>;
 
@@ -83,13 +89,16 @@ class HutSearch {
   // station) the walking-time line follows (FormatWalkingTimeLine). Returns
   // the number of leg lines; an edge that the last search did not reach lists
   // nothing.
+  // `walkTimeFrom` is then the time the walk starts, HHMM.
   int ListWalkingRoute(EdgeNo edge, const LineSink& sink, std::string_view decimalSeparator,
-                       std::optional<std::uint16_t> walkTimeFrom = std::nullopt) const;
+                       std::optional<std::uint16_t> walkTimeFrom = std::nullopt,
+                       WalkDirection direction = WalkDirection::Up) const;
 
-  // The text of the leg along `edge` (walked from `to` up to `from`); adds the
-  // edge's distance, descent and ascent to `totals`.
-  std::string FormatWalkLine(EdgeNo edge, WalkTotals& totals,
-                             std::string_view decimalSeparator) const;
+  // The text of the leg along `edge` (walked from `to` up to `from`, or down
+  // from `from` to `to`); adds the edge's distance and its climbs in that
+  // direction to `totals`.
+  std::string FormatWalkLine(EdgeNo edge, WalkTotals& totals, std::string_view decimalSeparator,
+                             WalkDirection direction = WalkDirection::Up) const;
 
   // What the front ends call for the walking route after a connection:
   // FindArrivalEdge(destination), then ListWalkingRoute when it found an edge.
@@ -97,11 +106,14 @@ class HutSearch {
   // the number of leg lines. `walkTimeFrom` as for ListWalkingRoute.
   int ListRouteToStation(StationNo destination, const LineSink& sink,
                          std::string_view decimalSeparator,
-                         std::optional<std::uint16_t> walkTimeFrom = std::nullopt) const;
+                         std::optional<std::uint16_t> walkTimeFrom = std::nullopt,
+                         WalkDirection direction = WalkDirection::Up) const;
 
   // The walking time (WalkingMinutes) of the route that ListRouteToStation
-  // would list for `destination`; none when the last search did not reach it.
-  std::optional<std::uint32_t> WalkingMinutesToStation(StationNo destination) const;
+  // would list for `destination`, walked in `direction`; none when the last
+  // search did not reach it.
+  std::optional<std::uint32_t> WalkingMinutesToStation(
+      StationNo destination, WalkDirection direction = WalkDirection::Up) const;
 
  private:
   // Calls `leg` for each edge of the route from `edge` back to the chosen hut;

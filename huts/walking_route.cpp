@@ -1,6 +1,8 @@
 // The walk from a destination station up to the chosen hut, read from the
 // labels that the last nearest-station search left in the edges.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/lookup.hpp"
 #include "huts/hut_search.hpp"
@@ -42,15 +44,34 @@ EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
   return arrival;
 }
 
+namespace {
+
+// The climbs of walking `e` in `direction`: its words count walking up.
+WalkTotals LegOf(const HutEdge& e, WalkDirection direction) {
+  if (direction == WalkDirection::Up) return {e.distance, e.ascent, e.descent};
+  return {e.distance, e.descent, e.ascent};
+}
+
+void Add(WalkTotals& totals, const WalkTotals& leg) {
+  totals.distance += leg.distance;
+  totals.ascent += leg.ascent;
+  totals.descent += leg.descent;
+}
+
+}  // namespace
+
 std::string HutSearch::FormatWalkLine(EdgeNo edge, WalkTotals& totals,
-                                      std::string_view decimalSeparator) const {
+                                      std::string_view decimalSeparator,
+                                      WalkDirection direction) const {
   const HutEdge& e = d_.Edge(edge);
-  std::string text = HutNameOfNode(d_, e.from);
-  text += ", " + FormatKilometres(e.distance, decimalSeparator) + " km";
-  AppendClimbs(text, e.ascent, e.descent);
-  totals.distance += e.distance;
-  totals.descent += e.descent;
-  totals.ascent += e.ascent;
+  // The place the leg reaches: up, the edge's hut; down, its other end.
+  std::string text = direction == WalkDirection::Up ? HutNameOfNode(d_, e.from)
+                     : d_.IsHutNode(e.to)           ? HutNameOfNode(d_, e.to)
+                                                    : StationName(d_, StationOfNode(e.to));
+  const WalkTotals leg = LegOf(e, direction);
+  text += ", " + FormatKilometres(leg.distance, decimalSeparator) + " km";
+  AppendClimbs(text, leg.ascent, leg.descent);
+  Add(totals, leg);
   return text;
 }
 
@@ -72,41 +93,43 @@ int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) c
 
 int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
                                 std::string_view decimalSeparator,
-                                std::optional<std::uint16_t> walkTimeFrom) const {
+                                std::optional<std::uint16_t> walkTimeFrom,
+                                WalkDirection direction) const {
   WalkTotals totals;
-  const int legs =
-      ForEachLeg(edge, [&](EdgeNo e) { sink(FormatWalkLine(e, totals, decimalSeparator)); });
-  if (legs > 1) {
+  std::vector<EdgeNo> legs;
+  ForEachLeg(edge, [&legs](EdgeNo e) { legs.push_back(e); });
+  // The back links lead from the station to the hut: the order of walking up.
+  if (direction == WalkDirection::Down) std::reverse(legs.begin(), legs.end());
+  for (EdgeNo e : legs) sink(FormatWalkLine(e, totals, decimalSeparator, direction));
+  if (legs.size() > 1) {
     std::string line =
         "Gehstrecke: " + FormatKilometres(totals.distance, decimalSeparator) + " km ";
     AppendClimbs(line, totals.ascent, totals.descent);
     sink(line);
   }
-  if (legs > 0 && walkTimeFrom) {
+  if (!legs.empty() && walkTimeFrom) {
     sink(FormatWalkingTimeLine(WalkingMinutes(totals.distance, totals.ascent, totals.descent),
                                *walkTimeFrom));
   }
-  return legs;
+  return static_cast<int>(legs.size());
 }
 
 int HutSearch::ListRouteToStation(StationNo destination, const LineSink& sink,
                                   std::string_view decimalSeparator,
-                                  std::optional<std::uint16_t> walkTimeFrom) const {
+                                  std::optional<std::uint16_t> walkTimeFrom,
+                                  WalkDirection direction) const {
   const EdgeNo arrival = FindArrivalEdge(destination);
   if (arrival == kNoEdge) return 0;
-  return ListWalkingRoute(arrival, sink, decimalSeparator, walkTimeFrom);
+  return ListWalkingRoute(arrival, sink, decimalSeparator, walkTimeFrom, direction);
 }
 
-std::optional<std::uint32_t> HutSearch::WalkingMinutesToStation(StationNo destination) const {
+std::optional<std::uint32_t> HutSearch::WalkingMinutesToStation(StationNo destination,
+                                                                WalkDirection direction) const {
   const EdgeNo arrival = FindArrivalEdge(destination);
   if (arrival == kNoEdge) return std::nullopt;
   WalkTotals totals;
-  const int legs = ForEachLeg(arrival, [&](EdgeNo e) {
-    const HutEdge& h = d_.Edge(e);
-    totals.distance += h.distance;
-    totals.ascent += h.ascent;
-    totals.descent += h.descent;
-  });
+  const int legs =
+      ForEachLeg(arrival, [&](EdgeNo e) { Add(totals, LegOf(d_.Edge(e), direction)); });
   if (legs == 0) return std::nullopt;
   return WalkingMinutes(totals.distance, totals.ascent, totals.descent);
 }

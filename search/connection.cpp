@@ -195,42 +195,15 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
   return text;
 }
 
-// The station chosen in the start box, 0 when the index names no list entry.
-StationNo StartStationOf(const Dataset& d, int selection) {
-  return StationOfListPosition(d, selection);
-}
-
-bool IsStation(const Dataset& d, StationNo s) {
-  return s.v != 0 && s.v < d.stations.size();
-}
-
-}  // namespace
-
-void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
-                    OutputSink& out, JourneyAddendum* addendum) {
-  Dataset& d = state.Data();
+// One earliest-arrival search for `request` from `start` to `destination`,
+// from the preparation's step 8 on: the tables, the window, the reset.
+// `windowStart` receives the window start as set (the search moves it when
+// the window wraps).
+SearchResult RunEarliestArrival(SearchState& state, const SearchRequest& request, StationNo start,
+                                StationNo destination, std::uint16_t& windowStart) {
   SearchVariables& v = state.vars;
-  // "nächste Abfahrt" goes on after the departure shown last, on the day it
-  // left: past midnight that is the day after the requested date.
-  std::optional<std::int32_t> date = request.date;
-  if (date && request.nextDeparture) *date += v.lastDepartureDays;
-  state.SetTravelDate(date);
-  const StationNo start = StartStationOf(d, request.start);
-  if (request.start < 0 || !IsStation(d, start)) {
-    out.Message(kNoStartMessage);
-    return;
-  }
-  if (!IsStation(d, destination)) {
-    out.Message(kNoDestinationMessage);
-    return;
-  }
-  if (start == destination) {
-    out.Message(kSameStationMessage);
-    return;
-  }
   v.startStation = start;
   v.destinationStation = destination;
-  out.BeginBusy();
   if (!state.TablesInitialised()) {
     state.InitSearchTables();
     state.MarkTablesInitialised();
@@ -239,14 +212,70 @@ void FindConnection(SearchState& state, const SearchRequest& request, StationNo 
   // which admits departures from 08:00 on.
   const std::uint16_t typed = request.nextDeparture ? Add16(v.lastDepartureShown, 1) : request.from;
   state.SetWindow(WindowStartOf(typed), request.to);
-  const std::uint16_t windowStart = v.windowStart;  // the search moves it when the window wraps
+  windowStart = v.windowStart;
   state.ResetSearchState(!request.strikeNonDaily, start);
-
   // The pick method is chosen once per search, outside the loops.
-  const SearchResult found =
-      state.Pick() == PickMethod::Fast
-          ? EarliestArrival<FastWalks>(state, request.fastest, request.overnight).Run()
-          : EarliestArrival<LiteralWalks>(state, request.fastest, request.overnight).Run();
+  return state.Pick() == PickMethod::Fast
+             ? EarliestArrival<FastWalks>(state, request.fastest, request.overnight).Run()
+             : EarliestArrival<LiteralWalks>(state, request.fastest, request.overnight).Run();
+}
+
+// The travel date of `request`: "nächste Abfahrt" goes on after the
+// departure shown last, on the day it left, past midnight the day after the
+// requested date.
+std::optional<std::int32_t> SearchDateOf(const SearchState& state, const SearchRequest& request) {
+  std::optional<std::int32_t> date = request.date;
+  if (date && request.nextDeparture) *date += state.vars.lastDepartureDays;
+  return date;
+}
+
+}  // namespace
+
+std::optional<StationNo> CheckStations(const Dataset& d, const SearchRequest& request,
+                                       StationNo destination, OutputSink& out) {
+  // The station chosen in the start box, 0 when the index names no list entry.
+  const StationNo start = StationOfListPosition(d, request.start);
+  const auto isStation = [&d](StationNo s) { return s.v != 0 && s.v < d.stations.size(); };
+  if (request.start < 0 || !isStation(start)) {
+    out.Message(kNoStartMessage);
+    return std::nullopt;
+  }
+  if (!isStation(destination)) {
+    out.Message(kNoDestinationMessage);
+    return std::nullopt;
+  }
+  if (start == destination) {
+    out.Message(kSameStationMessage);
+    return std::nullopt;
+  }
+  return start;
+}
+
+std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const SearchRequest& request,
+                                                  StationNo destination) {
+  const Dataset& d = state.Data();
+  const StationNo start = StationOfListPosition(d, request.start);
+  if (start.v == 0 || start.v >= d.stations.size() || destination.v == 0 ||
+      destination.v >= d.stations.size() || start == destination) {
+    return std::nullopt;
+  }
+  state.SetTravelDate(SearchDateOf(state, request));
+  std::uint16_t windowStart = 0;
+  const SearchResult found = RunEarliestArrival(state, request, start, destination, windowStart);
+  if (found.bestArrival == kNone16) return std::nullopt;
+  return found.bestArrival;
+}
+
+void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
+                    OutputSink& out, JourneyAddendum* addendum) {
+  SearchVariables& v = state.vars;
+  const std::optional<std::int32_t> date = SearchDateOf(state, request);
+  state.SetTravelDate(date);
+  const std::optional<StationNo> start = CheckStations(state.Data(), request, destination, out);
+  if (!start) return;
+  out.BeginBusy();
+  std::uint16_t windowStart = 0;
+  const SearchResult found = RunEarliestArrival(state, request, *start, destination, windowStart);
   if (found.bestArrival == kNone16) {
     out.Message(kNoConnectionMessage);
   } else {

@@ -2,6 +2,8 @@
 // itinerary text appended to the result box and the closing "------".
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "search/request.hpp"
@@ -32,5 +34,18 @@ class JourneyAddendum {
 // `addendum`, when given, appends its lines after a journey.
 void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
                     OutputSink& out, JourneyAddendum* addendum = nullptr);
+
+// The input checks of FindConnection: the request's start station, or none
+// after the message (no start, no destination, the same station twice).
+std::optional<StationNo> CheckStations(const Dataset& d, const SearchRequest& request,
+                                       StationNo destination, OutputSink& out);
+
+// The search of FindConnection without its text: the best destination arrival
+// (minutes from the window start, 2 more for every change), none when there
+// is no connection or the stations are not valid. Prints nothing, strikes
+// nothing and leaves the last departure shown alone; the work words and the
+// struck marks are reset as for FindConnection.
+std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const SearchRequest& request,
+                                                  StationNo destination);
 
 }  // namespace pendlix

@@ -1,9 +1,12 @@
 #include "search/planner.hpp"
 
 #include <algorithm>
+#include <vector>
 
+#include "data/clock.hpp"
 #include "data/lookup.hpp"
 #include "data/names.hpp"
+#include "huts/walking_time.hpp"
 #include "search/board.hpp"
 #include "search/connection.hpp"
 
@@ -41,6 +44,7 @@ Planner::Planner(Dataset data, std::string decimalSeparator)
 }
 
 void Planner::Open(Dataset data) {
+  latest_.reset();
   huts_.reset();
   search_.reset();
   data_ = std::move(data);
@@ -58,14 +62,137 @@ void Planner::InitialiseSearchTables() {
 void Planner::Search(const SearchRequest& request, OutputSink& out) {
   const StationNo destination = DestinationStation(request);
   if (!request.hutMode || request.hut < 0) {
-    FindConnection(*search_, request, destination, out);
+    Connect(request, destination, out, nullptr);
     return;
   }
   // The walk is read from the labels of the last hut search; they must be
   // those of the hut the request names.
   EnsureHutSearched(request.hut);
   WalkToHut walk(*this, request.walkTime);
-  FindConnection(*search_, request, destination, out, &walk);
+  Connect(request, destination, out, &walk);
+}
+
+void Planner::Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
+                      JourneyAddendum* addendum) {
+  if (request.arriveBy) {
+    FindArrivalConnection(*search_, Latest(), request, destination, out, addendum);
+  } else {
+    FindConnection(*search_, request, destination, out, addendum);
+  }
+}
+
+LatestDepartureSearch& Planner::Latest() {
+  if (!latest_) latest_.emplace(*search_);
+  return *latest_;
+}
+
+namespace {
+
+// A station in walking reach of the hut, with its walk down and what the
+// connection home from it gives.
+struct WayDown {
+  int position = -1;  // in the station list
+  StationNo station;
+  std::uint32_t walk = 0;  // minutes down from the hut
+  ScanMinutes rank = 0;    // the time compared: leaving the hut, or arriving home (less is better)
+  SearchRequest connection;
+};
+
+// HHMM of a moment of the scan's clock, on whatever day it falls.
+std::uint16_t ClockOf(ScanMinutes t) {
+  const ScanMinutes m = ((t % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+  return static_cast<std::uint16_t>(m / 60 * 100 + m % 60);
+}
+
+}  // namespace
+
+void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
+                            OutputSink& out) {
+  const StationNo home = StationOfListPosition(data_, request.start);
+  if (request.start < 0 || home.v == 0) {
+    out.Message(kNoStartMessage);
+    return;
+  }
+  // Moving to "nur zur Hütte": the stations in walking reach.
+  SortedNameList box;
+  if (!FindHutStations(request.hut, box, out)) return;
+  std::vector<WayDown> ways;
+  std::vector<StationNo> stations;
+  for (const std::string& name : box.Names()) {
+    SearchRequest entry;
+    entry.hutMode = true;
+    entry.destinationName = name;
+    WayDown w;
+    w.station = DestinationStation(entry);
+    const auto walk = huts_->WalkingMinutesToStation(w.station, WalkDirection::Down);
+    if (w.station == home) continue;  // already home: no connection to search
+    if (!walk) continue;
+    w.walk = *walk;
+    const auto& names = data_.stationNames;
+    w.position = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    w.connection = request;
+    w.connection.start = w.position;
+    w.connection.destination = request.start;
+    w.connection.hutMode = false;
+    w.connection.hut = -1;
+    w.connection.arriveBy.reset();
+    ways.push_back(w);
+    stations.push_back(w.station);
+  }
+  out.BeginBusy();
+  std::vector<WayDown> found;
+  if (!leave) {
+    // One scan back from the arrival home answers for every station at once.
+    if (!search_->TablesInitialised()) InitialiseSearchTables();
+    search_->ResetSearchState(!request.strikeNonDaily, home);
+    LatestDepartureSearch::Query query;
+    query.destination = home;
+    query.arriveBy = request.arriveBy.value_or(2400);
+    query.overnight = request.overnight;
+    query.date = request.date;
+    const auto latest = Latest().Run(query, stations);
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      if (!latest[i]) continue;
+      WayDown w = ways[i];
+      const ScanMinutes start = latest[i]->at - static_cast<ScanMinutes>(w.walk);
+      // Without "warten über Mitternacht" the hiker leaves on the travel day.
+      if (start < 0 && !request.overnight) continue;
+      w.rank = -start;
+      w.connection = ForwardRequestFor(w.connection, *latest[i]);
+      found.push_back(w);
+    }
+  } else {
+    const ScanMinutes start = MinutesOfDay(std::min<std::uint16_t>(*leave, 2400));
+    for (WayDown w : ways) {
+      // The walk may end after midnight: then the window opens on the next day.
+      const ScanMinutes atStation = start + static_cast<ScanMinutes>(w.walk);
+      w.connection.from = ClockOf(atStation);
+      w.connection.to = 2400;
+      w.connection.nextDeparture = false;
+      w.connection.fastest = false;
+      if (w.connection.date) *w.connection.date += atStation / kMinutesPerDay;
+      const auto value = EarliestArrivalValue(*search_, w.connection, home);
+      if (!value) continue;
+      w.rank = atStation + *value;  // the window opens at the arrival at the station
+      found.push_back(w);
+    }
+  }
+  out.EndBusy();
+  const auto best =
+      std::min_element(found.begin(), found.end(), [](const WayDown& a, const WayDown& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.walk < b.walk;
+      });
+  if (best == found.end()) {
+    out.Message(kNoConnectionMessage);
+    return;
+  }
+  const ScanMinutes setOff =
+      leave ? MinutesOfDay(std::min<std::uint16_t>(*leave, 2400)) : -best->rank;
+  if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(setOff)));
+  huts_->ListRouteToStation(
+      best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
+      ClockOf(setOff), WalkDirection::Down);
+  FindConnection(*search_, best->connection, home, out);
 }
 
 void Planner::StationBoxKey(const SearchRequest& request, StationBox box, std::uint16_t key,

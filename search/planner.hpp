@@ -15,6 +15,7 @@
 #include "data/dataset.hpp"
 #include "huts/destination_list.hpp"
 #include "huts/hut_search.hpp"
+#include "search/arrive_by.hpp"
 #include "search/request.hpp"
 #include "search/search_state.hpp"
 
@@ -46,9 +47,23 @@ class Planner {
   // struck marks stay. Opening a data set does this too.
   void InitialiseSearchTables();
 
-  // "Suchen": the connection for `request`, then in hut mode with a hut chosen
-  // the walk from the destination up to the hut.
+  // "Suchen": the connection for `request` (the latest one arriving in time
+  // when it asks "Ankunft bis"), then in hut mode with a hut chosen the walk
+  // from the destination up to the hut.
   void Search(const SearchRequest& request, OutputSink& out);
+
+  // The way back from the hut at `request.hut` to the start box's station
+  // (`request.start`): down on foot to one of the stations in walking reach,
+  // then the connection home. With `request.arriveBy` (24:00 when it asks
+  // nothing else) the latest time to leave the hut, "Abmarsch spätestens
+  // HH:MM"; with `leave` (HHMM) instead, the earliest arrival home when
+  // leaving then. The station is the one that lets the hiker leave latest,
+  // or arrive earliest; on equal times the shorter walk, then name order.
+  // The walk lines, then "Gehzeit: ca. …, Ankunft ca. HH:MM", then the
+  // itinerary as "Suchen" prints it. Date, "warten über Mitternacht" and the
+  // strike option as for a search.
+  void ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
+                     OutputSink& out);
 
   // A key pressed in one of the station boxes: every key sets the window of
   // the request's time fields, F6 lists the departures of the box's station.
@@ -77,6 +92,11 @@ class Planner {
   // Both hold on to data_, so they are rebuilt whenever it is replaced.
   std::optional<SearchState> search_;
   std::optional<HutSearch> huts_;
+  // Built on the first arrive-by search of a data set.
+  std::optional<LatestDepartureSearch> latest_;
+  LatestDepartureSearch& Latest();
+  void Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
+               JourneyAddendum* addendum);
   int lastHut_ = -1;  // hut list position of the last hut search, -1 = none yet
   std::string decimalSeparator_;
 };

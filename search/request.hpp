@@ -37,6 +37,11 @@ struct SearchRequest {
   // and whether the walk up to the hut is timed ("Gehzeit anzeigen").
   std::optional<std::int32_t> date;
   bool walkTime = false;
+
+  // "Ankunft bis": instead of the departure window, the latest connection
+  // that arrives by this clock value (HHMM) on the travel day; the window,
+  // "den schnellsten suchen" and "nächste Abfahrt" play no part then.
+  std::optional<std::uint16_t> arriveBy;
 };
 
 // What separates the lines of a block.

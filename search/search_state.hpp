@@ -127,11 +127,14 @@ class SearchState {
   // mark is read from its copy, so that an undated walk over a chain does not
   // touch the departures' records.
   bool Offered(RecordNo r) const {
-    if (!struck_.empty() && struckMark_[r.v] != 0) return false;
+    if (IsStruck(r)) return false;
     if (!vars.dated) return true;
     const SettleRecord& s = index_.Settle(r);
     return RunsOn(s.course, ServiceDay(s.departure, index_.DepartureShift(r)));
   }
+  bool IsStruck(RecordNo r) const { return !struck_.empty() && struckMark_[r.v] != 0; }
+  // The read-only index the walks read, for other searches over the same data.
+  const SearchIndex& Index() const { return index_; }
   // The same for the departure at chain position i, from the copies beside
   // the chain, so that a dated walk reads neither the departures' records nor
   // the rides' next ones; `arrivalDay` becomes its RideArrivalDay.

@@ -294,6 +294,16 @@ TEST(CliBuiltIn, WorkedExamplesMatchGoldenText) {
   EXPECT_TRUE(pendlix::test::SameText(ReadFile(golden + "/worked_examples.expected"), r.out));
 }
 
+// Arrive-by on the built-in data set: the latest connection home, the rules
+// for changes, midnight and struck departures, and the refused combinations.
+TEST(CliBuiltIn, ArriveByMatchesGoldenText) {
+  const std::string golden = PENDLIX_CLI_GOLDEN;
+  const Result r = RunCli({"batch"}, ReadFile(golden + "/arrive_by.batch"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(pendlix::test::SameText(ReadFile(golden + "/arrive_by.expected"), r.out));
+}
+
 // In hut mode the walk up to the hut stands between the travel time and
 // "------", whichever station is the destination.
 TEST(CliBuiltIn, WalkFollowsTheTravelTimeInHutMode) {

@@ -1,0 +1,226 @@
+#include "search/arrive_by.hpp"
+
+#include <algorithm>
+
+#include "data/clock.hpp"
+
+namespace pendlix {
+
+namespace {
+
+constexpr ScanMinutes kDay = kMinutesPerDay;
+// Added to a value for every change of course, as the forward search adds it.
+constexpr ScanMinutes kChangeMinutes = 2;
+
+// Minutes from clock value `from` to clock value `to`, across midnight when
+// `to` is earlier: a ride or a stay on board, as the forward search counts it.
+std::uint16_t MinutesBetween(std::uint16_t fromMinutes, std::uint16_t toMinutes) {
+  return static_cast<std::uint16_t>(toMinutes >= fromMinutes ? toMinutes - fromMinutes
+                                                             : toMinutes + kDay - fromMinutes);
+}
+
+ScanMinutes FloorDay(ScanMinutes t) {
+  return t >= 0 ? t / kDay : -((-t + kDay - 1) / kDay);
+}
+
+}  // namespace
+
+std::uint16_t LatestDeparture::Clock() const {
+  const ScanMinutes m = at - DayOffset() * kDay;
+  return static_cast<std::uint16_t>(m / 60 * 100 + m % 60);
+}
+
+std::int32_t LatestDeparture::DayOffset() const {
+  return FloorDay(at);
+}
+
+LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(state) {
+  const Dataset& d = state.Data();
+  for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
+    const StopRecord& s = d.stops[r];
+    if (s.departure == 0) continue;
+    // The ride the forward search takes from this departure.
+    const Hop h = state.Index().Settle(RecordNo{r}).own;
+    if (h.next.v == 0 || h.next.v >= d.stops.size()) continue;
+    rides_.push_back({RecordNo{r}, h.next, s.station, h.nextStation, h.departureMinutes,
+                      MinutesBetween(h.departureMinutes, h.arrivalMinutes)});
+  }
+  std::sort(rides_.begin(), rides_.end(), [](const Ride& a, const Ride& b) {
+    return a.departure != b.departure ? a.departure < b.departure : a.from < b.from;
+  });
+  rideDeparture_.reserve(rides_.size());
+  for (const Ride& r : rides_) rideDeparture_.push_back(r.departure);
+  onward_.assign(2 * d.stops.size(), kUnreached);
+  profile_.resize(d.stations.size());
+  startIndex_.assign(d.stations.size(), -1);
+}
+
+bool LatestDepartureSearch::OfferedOn(const Ride& ride, std::int32_t day) const {
+  // The forward search's test: not struck, and on a travel date the course's
+  // run that makes this departure on that day runs.
+  if (state_.IsStruck(ride.from)) return false;
+  if (!dated_) return true;
+  // A departure leaving on day x belongs to its course's run of day x - shift.
+  const std::int32_t service = travelDay_ + day - state_.Index().DepartureShift(ride.from);
+  const CourseCalendar& cal = state_.Data().calendar;
+  return service >= 0 &&
+         cal.RunsOn(state_.Data().Stop(ride.from).course, static_cast<std::uint32_t>(service));
+}
+
+ScanMinutes LatestDepartureSearch::Boarding(StationNo s, ScanMinutes at) const {
+  // Latest departure first, values falling: the last entry leaving at or
+  // after `at` has the smallest value of all that do.
+  const std::vector<ProfileEntry>& p = profile_[s.v];
+  const auto end = std::partition_point(p.begin(), p.end(),
+                                        [at](const ProfileEntry& e) { return e.departure >= at; });
+  return end == p.begin() ? kUnreached : std::prev(end)->value;
+}
+
+void LatestDepartureSearch::Enter(StationNo s, ScanMinutes departure, ScanMinutes value) {
+  std::vector<ProfileEntry>& p = profile_[s.v];
+  if (p.empty()) {
+    touchedStations_.push_back(s);
+    p.push_back({departure, value});
+  } else if (p.back().departure == departure) {
+    p.back().value = std::min(p.back().value, value);
+  } else if (value < p.back().value) {
+    p.push_back({departure, value});
+  }
+}
+
+ScanMinutes LatestDepartureSearch::ArrivalValue(const Ride& ride, ScanMinutes arrival) const {
+  ScanMinutes best = ride.nextStation == destination_ ? arrival : kUnreached;
+  // Staying on board: the course's own departure from the next stop, no change.
+  const StopRecord& n = state_.Data().Stop(ride.next);
+  if (n.departure != 0) {
+    const ScanMinutes on =
+        arrival + MinutesBetween(MinutesOfDay(n.arrival), MinutesOfDay(n.departure));
+    const ScanMinutes slot = FloorDay(on) + 1;
+    if (slot == 0 || slot == 1)
+      best = std::min(best, onward_[2 * ride.next.v + static_cast<std::uint32_t>(slot)]);
+  }
+  // A change: any departure there from the arrival on.
+  const ScanMinutes change = Boarding(ride.nextStation, arrival);
+  if (change != kUnreached) best = std::min(best, change + kChangeMinutes);
+  return best;
+}
+
+void LatestDepartureSearch::ClearWork() {
+  for (std::uint32_t i : touchedOnward_) onward_[i] = kUnreached;
+  touchedOnward_.clear();
+  for (StationNo s : touchedStations_) profile_[s.v].clear();
+  touchedStations_.clear();
+}
+
+std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
+    const Query& query, const std::vector<StationNo>& starts) {
+  ClearWork();
+  const Dataset& d = state_.Data();
+  std::vector<std::optional<LatestDeparture>> found(starts.size());
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const StationNo s = starts[i];
+    if (s.v == 0 || s.v >= d.stations.size() || s == query.destination) continue;
+    if (startIndex_[s.v] < 0) {
+      startIndex_[s.v] = static_cast<std::int32_t>(i);
+      ++open;
+    }
+  }
+  destination_ = query.destination;
+  dated_ = query.date.has_value() && !d.calendar.Empty();
+  travelDay_ = dated_ ? *query.date - d.calendar.firstDay : 0;
+  const ScanMinutes deadline =
+      std::min<ScanMinutes>(MinutesOfDay(std::min<std::uint16_t>(query.arriveBy, 2400)), kDay);
+  const std::uint16_t deadlineOfDay = static_cast<std::uint16_t>(deadline);
+  // The rides of the travel day leave by the deadline; those of the evening
+  // before (only with "warten über Mitternacht") after its minute of the day.
+  const auto split = static_cast<std::size_t>(
+      std::upper_bound(rideDeparture_.begin(), rideDeparture_.end(), deadlineOfDay) -
+      rideDeparture_.begin());
+  const int days = query.overnight ? 2 : 1;
+  for (int k = 0; k < days && open > 0; ++k) {
+    const std::int32_t day = -k;
+    const std::size_t low = day == 0 ? 0 : split;
+    std::size_t high = day == 0 ? split : rides_.size();
+    // Latest departures first, a group of equal departure minutes at a time.
+    while (high > low && open > 0) {
+      std::size_t begin = high;
+      const std::uint16_t minute = rides_[high - 1].departure;
+      while (begin > low && rides_[begin - 1].departure == minute) --begin;
+      const ScanMinutes departure = day * kDay + minute;
+      // A ride of no minutes in the group can reach a departure of the same
+      // minute that the group walks later: walk it again until nothing changes.
+      bool again = true;
+      while (again) {
+        again = false;
+        bool instant = false;
+        for (std::size_t i = high; i-- > begin;) {
+          const Ride& ride = rides_[i];
+          const ScanMinutes arrival = departure + ride.duration;
+          if (arrival > deadline || !OfferedOn(ride, day)) continue;
+          const ScanMinutes value = ArrivalValue(ride, arrival);
+          if (value > deadline) continue;
+          ScanMinutes& onward = onward_[2 * ride.from.v + static_cast<std::uint32_t>(day + 1)];
+          if (value < onward) {
+            if (onward == kUnreached)
+              touchedOnward_.push_back(2 * ride.from.v + static_cast<std::uint32_t>(day + 1));
+            onward = value;
+            if (ride.duration == 0) instant = true;
+          }
+          Enter(ride.fromStation, departure, value);
+          const std::int32_t at = startIndex_[ride.fromStation.v];
+          if (at >= 0 && !found[static_cast<std::size_t>(at)]) {
+            found[static_cast<std::size_t>(at)] = LatestDeparture{departure};
+            --open;
+          }
+        }
+        again = instant;
+      }
+      high = begin;
+    }
+  }
+  for (StationNo s : starts) {
+    if (s.v < startIndex_.size()) startIndex_[s.v] = -1;
+  }
+  return found;
+}
+
+SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDeparture& found) {
+  SearchRequest forward = request;
+  forward.arriveBy.reset();
+  forward.from = found.Clock();
+  forward.to = found.Clock();
+  forward.fastest = false;
+  forward.nextDeparture = false;
+  if (forward.date) *forward.date += found.DayOffset();
+  return forward;
+}
+
+void FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
+                           const SearchRequest& request, StationNo destination, OutputSink& out,
+                           JourneyAddendum* addendum) {
+  state.SetTravelDate(request.date);
+  const std::optional<StationNo> start = CheckStations(state.Data(), request, destination, out);
+  if (!start) return;
+  out.BeginBusy();
+  if (!state.TablesInitialised()) {
+    state.InitSearchTables();
+    state.MarkTablesInitialised();
+  }
+  // The struck marks as the forward search will find them.
+  state.ResetSearchState(!request.strikeNonDaily, *start);
+  LatestDepartureSearch::Query query;
+  query.destination = destination;
+  query.arriveBy = request.arriveBy.value_or(2400);
+  query.overnight = request.overnight;
+  query.date = request.date;
+  const std::optional<LatestDeparture> found = scan.Run(query, {*start})[0];
+  out.EndBusy();
+  if (!found) {
+    out.Message(kNoConnectionMessage);
+    return;
+  }
+  FindConnection(state, ForwardRequestFor(request, *found), destination, out, addendum);
+}
+
+}  // namespace pendlix

@@ -1,0 +1,113 @@
+// Arrive-by: the connection that leaves latest and still arrives by a given
+// time, found by one scan backwards in time over the rides of the timetable
+// (a profile connection scan), not by trying departure windows one by one.
+//
+// What "arrives by" means is the forward search's own measure: the arrival
+// plus 2 minutes for every change, the value `route` minimises. So the answer
+// is the latest departure t at the start station whose earliest arrival, as
+// a forward search from exactly t counts it, is by the time asked; the
+// journey printed is the one that forward search finds from t (on equal
+// departures the earlier arrival, and on equal arrivals the fewer changes).
+//
+// Midnight. The time asked is a clock value from 00:01 to 24:00 on the travel
+// day (the date, or any day without one). Without "warten über Mitternacht"
+// the journey leaves on that day, from 00:00 on, and so never passes
+// midnight. With it, the journey may leave up to 24 hours earlier, in the
+// evening before, waiting or riding past midnight; at 24:00 that adds nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "search/connection.hpp"
+#include "search/request.hpp"
+#include "search/search_state.hpp"
+
+namespace pendlix {
+
+// A moment of the scan: minutes from 00:00 of the travel day; negative in
+// the evening before.
+using ScanMinutes = std::int32_t;
+
+struct LatestDeparture {
+  ScanMinutes at = 0;
+  std::uint16_t Clock() const;     // HHMM of `at`
+  std::int32_t DayOffset() const;  // 0 on the travel day, -1 the evening before
+};
+
+// The rides of one data set in order of departure, built once, and the work
+// of one scan, reused from query to query. Holds on to the search state for
+// its read-only tables, day shifts and struck marks.
+class LatestDepartureSearch {
+ public:
+  explicit LatestDepartureSearch(const SearchState& state);
+
+  struct Query {
+    StationNo destination;
+    std::uint16_t arriveBy = 2400;     // HHMM; above 2400 counts as 2400
+    bool overnight = false;            // "warten über Mitternacht"
+    std::optional<std::int32_t> date;  // day number of the arrival (data/date.hpp)
+  };
+
+  // For each station of `starts`, the latest
+  // departure from it that arrives by the time asked; nullopt where none does
+  // (and for the destination itself). Struck departures are not taken, as the
+  // marks stand. The scan ends as soon as every start has its answer.
+  std::vector<std::optional<LatestDeparture>> Run(const Query& query,
+                                                  const std::vector<StationNo>& starts);
+
+ private:
+  struct Ride {
+    RecordNo from;  // the departure record
+    RecordNo next;  // the record the ride reaches
+    StationNo fromStation;
+    StationNo nextStation;
+    std::uint16_t departure = 0;  // minutes of the day
+    std::uint16_t duration = 0;   // minutes, below a day
+  };
+  // A departure from a station and the smallest value reachable by boarding
+  // there at or after it; per station these stand latest first, with values
+  // falling, so a later departure never has a smaller one.
+  struct ProfileEntry {
+    ScanMinutes departure;
+    ScanMinutes value;
+  };
+  static constexpr ScanMinutes kUnreached = 0x7FFFFFFF;
+
+  bool OfferedOn(const Ride& ride, std::int32_t day) const;
+  // The smallest value (arrival at the destination plus 2 minutes per change)
+  // of standing in the ride's course at its next stop at `arrival`.
+  ScanMinutes ArrivalValue(const Ride& ride, ScanMinutes arrival) const;
+  ScanMinutes Boarding(StationNo s, ScanMinutes at) const;
+  void Enter(StationNo s, ScanMinutes departure, ScanMinutes value);
+  void ClearWork();
+
+  const SearchState& state_;
+  std::vector<Ride> rides_;                   // by departure minute, then record number, ascending
+  std::vector<std::uint16_t> rideDeparture_;  // rides_[i].departure, for the binary search
+  // Work of one scan. onward_[2 r + d]: the value of riding on from departure
+  // record r on day d - 1 (d = 0: the evening before, 1: the travel day).
+  std::vector<ScanMinutes> onward_;
+  std::vector<std::uint32_t> touchedOnward_;
+  std::vector<std::vector<ProfileEntry>> profile_;  // per station; keeps its capacity
+  std::vector<StationNo> touchedStations_;
+  std::vector<std::int32_t> startIndex_;  // per station: its place in `starts`, -1 = none
+  // The query being run.
+  StationNo destination_;
+  bool dated_ = false;
+  std::int32_t travelDay_ = 0;  // calendar index of the travel day
+};
+
+// The arrive-by search behind `route --arrive-by` and "Ankunft bis": the
+// input checks of FindConnection, the scan, and then the journey printed as
+// FindConnection prints it for a window of exactly the departure found (with
+// its strike and "nächste Abfahrt" bookkeeping). `request.arriveBy` must be set.
+void FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
+                           const SearchRequest& request, StationNo destination, OutputSink& out,
+                           JourneyAddendum* addendum = nullptr);
+
+// The request FindConnection needs to print the journey that leaves at `found`.
+SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDeparture& found);
+
+}  // namespace pendlix

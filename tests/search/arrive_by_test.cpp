@@ -1,0 +1,191 @@
+// The arrive-by search: the backward scan against the answer of forward
+// searches alone, on random timetables (with and without calendar, with and
+// without "warten über Mitternacht", with struck departures) and on the
+// built-in data; the rules for midnight and ties on small timetables; and the
+// printed text, which is route's for the departure found.
+#include "search/arrive_by.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "data/builtin.hpp"
+#include "data/lookup.hpp"
+#include "tests/search/arrive_by_oracle.hpp"
+#include "tests/search/fixture.hpp"
+#include "tests/search/random_timetable.hpp"
+
+namespace pendlix {
+namespace {
+
+using test::BuildTimetable;
+using test::FakeUi;
+
+// Days 0..n-1 from 2025-06-16 on; each course runs on about two days of three.
+CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
+  CourseCalendar cal;
+  cal.firstDay = 20255;
+  cal.dayCount = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(2, 6)(rng));
+  cal.runs.assign(courseSlots * cal.BytesPerCourse(), 0);
+  for (std::size_t c = 1; c < courseSlots; ++c) {
+    for (std::uint32_t day = 0; day < cal.dayCount; ++day) {
+      if (std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
+        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, day);
+      }
+    }
+  }
+  return cal;
+}
+
+std::string Describe(const SearchRequest& r) {
+  return std::to_string(r.start) + " -> " + std::to_string(r.destination) + " by " +
+         std::to_string(*r.arriveBy) + (r.overnight ? " overnight" : "") +
+         (r.strikeNonDaily ? " strike" : "") +
+         (r.date ? " on " + std::to_string(*r.date) : std::string());
+}
+
+// Runs `steps` random queries on `d` and compares the scan with the oracle.
+// Now and then a printed forward search strikes a departure, which the
+// queries with the strike option then pass over. Returns how many queries
+// found a departure.
+int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool dated) {
+  std::mt19937 rng(seed);
+  if (dated) d.calendar = RandomCalendar(rng, d.courses.size());
+  SearchState state(d);
+  LatestDepartureSearch scan(state);
+  const int names = static_cast<int>(d.stationNames.size());
+  auto draw = [&rng](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  int found = 0;
+  for (int step = 0; step < steps; ++step) {
+    SearchRequest request;
+    request.start = draw(0, names - 1);
+    request.destination = draw(0, names - 1);
+    if (request.start == request.destination) continue;
+    const int minutes = draw(0, 9) == 0 ? 1440 : draw(1, 1439);
+    request.arriveBy = static_cast<std::uint16_t>(minutes / 60 * 100 + minutes % 60);
+    request.overnight = draw(0, 1) == 0;
+    request.strikeNonDaily = draw(0, 2) == 0;
+    if (dated && draw(0, 3) != 0) {
+      request.date = d.calendar.firstDay + draw(-1, static_cast<int>(d.calendar.dayCount));
+    }
+    if (draw(0, 4) == 0) {
+      // A printed journey strikes its latest non-daily departure.
+      FakeUi ui;
+      ui.request = request;
+      ui.request.arriveBy.reset();
+      ui.request.from = static_cast<std::uint16_t>(draw(0, 23) * 100);
+      test::RunSearch(state, ui);
+    }
+    const StationNo start = StationOfListPosition(d, request.start);
+    const StationNo destination = StationOfListPosition(d, request.destination);
+    // The product resets the struck marks as the forward search would.
+    state.ResetSearchState(!request.strikeNonDaily, start);
+    LatestDepartureSearch::Query query{destination, *request.arriveBy, request.overnight,
+                                       request.date};
+    const std::optional<LatestDeparture> got = scan.Run(query, {start})[0];
+    const std::optional<ScanMinutes> want = test::LatestDepartureByForwardSearches(state, request);
+    EXPECT_EQ(got.has_value(), want.has_value()) << Describe(request) << " step " << step;
+    if (got && want) {
+      EXPECT_EQ(got->at, *want) << Describe(request) << " step " << step;
+      ++found;
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  return found;
+}
+
+TEST(ArriveBy, SameAsForwardSearchesOnRandomTimetables) {
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    std::mt19937 rng(seed);
+    test::RandomTimetableSize size;
+    if (seed % 3 == 0) size = {12, 60, 5};  // dense: many changes and equal minutes
+    Dataset d = test::RandomTimetable(rng, size);
+    const int found = CompareWithForwardSearches(d, seed * 7919, 60, /*dated=*/seed % 2 == 0);
+    EXPECT_GT(found, 5) << "seed " << seed << ": too few queries found a connection";
+    if (HasFailure()) return;
+  }
+}
+
+TEST(ArriveBy, SameAsForwardSearchesOnBuiltinTimetable) {
+  Dataset d = LoadBuiltinDataset();
+  EXPECT_GT(CompareWithForwardSearches(d, 2026, 40, false), 5);
+  Dataset dated = LoadBuiltinDataset();
+  EXPECT_GT(CompareWithForwardSearches(dated, 2027, 30, true), 2);
+}
+
+// The text printed: route's for a window of exactly the departure found.
+std::string ArriveBy(SearchState& st, LatestDepartureSearch& scan, SearchRequest request) {
+  FakeUi ui;
+  ui.request = request;
+  FindArrivalConnection(st, scan, ui.request, StationOfListPosition(st.Data(), request.destination),
+                        ui);
+  EXPECT_EQ(ui.busyDepth, 0);
+  return ui.TakeLog();
+}
+
+TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
+  // A night course from Alpha past midnight to Beta, and a morning course.
+  Dataset d = BuildTimetable({"Alpha", "Beta"}, {{"tgl Zug N", {{1, 0, 2300}, {2, 30, 0}}},
+                                                 {"tgl Zug M", {{1, 0, 600}, {2, 650, 0}}}});
+  SearchState st(d);
+  LatestDepartureSearch scan(st);
+  SearchRequest r;
+  r.start = 0;
+  r.destination = 1;
+  r.arriveBy = 100;
+  // Without it the journey leaves on the travel day: nothing arrives by 01:00.
+  EXPECT_EQ(ArriveBy(st, scan, r), "[box] Es existiert keine (weitere) Verbindung!\n");
+  // With it the night course of the evening before counts.
+  r.overnight = true;
+  EXPECT_EQ(ArriveBy(st, scan, r),
+            "Alpha ab 23:00 tgl Zug N\nBeta an 00:30\nFahrzeit: 1 Std 30 Min. Alle Kurse "
+            "täglich\n------\n");
+  // At 24:00 the evening before adds nothing: the last arrival of the day.
+  r.arriveBy = 2400;
+  EXPECT_EQ(ArriveBy(st, scan, r),
+            "Alpha ab 06:00 tgl Zug M\nBeta an 06:50\nFahrzeit: 0 Std 50 Min. Alle Kurse "
+            "täglich\n------\n");
+}
+
+TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
+  // From Alpha at 08:00 three ways to Delta: direct (09:00), with a change at
+  // Beta (08:50, counted 08:52), and with a change leaving later (08:10).
+  Dataset d = BuildTimetable({"Alpha", "Beta", "Gamma", "Delta"},
+                             {{"tgl Bus 1", {{1, 0, 800}, {4, 900, 0}}},
+                              {"tgl Bus 2", {{1, 0, 800}, {2, 820, 0}}},
+                              {"tgl Bus 3", {{2, 0, 820}, {4, 850, 0}}},
+                              {"tgl Bus 4", {{1, 0, 810}, {3, 830, 0}}},
+                              {"tgl Bus 5", {{3, 0, 830}, {4, 958, 0}}}});
+  SearchState st(d);
+  LatestDepartureSearch scan(st);
+  SearchRequest r;
+  r.start = 0;
+  r.destination = 3;
+  struct Case {
+    std::uint16_t by;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // 10:00: Bus 4 leaves latest, though it arrives last (09:58 + 2 = 10:00).
+      {1000,
+       "Alpha ab 08:10 tgl Bus 4\nGamma an 08:30\nGamma ab 08:30 tgl Bus 5\nDelta an "
+       "09:58\nFahrzeit: 1 Std 48 Min. Alle Kurse täglich\n------\n"},
+      // 09:59: 09:58 with a change counts 10:00; at 08:00 the change at Beta
+      // arrives earliest.
+      {959,
+       "Alpha ab 08:00 tgl Bus 2\nBeta an 08:20\nBeta ab 08:20 tgl Bus 3\nDelta an "
+       "08:50\nFahrzeit: 0 Std 50 Min. Alle Kurse täglich\n------\n"},
+      // 08:51: the change at 08:50 counts 08:52, too late; nothing else.
+      {851, "[box] Es existiert keine (weitere) Verbindung!\n"},
+  };
+  for (const Case& c : cases) {
+    r.arriveBy = c.by;
+    EXPECT_EQ(ArriveBy(st, scan, r), c.expected) << "by " << c.by;
+  }
+}
+
+}  // namespace
+}  // namespace pendlix
