@@ -1,5 +1,6 @@
 #include "data/binary_form.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <string>
@@ -209,6 +210,83 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+// The optional geometry section of version 2 (see binary_form.hpp). Sizes
+// against the tables are CheckWalkGeometry's rules; here only what keeps the
+// reader inside the file.
+constexpr std::array<std::uint8_t, 4> kGeometryMark = {'G', 'E', 'O', 'M'};
+constexpr std::size_t kGeoPointBytes = 4 + 4;
+constexpr std::size_t kHutSiteBytes = kGeoPointBytes + 2 + 1;
+constexpr std::size_t kWalkPathBytes = 4 + 1;
+constexpr std::size_t kWalkPointBytes = kGeoPointBytes + 2 + 4;
+
+void WriteGeoPoint(Writer& w, GeoPoint p) {
+  w.U32(static_cast<std::uint32_t>(p.lat));
+  w.U32(static_cast<std::uint32_t>(p.lon));
+}
+
+GeoPoint ReadGeoPoint(Reader& r) {
+  GeoPoint p;
+  p.lat = static_cast<std::int32_t>(r.U32());
+  p.lon = static_cast<std::int32_t>(r.U32());
+  return p;
+}
+
+void WriteGeometry(Writer& w, const WalkGeometry& g) {
+  if (g.points.size() > kMaxWalkPoints) {
+    throw DataError("cannot store the data set: " + std::to_string(g.points.size()) +
+                    " path points, at most " + std::to_string(kMaxWalkPoints) + " fit");
+  }
+  w.Bytes(kGeometryMark);
+  for (std::size_t n : {g.stationSites.size(), g.hutSites.size(), g.walkPaths.size(), g.points.size()})
+    w.U32(static_cast<std::uint32_t>(n));
+  for (GeoPoint p : g.stationSites) WriteGeoPoint(w, p);
+  for (const HutSite& h : g.hutSites) {
+    WriteGeoPoint(w, h.at);
+    w.U16(static_cast<std::uint16_t>(h.height));
+    w.U8(static_cast<std::uint8_t>(h.kind));
+  }
+  for (const WalkPath& p : g.walkPaths) {
+    w.U32(p.firstPoint);
+    w.U8(p.grade);
+  }
+  for (const WalkPoint& p : g.points) {
+    WriteGeoPoint(w, p.at);
+    w.U16(static_cast<std::uint16_t>(p.height));
+    w.U32(p.parent);
+  }
+}
+
+void ReadGeometry(Reader& r, std::size_t remaining, WalkGeometry& g) {
+  const auto mark = r.Bytes(kGeometryMark.size());
+  if (!std::equal(mark.begin(), mark.end(), kGeometryMark.begin()))
+    r.Fail("unexpected bytes after the calendar");
+  const std::uint64_t stations = r.U32(), huts = r.U32(), paths = r.U32(), points = r.U32();
+  if (stations > kMaxStationSlots || huts > kMaxHuts || paths > kMaxEdges || points > kMaxWalkPoints ||
+      stations * kGeoPointBytes + huts * kHutSiteBytes + paths * kWalkPathBytes +
+              points * kWalkPointBytes + kGeometryMark.size() + 16 > remaining) {
+    r.Fail("truncated: the geometry counts need more bytes than the file has");
+  }
+  g.stationSites.resize(stations);
+  for (GeoPoint& p : g.stationSites) p = ReadGeoPoint(r);
+  g.hutSites.resize(huts);
+  for (HutSite& h : g.hutSites) {
+    h.at = ReadGeoPoint(r);
+    h.height = static_cast<std::int16_t>(r.U16());
+    h.kind = static_cast<HutKind>(r.U8());
+  }
+  g.walkPaths.resize(paths);
+  for (WalkPath& p : g.walkPaths) {
+    p.firstPoint = r.U32();
+    p.grade = r.U8();
+  }
+  g.points.resize(points);
+  for (WalkPoint& p : g.points) {
+    p.at = ReadGeoPoint(r);
+    p.height = static_cast<std::int16_t>(r.U16());
+    p.parent = r.U32();
+  }
+}
+
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
@@ -230,7 +308,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 
 bool FitsVersion1(const Dataset& d) {
   return Fits(d, kLimitsV1) && d.hutNodeBase == kHutNodeBase && d.info == DatasetInfo{} &&
-         d.calendar.Empty();
+         d.calendar.Empty() && d.geometry.Empty();
 }
 
 std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
@@ -296,6 +374,7 @@ std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
     w.U32(static_cast<std::uint32_t>(d.calendar.firstDay));
     w.U32(d.calendar.dayCount);
     w.Bytes(d.calendar.runs);
+    if (!d.geometry.Empty()) WriteGeometry(w, d.geometry);
   }
   const std::size_t total = w.Out().size() + 4;
   if (total > kMaxBinaryBytes) {
@@ -425,6 +504,7 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
     }
     const auto runs = b.Bytes(d.calendar.BytesPerCourse() * n.courses);
     d.calendar.runs.assign(runs.begin(), runs.end());
+    if (b.Pos() < body.size()) ReadGeometry(b, body.size() - b.Pos(), d.geometry);
   }
   if (b.Pos() != body.size()) {
     b.Fail(std::to_string(body.size() - b.Pos()) + " unexpected bytes after the last table");

@@ -22,11 +22,18 @@
 //   calendar   firstDay u32 (days since 1970-01-01, two's complement),
 //              dayCount u32 (0 = none), then for every course slot
 //              ceil(dayCount / 8) bytes, bit d % 8 of byte d / 8 = runs on day d
+//   (version 2, only when the data set has geometry; see geometry.hpp)
+//   geometry   "GEOM", then counts u32: station sites, hut sites, walk paths,
+//              points; station sites lat i32, lon i32 (1e-7 degrees,
+//              INT32_MIN = unknown); hut sites lat, lon, height i16 (metres,
+//              -32768 = unknown), kind u8; walk paths firstPoint u32, grade u8;
+//              points lat, lon, height, parent u32
 //   crc32      u32, CRC-32 (IEEE 802.3) of every byte before it
 // Work words are not stored; they load as 0.
 //
 // A data set is written as version 1 whenever it fits it: every count within
-// the 16-bit numbering, hut nodes from 7000, no description and no calendar.
+// the 16-bit numbering, hut nodes from 7000, no description, no calendar and
+// no geometry. A version-2 set without geometry has the bytes it always had.
 // The built-in data set is such a set, and its file is the same as ever.
 #pragma once
 

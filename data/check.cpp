@@ -43,6 +43,7 @@ class Checker {
     Stops();
     if (!ChainsSound()) Chains();
     Edges();
+    CheckWalkGeometry(d_, out_);
     return std::move(out_);
   }
 

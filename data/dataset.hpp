@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/geometry.hpp"
 #include "data/types.hpp"
 
 namespace pendlix {
@@ -132,6 +133,7 @@ struct Dataset {
   std::uint32_t hutNodeBase = kHutNodeBase;
   DatasetInfo info;
   CourseCalendar calendar;
+  WalkGeometry geometry;  // where things lie; empty unless built from map data
 
   StationSlot& Station(StationNo s) { return stations[s.v]; }
   const StationSlot& Station(StationNo s) const { return stations[s.v]; }

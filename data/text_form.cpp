@@ -49,17 +49,79 @@ std::vector<std::string_view> SplitTabs(std::string_view s) {
   }
 }
 
-// A table column: its header name and whether it holds a table number
-// (32-bit) or a 16-bit word (clock value, count, distance, flag).
+// A table column: its header name and what it holds: a 16-bit word (clock
+// value, count, distance, flag), a table number (32-bit), a coordinate in
+// decimal degrees or a height in metres (both signed, "-" when unknown).
+enum class ColumnForm { kWord, kWide, kDegrees, kMetres };
 struct Column {
   std::string_view name;
-  bool wide = false;
+  ColumnForm form = ColumnForm::kWord;
 };
-constexpr bool kWide = true;
+constexpr ColumnForm kWide = ColumnForm::kWide;
+constexpr ColumnForm kDegrees = ColumnForm::kDegrees;
+constexpr ColumnForm kMetres = ColumnForm::kMetres;
+constexpr int kDegreeDecimals = 7;  // 1e-7 degrees, the stored unit
+
+// Exact decimal degrees with at most seven decimals, as 1e-7 degrees.
+std::optional<std::int32_t> ParseDegrees(std::string_view s) {
+  const bool negative = s.starts_with('-');
+  if (negative) s.remove_prefix(1);
+  const std::size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view part = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+  if (whole.empty() || whole.size() > 3 || part.size() > kDegreeDecimals ||
+      (dot != std::string_view::npos && part.empty())) {
+    return std::nullopt;
+  }
+  std::int64_t v = 0;
+  for (char c : whole) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  for (int i = 0; i < kDegreeDecimals; ++i) {
+    const char c = i < static_cast<int>(part.size()) ? part[static_cast<std::size_t>(i)] : '0';
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v > 1800000000) return std::nullopt;
+  return static_cast<std::int32_t>(negative ? -v : v);
+}
+
+std::string FormatDegrees(std::int32_t v) {
+  if (v == kNoCoordinate) return "-";
+  const std::int64_t a = v < 0 ? -std::int64_t{v} : v;
+  std::string frac = std::to_string(a % 10000000);
+  frac.insert(0, kDegreeDecimals - frac.size(), '0');
+  return (v < 0 ? "-" : "") + std::to_string(a / 10000000) + "." + frac;
+}
+
+std::string FormatMetres(std::int16_t v) { return v == kNoHeight ? "-" : std::to_string(v); }
 
 std::uint32_t ParseNumber(const LineReader& r, std::string_view field, const Column& column) {
+  if (column.form == kDegrees || column.form == kMetres) {
+    if (field == "-") {
+      return column.form == kDegrees ? static_cast<std::uint32_t>(kNoCoordinate)
+                                     : static_cast<std::uint32_t>(std::int32_t{kNoHeight});
+    }
+    if (column.form == kDegrees) {
+      const auto deg = ParseDegrees(field);
+      if (!deg) {
+        r.Fail("column " + std::string(column.name) + ": '" + std::string(field) +
+               "' is not decimal degrees with at most 7 decimals, or -");
+      }
+      return static_cast<std::uint32_t>(*deg);
+    }
+    int m = 0;
+    const char* end = field.data() + field.size();
+    auto [ptr, ec] = std::from_chars(field.data(), end, m);
+    if (field.empty() || ec != std::errc() || ptr != end || m <= kNoHeight || m > 0x7FFF) {
+      r.Fail("column " + std::string(column.name) + ": '" + std::string(field) +
+             "' is not a height in metres from -32767 to 32767, or -");
+    }
+    return static_cast<std::uint32_t>(m);
+  }
   std::uint64_t value = 0;
-  const std::uint64_t max = column.wide ? 0xFFFFFFFFu : 0xFFFFu;
+  const std::uint64_t max = column.form == kWide ? 0xFFFFFFFFu : 0xFFFFu;
   const char* end = field.data() + field.size();
   auto [ptr, ec] = std::from_chars(field.data(), end, value);
   if (field.empty() || ec != std::errc() || ptr != end || value > max) {
@@ -159,6 +221,94 @@ void Finish(std::ofstream& out, const fs::path& path) {
 }
 
 constexpr const char* kMetadataFile = "metadata.tsv";
+// The geometry: all four files or none (see geometry.hpp).
+constexpr const char* kStationSitesFile = "station_sites.tsv";
+constexpr const char* kHutSitesFile = "hut_sites.tsv";
+constexpr const char* kWalkPathsFile = "walk_paths.tsv";
+constexpr const char* kWalkPointsFile = "walk_points.tsv";
+
+GeoPoint Point(std::uint32_t lat, std::uint32_t lon) {
+  return {static_cast<std::int32_t>(lat), static_cast<std::int32_t>(lon)};
+}
+std::int16_t Height(std::uint32_t v) {
+  return static_cast<std::int16_t>(static_cast<std::int32_t>(v));
+}
+
+void ReadGeometry(const fs::path& dir, WalkGeometry& g) {
+  using Row = std::vector<std::uint32_t>;
+  ReadNumberTable(dir / kStationSitesFile, {{"station", kWide}, {"lat", kDegrees}, {"lon", kDegrees}},
+                  [&](const Row& w) { g.stationSites.push_back(Point(w[1], w[2])); });
+  ReadNumberTable(dir / kHutSitesFile,
+                  {{"hut", kWide}, {"lat", kDegrees}, {"lon", kDegrees}, {"height", kMetres},
+                   {"kind"}},
+                  [&](const Row& w) {
+                    HutSite h;
+                    h.at = Point(w[1], w[2]);
+                    h.height = Height(w[3]);
+                    h.kind = static_cast<HutKind>(std::min<std::uint32_t>(w[4], 0xFF));
+                    g.hutSites.push_back(h);
+                  });
+  ReadNumberTable(dir / kWalkPathsFile, {{"edge", kWide}, {"firstPoint", kWide}, {"grade"}},
+                  [&](const Row& w) {
+                    g.walkPaths.push_back(
+                        {w[1], static_cast<std::uint8_t>(std::min<std::uint32_t>(w[2], 0xFF))});
+                  });
+  ReadNumberTable(dir / kWalkPointsFile,
+                  {{"point", kWide}, {"lat", kDegrees}, {"lon", kDegrees}, {"height", kMetres},
+                   {"parent", kWide}},
+                  [&](const Row& w) {
+                    if (g.points.size() >= kMaxWalkPoints) {
+                      throw DataError(std::string(kWalkPointsFile) + ": more than " +
+                                      std::to_string(kMaxWalkPoints) + " points");
+                    }
+                    g.points.push_back({Point(w[1], w[2]), Height(w[3]), w[4]});
+                  });
+}
+
+void WriteGeometry(const WalkGeometry& g, const fs::path& dir) {
+  {
+    const auto p = dir / kStationSitesFile;
+    auto out = OpenOut(p);
+    out << "station\tlat\tlon\n";
+    for (std::size_t i = 0; i < g.stationSites.size(); ++i) {
+      const GeoPoint& s = g.stationSites[i];
+      out << i << '\t' << FormatDegrees(s.lat) << '\t' << FormatDegrees(s.lon) << '\n';
+    }
+    Finish(out, p);
+  }
+  {
+    const auto p = dir / kHutSitesFile;
+    auto out = OpenOut(p);
+    out << "hut\tlat\tlon\theight\tkind\n";
+    for (std::size_t i = 0; i < g.hutSites.size(); ++i) {
+      const HutSite& h = g.hutSites[i];
+      out << i << '\t' << FormatDegrees(h.at.lat) << '\t' << FormatDegrees(h.at.lon) << '\t'
+          << FormatMetres(h.height) << '\t' << static_cast<unsigned>(h.kind) << '\n';
+    }
+    Finish(out, p);
+  }
+  {
+    const auto p = dir / kWalkPathsFile;
+    auto out = OpenOut(p);
+    out << "edge\tfirstPoint\tgrade\n";
+    for (std::size_t i = 0; i < g.walkPaths.size(); ++i) {
+      const WalkPath& w = g.walkPaths[i];
+      out << i << '\t' << w.firstPoint << '\t' << static_cast<unsigned>(w.grade) << '\n';
+    }
+    Finish(out, p);
+  }
+  {
+    const auto p = dir / kWalkPointsFile;
+    auto out = OpenOut(p);
+    out << "point\tlat\tlon\theight\tparent\n";
+    for (std::size_t i = 0; i < g.points.size(); ++i) {
+      const WalkPoint& w = g.points[i];
+      out << i << '\t' << FormatDegrees(w.at.lat) << '\t' << FormatDegrees(w.at.lon) << '\t'
+          << FormatMetres(w.height) << '\t' << w.parent << '\n';
+    }
+    Finish(out, p);
+  }
+}
 constexpr const char* kCalendarFile = "calendar.tsv";
 
 // metadata.tsv: "key<TAB>value" lines after the header "key<TAB>value". Every
@@ -283,6 +433,7 @@ Dataset ReadTextForm(const fs::path& dir) {
                   });
   if (fs::exists(dir / kMetadataFile)) ReadMetadata(dir / kMetadataFile, d);
   if (!d.calendar.Empty()) ReadCalendar(dir / kCalendarFile, d);
+  if (fs::exists(dir / kHutSitesFile)) ReadGeometry(dir, d.geometry);
   return d;
 }
 
@@ -392,6 +543,7 @@ void WriteTextForm(const Dataset& d, const fs::path& dir) {
     }
     Finish(out, p);
   }
+  if (!d.geometry.Empty()) WriteGeometry(d.geometry, dir);
 }
 
 }  // namespace pendlix

@@ -12,6 +12,10 @@
 //   metadata.tsv      key value: name, validity, hut_node_base, first_day, days
 //                     (optional; written only when something differs from the defaults)
 //   calendar.tsv      course runs (hex bytes of the days a course runs; only with days)
+//   station_sites.tsv station lat lon                    (geometry, see geometry.hpp;
+//   hut_sites.tsv     hut lat lon height kind             all four files or none;
+//   walk_paths.tsv    edge firstPoint grade               lat/lon in decimal degrees,
+//   walk_points.tsv   point lat lon height parent         height in metres, "-" unknown)
 // Table numbers are 32-bit, the other columns 16-bit words.
 #pragma once
 
