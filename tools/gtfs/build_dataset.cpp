@@ -901,6 +901,15 @@ ImportResult Builder::Run() {
   NumberStations();
   WriteCourses();
   LinkDepartures();
+  for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+    const GtfsStop& s = stops_.stops[i];
+    const int g = groupOfStop_[i];
+    if (g < 0 || !s.lat || !s.lon) continue;
+    const std::size_t station = stationOfGroup_[static_cast<std::size_t>(g)];
+    if (station == 0) continue;
+    result_.stationStops.push_back({StationNo{static_cast<std::uint32_t>(station)},
+                                    GeoPoint::FromDegrees(*s.lat, *s.lon)});
+  }
   Stage("done", 1);
   return std::move(result_);
 }

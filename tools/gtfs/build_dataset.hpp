@@ -55,9 +55,16 @@ struct ImportSummary {
   std::vector<std::string> notes;  // shortened or renamed station names
 };
 
+// A stop of the feed with its place, and the station it became part of.
+struct StationStop {
+  StationNo station;
+  GeoPoint at;
+};
+
 struct ImportResult {
   Dataset data;
   ImportSummary summary;
+  std::vector<StationStop> stationStops;  // every stop with a place whose station is kept
 };
 
 // Stage name and fraction done (0..1), for a progress display.

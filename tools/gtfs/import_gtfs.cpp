@@ -22,6 +22,7 @@
 #include "tools/gtfs/build_dataset.hpp"
 #include "tools/gtfs/hut_network.hpp"
 #include "tools/gtfs/progress_display.hpp"
+#include "tools/osm/osm_huts_command.hpp"
 
 namespace pendlix {
 namespace {
@@ -40,7 +41,8 @@ constexpr double kMaxJoinMetres = 1000;
 constexpr std::string_view kHelp =
     "Usage: pendlix-data import-gtfs FEED --date YYYY-MM-DD [--days N]\n"
     "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
-    "                   [--no-joins] [--huts HUTDIR] (--out TEXTDIR | --out-binary FILE)...\n"
+    "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE [--dem DIR]\n"
+    "                   [--max-difficulty T3]] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
     "Builds a data set from a GTFS feed (a .zip file or a folder) for the trips\n"
     "that run on the service days from --date on (--days, default 1).\n"
@@ -52,6 +54,9 @@ constexpr std::string_view kHelp =
     "  --no-joins    join no stops of different stations, neither by distance\n"
     "                nor by transfers.txt\n"
     "  --huts        join a hut network (huts.csv, hut_edges.csv) to the stations\n"
+    "  --huts-osm    find huts and the walks to them in an OpenStreetMap file\n"
+    "                (.osm.pbf, .osm, .osm.gz, .osm.bz2) and join them to the stations;\n"
+    "                the data set then also keeps where they lie and each walk's path\n"
     "  --out         write the data set in the text form (then: pendlix-data compile)\n"
     "  --out-binary  write the binary form that pendlix-cli --data loads\n"
     "\n"
@@ -61,7 +66,9 @@ constexpr std::string_view kHelp =
 struct Arguments {
   fs::path feed;
   ImportOptions options;
-  std::optional<fs::path> huts, out, outBinary;
+  std::optional<fs::path> huts, hutsOsm, out, outBinary;
+  osm::HutImportOptions hutOptions;
+  bool hutOptionGiven = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -122,6 +129,14 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       if (i + 1 >= args.size()) throw UsageError(std::string(arg) + " needs a value");
       return args[++i];
     };
+    try {
+      if (osm::ParseHutOption(arg, take, a.hutOptions)) {
+        a.hutOptionGiven = true;
+        continue;
+      }
+    } catch (const std::invalid_argument& e) {
+      throw UsageError(e.what());
+    }
     if (arg == "--date") {
       const auto d = gtfs::ParseIsoDate(take());
       if (!d) throw UsageError("--date needs a date YYYY-MM-DD");
@@ -150,6 +165,8 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       a.options.joinTransfers = false;
     } else if (arg == "--huts") {
       a.huts = fs::path(take());
+    } else if (arg == "--huts-osm") {
+      a.hutsOsm = fs::path(take());
     } else if (arg == "--out") {
       a.out = fs::path(take());
     } else if (arg == "--out-binary") {
@@ -164,6 +181,8 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
     }
   }
   if (a.feed.empty()) throw UsageError("no feed given");
+  if (a.huts && a.hutsOsm) throw UsageError("give --huts or --huts-osm, not both");
+  if (a.hutOptionGiven && !a.hutsOsm) throw UsageError("--dem, --max-difficulty, --snap-distance and --reach go with --huts-osm");
   if (!haveDate) throw UsageError("--date is required");
   if (!a.out && !a.outBinary) throw UsageError("give --out TEXTDIR or --out-binary FILE");
   return a;
@@ -205,7 +224,7 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
     out << " at " << StationName(d, StationNo{static_cast<std::uint32_t>(longestStation)});
   if (withDepartures > 0) out << ", average " << inChains / withDepartures;
   out << "\n";
-  if (!d.hutNames.empty()) {
+  if (!d.hutNames.empty() && !a.hutsOsm) {
     out << "  huts:          " << d.hutNames.size() << " with " << d.hutEdges.size()
         << " walking edges\n";
   }
@@ -231,7 +250,7 @@ int RunImportGtfs(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end() ||
         std::find(args.begin(), args.end(), "-h") != args.end()) {
-      std::cout << kHelp;
+      std::cout << kHelp << "\nWith --huts-osm:\n" << osm::kHutOptionsHelp;
       return kOk;
     }
     a = ParseArguments(args);
@@ -248,10 +267,15 @@ int RunImportGtfs(int argc, char** argv) {
     if (a.out) text.emplace(*a.out, StagedOutput::Kind::kFolder);
     if (a.outBinary) binary.emplace(*a.outBinary, StagedOutput::Kind::kFile);
     gtfs::ImportResult result;
+    std::optional<osm::HutImportSummary> hutSummary;
     {
       ProgressDisplay progress(std::cerr, "import-gtfs", isatty(STDERR_FILENO) != 0);
       const auto feed = gtfs::OpenFeed(a.feed);
       result = gtfs::ImportFeed(*feed, a.options, std::ref(progress));
+      if (a.hutsOsm) {
+        hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, *a.hutsOsm, a.hutOptions,
+                                        std::ref(progress));
+      }
     }
     if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
     // Nothing is written unless the whole data set passes the check, and
@@ -265,6 +289,7 @@ int RunImportGtfs(int argc, char** argv) {
       written.push_back((*out)->Target().string());
     }
     PrintSummary(std::cout, a, result);
+    if (hutSummary) osm::PrintHutSummary(std::cout, *hutSummary);
     return kOk;
   } catch (const std::exception& e) {
     std::cerr << "pendlix-data import-gtfs: " << e.what() << "\n";

@@ -20,6 +20,7 @@
 #include "data/stats.hpp"
 #include "data/text_form.hpp"
 #include "tools/gtfs/import_gtfs.hpp"
+#include "tools/osm/osm_huts_command.hpp"
 #include "tools/pendlix-data/extra_figures.hpp"
 
 namespace {
@@ -43,6 +44,8 @@ constexpr std::string_view kUsageText =
     "                           figures of the built-in data set; with --differ only those\n"
     "                           that differ (exit status 1 when there are any)\n"
     "  import-gtfs ...          build a data set from a GTFS feed (see import-gtfs --help)\n"
+    "  osm-huts ...             find huts and walks in an OpenStreetMap file and write\n"
+    "                           them for import-gtfs --huts (see osm-huts --help)\n"
     "\n"
     "FILE is a data set in the binary form; TEXTDIR a folder in the text form.\n"
     "Exit status: 0 success, 1 check failures, 2 usage or input/output error.\n";
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
     // The GTFS importer parses its own arguments; argv[0] is "import-gtfs".
     return Flushed(pendlix::RunImportGtfs(argc - 1, argv + 1));
   }
+  if (command == "osm-huts") return Flushed(pendlix::osm::RunOsmHuts(argc - 1, argv + 1));
   try {
     return Flushed(Run(std::vector<std::string_view>(argv + 1, argv + argc)));
   } catch (const std::exception& e) {

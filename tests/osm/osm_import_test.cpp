@@ -1,0 +1,278 @@
+// The hut import on small hand-written OpenStreetMap files: one rule each,
+// with the exact walks expected.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "data/check.hpp"
+#include "data/data_error.hpp"
+#include "data/lookup.hpp"
+#include "tests/data/fixtures.hpp"
+#include "tools/osm/osm_huts.hpp"
+
+namespace pendlix::osm {
+namespace {
+
+// A map in a few lines: "n ID LAT LON [k=v ...]", "w ID NODE,NODE,... [k=v ...]",
+// "r ID WAY,WAY,... [k=v ...]" (a multipolygon of those ways).
+std::string Osm(const std::string& lines) {
+  std::ostringstream xml;
+  xml << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6'>\n";
+  std::istringstream in(lines);
+  std::string line;
+  auto tags = [&](std::istringstream& words) {
+    std::string kv, out;
+    while (words >> kv) {
+      const auto eq = kv.find('=');
+      std::string v = kv.substr(eq + 1);
+      for (char& c : v) c = c == '_' && kv.starts_with("name") ? ' ' : c;
+      out += "  <tag k='" + kv.substr(0, eq) + "' v='" + v + "'/>\n";
+    }
+    return out;
+  };
+  std::ostringstream nodes, ways, rels;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind, id, a, b;
+    if (!(words >> kind >> id)) continue;
+    if (kind == "n") {
+      words >> a >> b;
+      nodes << "<node id='" << id << "' lat='" << a << "' lon='" << b << "' version='1'>\n"
+            << tags(words) << "</node>\n";
+    } else {
+      words >> a;
+      std::ostringstream refs;
+      std::istringstream list(a);
+      std::string ref;
+      while (std::getline(list, ref, ',')) {
+        refs << (kind == "w" ? "  <nd ref='" + ref + "'/>\n"
+                             : "  <member type='way' ref='" + ref + "' role='outer'/>\n");
+      }
+      (kind == "w" ? ways : rels) << (kind == "w" ? "<way id='" : "<relation id='") << id
+                                  << "' version='1'>\n"
+                                  << refs.str() << tags(words)
+                                  << (kind == "w" ? "</way>\n" : "</relation>\n");
+    }
+  }
+  xml << nodes.str() << ways.str() << rels.str() << "</osm>\n";
+  return xml.str();
+}
+
+// The valley stop lies on node 1; the hut at node 3, 2 km north. The direct
+// way 1-2-3 (2.0 km) carries the tags of each case; the detour 1-4-3 (2.5 km)
+// is a plain path.
+const std::string kValley =
+    "n 1 47.000 11.000 ele=1000\n"
+    "n 2 47.009 11.000\n"
+    "n 3 47.018 11.000 ele=2000\n"
+    "n 4 47.009 11.010\n"
+    "n 9 47.018 11.000 tourism=alpine_hut name=Alphütte ele=2000\n"
+    "w 21 1,4,3 highway=path\n";
+
+struct Result {
+  std::string walks;  // one line a walk
+  HutImportSummary summary;
+  Dataset data;
+};
+
+Result Import(const std::string& map, const HutImportOptions& options = {},
+              std::vector<StationStop> stops = {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}) {
+  Result r;
+  r.data = test::LoadFixture("huts");
+  const OsmExtract x = ReadOsmXml(Osm(map), options.read);
+  r.summary = AttachExtractHuts(r.data, stops, x, options);
+  const Dataset& d = r.data;
+  for (std::uint32_t e = 0; e < d.EdgeCount(); ++e) {
+    const HutEdge& h = d.hutEdges[e];
+    const std::string other = d.IsHutNode(h.to) ? d.hutNames[d.HutOfNode(h.to)]
+                                                : StationName(d, StationOfNode(h.to));
+    r.walks += d.hutNames[d.HutOfNode(h.from)] + " <- " + other + ": " +
+               std::to_string(h.distance) + " hm, +" + std::to_string(h.ascent) + " -" +
+               std::to_string(h.descent) + " " + GradeName(WalkGrade(d, EdgeNo{e})) + "\n";
+  }
+  std::vector<std::string> failures;
+  for (const auto& f : CheckDataset(d)) failures.push_back(f.ToString());
+  EXPECT_EQ(failures, std::vector<std::string>{}) << "check of the imported data set";
+  return r;
+}
+
+TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
+  struct Case {
+    const char* what;
+    const char* directTags;
+    const char* walk;
+  };
+  const Case cases[] = {
+      {"a plain path is the shortest", "highway=path", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"a track", "highway=track", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"a small road", "highway=unclassified", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"private", "highway=track access=private", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"no access", "highway=path access=no", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"walkers allowed on a private road", "highway=service access=private foot=yes",
+       "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"foot=no", "highway=path foot=no", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"via ferrata", "highway=via_ferrata", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"a motorway", "highway=motorway", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"T3 is kept", "highway=path sac_scale=demanding_mountain_hiking",
+       "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T3\n"},
+      {"T4 is above the limit", "highway=path sac_scale=alpine_hiking",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Import(kValley + "w 20 1,2,3 " + c.directTags + "\n");
+    EXPECT_EQ(r.walks, c.walk) << c.what;
+  }
+  HutImportOptions t4;
+  t4.read.maxGrade = 4;
+  EXPECT_EQ(Import(kValley + "w 20 1,2,3 highway=path sac_scale=alpine_hiking\n", t4).walks,
+            "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T4\n");
+  const Result r = Import(kValley + "w 20 1,2,3 highway=path access=private\n");
+  EXPECT_EQ(r.summary.waysLeftOut.at("access=private"), 1u);
+}
+
+TEST(OsmImport, TheHardestGradeAlongTheWalkIsKept) {
+  const Result r = Import(
+      "n 1 47.000 11.000\nn 2 47.009 11.000\nn 3 47.018 11.000\n"
+      "n 9 47.018 11.000 tourism=wilderness_hut name=Biwak\n"
+      "w 20 1,2 highway=path sac_scale=hiking\nw 21 2,3 highway=path sac_scale=mountain_hiking\n");
+  EXPECT_EQ(r.walks, "Biwak <- Bischofshofen: 20 hm, +0 -0 T2\n");
+  EXPECT_EQ(HutSiteOf(r.data, 0).kind, HutKind::kUnstaffed);
+  EXPECT_EQ(r.summary.walksWithoutHeight, 1u);
+}
+
+// Stop 1 lies 250 m east of the path, stop 3 400 m: only the first snaps,
+// and the walk counts its way to the path.
+TEST(OsmImport, StopsSnapOntoTheNearestPathWithinTheDistance) {
+  const double east250 = 250 / (111195 * std::cos(47 * 3.14159265358979 / 180));
+  const Result r = Import(kValley, {},
+                          {{StationNo{1}, GeoPoint::FromDegrees(47.009, 11.010 + east250)},
+                           {StationNo{3}, GeoPoint::FromDegrees(47.009, 11.010 + 1.6 * east250)}});
+  EXPECT_EQ(r.walks, "Alphütte <- Bischofshofen: 15 hm, +0 -0 \n");
+  EXPECT_EQ(r.summary.stationsNotSnapped, std::vector<std::string>{"Mühlbach am Hochkönig"});
+  HutImportOptions wide;
+  wide.network.snapMetres = 500;
+  EXPECT_EQ(Import(kValley, wide,
+                   {{StationNo{3}, GeoPoint::FromDegrees(47.009, 11.010 + 1.6 * east250)}})
+                .walks,
+            "Alphütte <- Mühlbach am Hochkönig: 17 hm, +0 -0 \n");
+}
+
+// Station - Unterhütte - Oberhütte on one path, a second station beyond the
+// valley one: the upper hut reaches the stations only through the lower, and
+// both stations are kept for the lower hut.
+TEST(OsmImport, WalksEndAtTheFirstHutSoTheRouteTextShowsTheChain) {
+  const Result r = Import(
+      "n 1 47.000 11.000 ele=1000\nn 2 47.009 11.000 ele=1500\nn 3 47.018 11.000 ele=2000\n"
+      "n 5 46.991 11.000 ele=900\n"
+      "n 8 47.009 11.000 tourism=alpine_hut name=Unterhütte ele=1500\n"
+      "n 9 47.018 11.000 tourism=alpine_hut name=Oberhütte ele=2000\n"
+      "w 20 5,1,2,3 highway=path\n",
+      {},
+      {{StationNo{1}, GeoPoint::FromDegrees(47, 11)},
+       {StationNo{3}, GeoPoint::FromDegrees(46.991, 11)}});
+  EXPECT_EQ(r.walks,
+            "Oberhütte <- Unterhütte: 10 hm, +500 -0 \n"
+            "Unterhütte <- Bischofshofen: 10 hm, +500 -0 \n"
+            "Unterhütte <- Oberhütte: 10 hm, +0 -500 \n"
+            "Unterhütte <- Mühlbach am Hochkönig: 20 hm, +600 -0 \n");
+  EXPECT_EQ(r.summary.walksBetweenHuts, 2u);
+  EXPECT_EQ(r.summary.stationsPerHutMax, 2u);
+  // The stored path of the upper hut's walk starts at the lower hut and ends at its own.
+  const auto path = WalkPathPoints(r.data, EdgeNo{0});
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_EQ(path.front().at, GeoPoint::FromDegrees(47.009, 11));
+  EXPECT_EQ(path.back().at, GeoPoint::FromDegrees(47.018, 11));
+}
+
+TEST(OsmImport, UnnamedHutsAreCountedAndAreasLieAtTheirCentre) {
+  const Result r = Import(
+      "n 1 47.000 11.000\nn 2 47.018 11.000\n"
+      "n 3 47.0179 10.9999\nn 4 47.0179 11.0001\nn 5 47.0181 11.0001\nn 6 47.0181 10.9999\n"
+      "n 7 46.9999 10.9999\nn 8 46.9999 11.0001\nn 10 47.0001 11.0001\nn 11 47.0001 10.9999\n"
+      "n 12 47.009 11.000 tourism=alpine_hut\n"
+      "w 20 1,2 highway=path\n"
+      "w 30 3,4,5,6,3 building=yes tourism=alpine_hut name=Flächenhütte ele=2000\n"
+      "w 31 7,8,10,11,7 building=yes\n"
+      "r 40 31 type=multipolygon tourism=wilderness_hut name:de=Talbiwak\n");
+  EXPECT_EQ(r.walks,
+            "Flächenhütte <- Bischofshofen: 20 hm, +0 -0 \n"
+            "Flächenhütte <- Talbiwak: 20 hm, +0 -0 \n"
+            "Talbiwak <- Bischofshofen: 0 hm, +0 -0 \n"
+            "Talbiwak <- Flächenhütte: 20 hm, +0 -0 \n");
+  EXPECT_EQ(r.summary.hutsUnnamed, 1u);
+  EXPECT_EQ(HutSiteOf(r.data, 0).at, GeoPoint::FromDegrees(47.018, 11));
+  EXPECT_EQ(HutSiteOf(r.data, 0).height, 2000);
+  EXPECT_EQ(HutSiteOf(r.data, 1).at, GeoPoint::FromDegrees(47, 11));
+}
+
+TEST(OsmImport, LongNamesAreCutAtAWordAndTheSourceIsNamed) {
+  const Result r = Import(kValley +
+                          "n 8 47.009 11.010 tourism=alpine_hut "
+                          "name=Sektion_Oberösterreich_Schutzhaus_am_Großen_Priel\n"
+                          "w 20 1,2,3 highway=path\n");
+  EXPECT_EQ(r.data.hutNames,
+            (std::vector<std::string>{"Alphütte", "Sektion Oberösterreich Schutzhaus am"}));
+  EXPECT_NE(r.data.info.name.find("© OpenStreetMap-Mitwirkende, ODbL"), std::string::npos);
+  ASSERT_FALSE(r.summary.notes.empty());
+}
+
+TEST(OsmImport, WithoutAReachableHutNothingIsAttached) {
+  Dataset d = test::LoadFixture("huts");
+  const Dataset before = d;
+  const OsmExtract x = ReadOsmXml(Osm("n 1 47.000 11.000\nn 2 47.018 11.000\n"
+                                      "n 9 48 11 tourism=alpine_hut name=Fern\n"
+                                      "w 20 1,2 highway=path\n"),
+                                  {});
+  EXPECT_THROW(AttachExtractHuts(d, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, x, {}),
+               DataError);
+  EXPECT_EQ(d.hutNames, before.hutNames);
+  EXPECT_THROW(ReadOsmXml("<osm><node id='1' lat='x'", {}), DataError);
+}
+
+TEST(OsmImport, ClimbFilter) {
+  struct Case {
+    std::vector<double> heights;
+    double ascent, descent;
+  };
+  const Case cases[] = {
+      {{1000, 1100, 1200}, 200, 0},
+      {{1000, 1004, 998, 1003, 999, 1100}, 100, 0},  // bumps below 10 m are noise
+      {{1000, 1050, 1000}, 50, 50},
+      {{1000, 1006}, 6, 0},  // the rest at the end counts
+      {{1200, 1000, 1030, 900}, 30, 330},
+  };
+  for (const Case& c : cases) {
+    const Climbs k = FilteredClimbs(c.heights);
+    EXPECT_DOUBLE_EQ(k.ascent, c.ascent);
+    EXPECT_DOUBLE_EQ(k.descent, c.descent);
+    EXPECT_DOUBLE_EQ(k.ascent - k.descent, c.heights.back() - c.heights.front());
+  }
+  EXPECT_FALSE(FilteredClimbs({1000}).known);
+}
+
+// A made-up 3-arc-second tile: the height rises 1 m per cell northwards
+// (about 92.6 m), with a 3 m ripple on every other column.
+TEST(OsmImport, HeightsComeFromTheTileWhenThereIsOne) {
+  test::TempDir dir;
+  {
+    std::ofstream tile(dir.path() / "N47E011.hgt", std::ios::binary);
+    for (int row = 0; row < 1201; ++row) {
+      for (int col = 0; col < 1201; ++col) {
+        const int h = 2000 - row + (col % 2) * 3;
+        tile.put(static_cast<char>(h >> 8)).put(static_cast<char>(h & 0xFF));
+      }
+    }
+  }
+  HutImportOptions o;
+  o.dem = dir.path();
+  const Result r = Import(kValley + "w 20 1,2,3 highway=path\n", o);
+  // 47.000 lies at row 1200 (height 800), 47.018 at row 1178.4 (821.6): up 22 m,
+  // the ripple filtered out; the tags (1000, 2000) lose against the tile.
+  EXPECT_EQ(r.walks, "Alphütte <- Bischofshofen: 20 hm, +22 -0 \n");
+  EXPECT_EQ(HutSiteOf(r.data, 0).height, 2000) << "the hut keeps its own ele";
+}
+
+}  // namespace
+}  // namespace pendlix::osm

@@ -1,0 +1,250 @@
+// The hut import on the real extracts of PENDLIX_REALDATA_DIR (osm/):
+// Liechtenstein end to end through pendlix-data with a small timetable on the
+// real stop positions, and Andorra with its SRTM tile. Skipped when absent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <queue>
+#include <set>
+
+#include "data/binary_form.hpp"
+#include "data/lookup.hpp"
+#include "tests/data/fixtures.hpp"
+#include "tools/gtfs/zip_archive.hpp"
+#include "tools/osm/osm_huts.hpp"
+
+namespace pendlix::osm {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OsmDir() { return fs::path(PENDLIX_REALDATA) / "osm"; }
+
+#define SKIP_WITHOUT(file)                                                                  \
+  if (!fs::exists(OsmDir() / (file))) {                                                     \
+    GTEST_SKIP() << "real extract " << (OsmDir() / (file)) << " is absent (set PENDLIX_REALDATA_DIR)"; \
+  }
+
+// A shortest foot path over the ways the import keeps, found here without the
+// import's network: straight from a to the nearest point of any way, along the
+// ways, and straight on to b from the nearest point of a way to b.
+double ShortestFootPath(const OsmExtract& x, GeoPoint a, GeoPoint b) {
+  const std::size_t n = x.nodeAt.size();
+  std::vector<std::vector<std::pair<std::uint32_t, double>>> adj(n);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> segments;
+  for (std::size_t w = 0; w < x.WayCount(); ++w) {
+    for (std::uint32_t k = x.wayStart[w]; k + 1 < x.wayStart[w + 1]; ++k) {
+      const std::uint32_t u = x.wayNodes[k], v = x.wayNodes[k + 1];
+      if (!x.nodeAt[u].Known() || !x.nodeAt[v].Known()) continue;
+      const double m = GeoDistanceMetres(x.nodeAt[u], x.nodeAt[v]);
+      adj[u].emplace_back(v, m);
+      adj[v].emplace_back(u, m);
+      segments.emplace_back(u, v);
+    }
+  }
+  // The nearest points of all segments (where ways cross without a common
+  // node, several at the same distance): their ends, with the metres to each
+  // from p (straight to the point, then along the segment).
+  auto snap = [&](GeoPoint p) {
+    const double kx = 111195 * std::cos(p.LatDegrees() * 3.14159265358979 / 180), ky = 111195;
+    double best = 1e18;
+    std::vector<std::pair<std::uint32_t, double>> ends;
+    for (const auto& [u, v] : segments) {
+      const double ax = (x.nodeAt[u].LonDegrees() - p.LonDegrees()) * kx,
+                   ay = (x.nodeAt[u].LatDegrees() - p.LatDegrees()) * ky;
+      const double bx = (x.nodeAt[v].LonDegrees() - p.LonDegrees()) * kx,
+                   by = (x.nodeAt[v].LatDegrees() - p.LatDegrees()) * ky;
+      const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0;
+      const double off = std::hypot(ax + t * dx, ay + t * dy), len = std::sqrt(len2);
+      if (off < best - 1) ends.clear();
+      if (off < best + 1) {
+        best = std::min(best, off);
+        ends.emplace_back(u, off + t * len);
+        ends.emplace_back(v, off + (1 - t) * len);
+      }
+    }
+    return ends;
+  };
+  std::vector<double> dist(n, 1e18);
+  using E = std::pair<double, std::uint32_t>;
+  std::priority_queue<E, std::vector<E>, std::greater<>> q;
+  for (const auto& [u, m] : snap(a)) q.emplace(dist[u] = std::min(dist[u], m), u);
+  while (!q.empty()) {
+    const auto [d, u] = q.top();
+    q.pop();
+    if (d > dist[u]) continue;
+    for (const auto& [v, m] : adj[u]) {
+      if (d + m < dist[v]) q.emplace(dist[v] = d + m, v);
+    }
+  }
+  double best = 1e18;
+  for (const auto& [u, m] : snap(b)) best = std::min(best, dist[u] + m);
+  return best;
+}
+
+std::string RunCommand(const std::string& command) {
+  const std::string out = (fs::temp_directory_path() / "pendlix-osm-test.out").string();
+  const int status = std::system((command + " > " + out + " 2>&1").c_str());
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(out);
+  return std::to_string(WEXITSTATUS(status)) + "\n" + text;
+}
+
+TEST(OsmRealData, LiechtensteinListsThePfaelzerHuetteWithTheMalbunStops) {
+  SKIP_WITHOUT("liechtenstein-latest.osm.pbf");
+  const fs::path pbf = OsmDir() / "liechtenstein-latest.osm.pbf";
+  const OsmExtract x = ReadOsmFile(pbf, {});
+  // A timetable on the real stop positions: one bus from Schaan up to Malbun.
+  const std::vector<std::string> line = {"Schaan Bahnhof", "Vaduz Post", "Steg Hotel",
+                                         "Bergbahnen",     "Malbun Zentrum", "Jöraboda"};
+  test::TempDir dir;
+  const fs::path feed = dir.path() / "feed";
+  fs::create_directories(feed);
+  std::ofstream(feed / "agency.txt") << "agency_id,agency_name,agency_url,agency_timezone\n"
+                                        "LB,LIEmobil,https://example.org,Europe/Vaduz\n";
+  std::ofstream(feed / "routes.txt") << "route_id,agency_id,route_short_name,route_type\n"
+                                        "21,LB,21,3\n";
+  std::ofstream(feed / "calendar.txt")
+      << "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20260101,20261231\n";
+  std::ofstream(feed / "trips.txt") << "route_id,service_id,trip_id\n21,all,t1\n";
+  std::ofstream stops(feed / "stops.txt");
+  stops << "stop_id,stop_name,stop_lat,stop_lon\n" << std::setprecision(10);
+  std::ofstream times(feed / "stop_times.txt");
+  times << "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+  std::map<std::string, GeoPoint> at;
+  for (std::size_t i = 0; i < x.stops.size(); ++i) {
+    const OsmStop& s = x.stops[i];
+    if (std::find(line.begin(), line.end(), s.name) == line.end() || at.count(s.name)) continue;
+    at[s.name] = s.at;
+    stops << "s" << i << "," << s.name << "," << s.at.LatDegrees() << "," << s.at.LonDegrees() << "\n";
+    const auto seq = std::find(line.begin(), line.end(), s.name) - line.begin();
+    times << "t1,08:" << 10 + seq * 5 << ":00,08:" << 10 + seq * 5 << ":00,s" << i << "," << seq << "\n";
+  }
+  stops.close();
+  times.close();
+  ASSERT_EQ(at.size(), line.size()) << "the extract names every stop of the line";
+
+  const fs::path out = dir.path() / "li.pdx";
+  const std::string result = RunCommand(std::string(PENDLIX_DATA_TOOL) + " import-gtfs " + feed.string() +
+                                 " --date 2026-06-01 --huts-osm " + pbf.string() +
+                                 " --out-binary " + out.string());
+  ASSERT_TRUE(result.starts_with("0\n")) << result;
+  EXPECT_NE(result.find("Huts from OpenStreetMap"), std::string::npos) << result;
+  const Dataset d = LoadDatasetFile(out);
+  EXPECT_NE(d.info.name.find("© OpenStreetMap-Mitwirkende, ODbL"), std::string::npos);
+  // Without a tile the walks up from the valley have too few height tags to
+  // count their climbs; the summary says so.
+  EXPECT_NE(result.find("without heights"), std::string::npos) << result;
+  const auto hut = std::find(d.hutNames.begin(), d.hutNames.end(), "Pfälzer Hütte");
+  ASSERT_NE(hut, d.hutNames.end());
+  const auto k = static_cast<std::uint32_t>(hut - d.hutNames.begin());
+  std::map<std::string, const HutEdge*> toStation;
+  for (const HutEdge& e : d.hutEdges) {
+    if (e.from == d.NodeOfHut(k) && !d.IsHutNode(e.to))
+      toStation[StationName(d, StationOfNode(e.to))] = &e;
+  }
+  for (const char* malbun : {"Malbun Zentrum", "Jöraboda", "Bergbahnen"}) {
+    ASSERT_TRUE(toStation.count(malbun)) << malbun;
+    const HutEdge& e = *toStation[malbun];
+    const double reference = ShortestFootPath(x, HutSiteOf(d, k).at, at[malbun]);
+    const auto path = WalkPathPoints(d, EdgeNo{static_cast<std::uint32_t>(&e - d.hutEdges.data())});
+    double along = 0;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) along += GeoDistanceMetres(path[i].at, path[i + 1].at);
+    EXPECT_NEAR(e.distance * 100.0, reference, 100 + 0.02 * reference) << malbun;
+    // The stored path, simplified to within 10 m, cuts the corners of the
+    // switchbacks a little but follows the walk.
+    EXPECT_GT(along, 0.9 * reference) << malbun;
+    EXPECT_LT(along, reference + 100) << malbun;
+    ASSERT_GE(path.size(), 3u);
+    EXPECT_EQ(path.front().at, StationSite(d, StationOfNode(e.to)));
+    EXPECT_EQ(path.back().at, HutSiteOf(d, k).at);
+  }
+}
+
+// Independent of the import: the tile's heights, bilinear between cells.
+class Tile {
+ public:
+  explicit Tile(const fs::path& zip) {
+    std::ifstream in(zip, std::ios::binary);
+    const gtfs::ZipArchive z(std::string((std::istreambuf_iterator<char>(in)), {}), zip.string());
+    bytes_ = z.Read(*z.Find("N42E001.hgt"));
+  }
+  double At(GeoPoint p) const {
+    const double row = (43 - p.LatDegrees()) * 1200, col = (p.LonDegrees() - 1) * 1200;
+    const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
+    const double fr = row - static_cast<double>(r), fc = col - static_cast<double>(c);
+    return (Cell(r, c) * (1 - fc) + Cell(r, c + 1) * fc) * (1 - fr) +
+           (Cell(r + 1, c) * (1 - fc) + Cell(r + 1, c + 1) * fc) * fr;
+  }
+
+ private:
+  double Cell(std::size_t r, std::size_t c) const {
+    const std::size_t i = 2 * (r * 1201 + c);
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes_[i]) << 8 |
+                                     static_cast<std::uint8_t>(bytes_[i + 1]));
+  }
+  std::string bytes_;
+};
+
+TEST(OsmRealData, AndorraClimbsAgreeWithTheTile) {
+  SKIP_WITHOUT("andorra.osm.pbf");
+  SKIP_WITHOUT("N42E001.hgt.zip");
+  // Stops in the villages below the refuges.
+  const std::vector<std::pair<const char*, GeoPoint>> villages = {
+      {"Arinsal", GeoPoint::FromDegrees(42.5722, 1.4847)},
+      {"El Serrat", GeoPoint::FromDegrees(42.6186, 1.5394)},
+      {"Soldeu", GeoPoint::FromDegrees(42.5770, 1.6676)},
+      {"Canillo", GeoPoint::FromDegrees(42.5671, 1.5987)},
+      {"Ordino", GeoPoint::FromDegrees(42.5558, 1.5331)},
+  };
+  Dataset d = test::LoadFixture("huts");
+  std::vector<StationStop> stops;
+  for (std::uint32_t i = 0; i < villages.size() && i + 1 < d.stations.size(); ++i)
+    stops.push_back({StationNo{i + 1}, villages[i].second});
+  HutImportOptions o;
+  o.dem = OsmDir();
+  const HutImportSummary s = AttachOsmHuts(d, stops, OsmDir() / "andorra.osm.pbf", o);
+  EXPECT_GE(s.hutsKept, 3u);
+  EXPECT_EQ(s.walksWithoutHeight, 0u);
+  const Tile tile(OsmDir() / "N42E001.hgt.zip");
+  std::size_t checked = 0;
+  for (std::uint32_t e = 0; e < d.EdgeCount(); ++e) {
+    const HutEdge& h = d.hutEdges[e];
+    const auto path = WalkPathPoints(d, EdgeNo{e});
+    ASSERT_GE(path.size(), 2u);
+    // Up minus down is the height difference of the ends on the tile.
+    const double net = tile.At(path.back().at) - tile.At(path.front().at);
+    EXPECT_NEAR(h.ascent - h.descent, net, 25) << d.hutNames[d.HutOfNode(h.from)] << " edge " << e;
+    // And the climbs are those of the tile along the path: samples 30 m
+    // apart, a rise or fall counted once it reaches 10 m (docs/gtfs.md).
+    double up = 0, down = 0, ref = tile.At(path.front().at), last = ref;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      const double len = GeoDistanceMetres(path[i].at, path[i + 1].at);
+      const int steps = std::max(1, static_cast<int>(std::ceil(len / 30)));
+      for (int k = 1; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        last = tile.At({static_cast<std::int32_t>(path[i].at.lat + t * (path[i + 1].at.lat - path[i].at.lat)),
+                        static_cast<std::int32_t>(path[i].at.lon + t * (path[i + 1].at.lon - path[i].at.lon))});
+        if (last - ref >= 10) up += last - ref, ref = last;
+        if (ref - last >= 10) down += ref - last, ref = last;
+      }
+    }
+    (last > ref ? up : down) += std::fabs(last - ref);
+    EXPECT_NEAR(h.ascent, up, 20 + 0.05 * up) << "edge " << e;
+    EXPECT_NEAR(h.descent, down, 20 + 0.05 * down) << "edge " << e;
+    ++checked;
+  }
+  EXPECT_GT(checked, 5u);
+}
+
+}  // namespace
+}  // namespace pendlix::osm

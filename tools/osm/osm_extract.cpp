@@ -1,0 +1,320 @@
+#include "tools/osm/osm_extract.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <osmium/handler.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/osm/node.hpp>
+#include <osmium/osm/relation.hpp>
+#include <osmium/osm/way.hpp>
+#include <osmium/visitor.hpp>
+#include <unordered_map>
+
+#include "data/data_error.hpp"
+
+namespace pendlix::osm {
+namespace {
+
+// Ways a person may walk. Paths, footways, tracks and steps are made for it;
+// of the roads only the small ones that a hiker walks along to reach a stop.
+// Bigger roads count only where they are marked for walkers (foot=yes, ...).
+constexpr std::array<std::string_view, 14> kWalkableHighways = {
+    "path",       "footway",     "track",       "steps",  "bridleway",
+    "pedestrian", "living_street", "residential", "unclassified", "service",
+    "tertiary",   "tertiary_link", "road",      "cycleway"};
+constexpr std::array<std::string_view, 3> kFootAllowed = {"yes", "designated", "permissive"};
+
+bool In(std::string_view v, auto const& list) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+std::string_view Tag(const osmium::TagList& tags, const char* key) {
+  const char* v = tags[key];
+  return v ? std::string_view(v) : std::string_view();
+}
+
+// Empty when the way is walkable; else why not ("" for a way that is no path
+// at all, which is not counted).
+std::optional<std::string> WalkVerdict(const osmium::TagList& tags, std::uint8_t maxGrade,
+                                       std::uint8_t& grade) {
+  const std::string_view highway = Tag(tags, "highway");
+  if (highway.empty()) return std::string();
+  if (highway == "via_ferrata") return std::string("highway=via_ferrata");
+  const std::string_view foot = Tag(tags, "foot");
+  const bool footAllowed = In(foot, kFootAllowed);
+  if (!In(highway, kWalkableHighways) && !footAllowed) return std::string();
+  if (highway == "cycleway" && !footAllowed) return std::string();
+  if (foot == "no") return std::string("foot=no");
+  const std::string_view access = Tag(tags, "access");
+  if ((access == "no" || access == "private") && !footAllowed)
+    return "access=" + std::string(access);
+  grade = GradeOfSacScale(Tag(tags, "sac_scale"));
+  if (grade > maxGrade) return "sac_scale above T" + std::to_string(maxGrade);
+  return std::nullopt;
+}
+
+std::optional<HutKind> HutKindOf(const osmium::TagList& tags) {
+  const std::string_view tourism = Tag(tags, "tourism");
+  if (tourism == "alpine_hut") return HutKind::kStaffed;
+  if (tourism == "wilderness_hut") return HutKind::kUnstaffed;
+  return std::nullopt;
+}
+
+bool IsStop(const osmium::TagList& tags) {
+  const std::string_view railway = Tag(tags, "railway"), pt = Tag(tags, "public_transport");
+  return Tag(tags, "highway") == "bus_stop" || railway == "station" || railway == "halt" ||
+         railway == "tram_stop" || pt == "platform" || pt == "stop_position";
+}
+
+std::string HutName(const osmium::TagList& tags) {
+  std::string_view name = Tag(tags, "name");
+  if (name.empty()) name = Tag(tags, "name:de");
+  return std::string(name);
+}
+
+struct AreaHut {
+  OsmHut hut;
+  std::vector<osmium::object_id_type> ways;   // relation: its member ways
+  std::vector<osmium::object_id_type> nodes;  // way: its nodes
+};
+
+class Extractor {
+ public:
+  Extractor(const osmium::io::File& file, std::string name, const ReadOptions& options,
+            const Progress& progress)
+      : file_(file), name_(std::move(name)), options_(options), progress_(progress) {}
+
+  OsmExtract Run() {
+    Pass(osmium::osm_entity_bits::relation, "reading relations",
+         [&](const osmium::OSMObject& o) { Relation(static_cast<const osmium::Relation&>(o)); });
+    std::sort(relationWays_.begin(), relationWays_.end());
+    Pass(osmium::osm_entity_bits::way, "reading ways",
+         [&](const osmium::OSMObject& o) { Way(static_cast<const osmium::Way&>(o)); });
+    IndexNodes();
+    Pass(osmium::osm_entity_bits::node, "reading nodes",
+         [&](const osmium::OSMObject& o) { Node(static_cast<const osmium::Node&>(o)); });
+    PlaceAreas();
+    return std::move(out_);
+  }
+
+ private:
+  template <class Fn>
+  void Pass(osmium::osm_entity_bits::type bits, std::string_view stage, Fn fn) {
+    if (progress_) progress_(stage, 0);
+    osmium::io::Reader reader(file_, bits, osmium::io::read_meta::no);
+    const double size = static_cast<double>(reader.file_size());
+    while (osmium::memory::Buffer buffer = reader.read()) {
+      for (const auto& item : buffer.select<osmium::OSMObject>()) fn(item);
+      if (progress_ && size > 0) progress_(stage, std::min(1.0, static_cast<double>(reader.offset()) / size));
+    }
+    reader.close();
+  }
+
+  void Relation(const osmium::Relation& r) {
+    const auto kind = HutKindOf(r.tags());
+    if (!kind || Tag(r.tags(), "type") != "multipolygon") return;
+    AreaHut a{HutOf(r.tags(), *kind, "relation " + std::to_string(r.id())), {}, {}};
+    if (a.hut.name.empty()) {
+      ++out_.unnamedHuts;
+      return;
+    }
+    for (const auto& m : r.members()) {
+      if (m.type() == osmium::item_type::way) {
+        a.ways.push_back(m.ref());
+        relationWays_.push_back(m.ref());
+      }
+    }
+    relationHuts_.push_back(std::move(a));
+  }
+
+  void Way(const osmium::Way& w) {
+    ++out_.waysRead;
+    std::uint8_t grade = 0;
+    const auto verdict = WalkVerdict(w.tags(), options_.maxGrade, grade);
+    if (!verdict) {
+      for (const auto& n : w.nodes()) wayRefs_.push_back(n.ref());
+      out_.wayStart.push_back(static_cast<std::uint32_t>(wayRefs_.size()));
+      out_.wayGrade.push_back(grade);
+    } else if (!verdict->empty()) {
+      ++out_.waysLeftOut[*verdict];
+    }
+    if (const auto kind = HutKindOf(w.tags())) {
+      AreaHut a{HutOf(w.tags(), *kind, "way " + std::to_string(w.id())), {}, {}};
+      if (a.hut.name.empty()) {
+        ++out_.unnamedHuts;
+      } else {
+        for (const auto& n : w.nodes()) a.nodes.push_back(n.ref());
+        wayHuts_.push_back(std::move(a));
+      }
+    }
+    if (std::binary_search(relationWays_.begin(), relationWays_.end(), w.id())) {
+      auto& refs = memberNodes_[w.id()];
+      for (const auto& n : w.nodes()) refs.push_back(n.ref());
+    }
+  }
+
+  // Every node that a kept way or a hut area needs, sorted, so that a node is
+  // found by its id in the node pass and kept ways hold dense indices.
+  void IndexNodes() {
+    ids_ = wayRefs_;
+    for (const AreaHut& a : wayHuts_) ids_.insert(ids_.end(), a.nodes.begin(), a.nodes.end());
+    for (const auto& [way, refs] : memberNodes_) ids_.insert(ids_.end(), refs.begin(), refs.end());
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+    if (ids_.size() >= kNone32) throw DataError(name_ + ": too many nodes on walkable ways");
+    out_.wayNodes.reserve(wayRefs_.size());
+    for (osmium::object_id_type ref : wayRefs_) out_.wayNodes.push_back(IndexOf(ref));
+    std::vector<osmium::object_id_type>().swap(wayRefs_);
+    out_.nodeAt.assign(ids_.size(), GeoPoint{});
+    out_.nodeEle.assign(ids_.size(), kNoHeight);
+  }
+
+  std::uint32_t IndexOf(osmium::object_id_type id) const {
+    const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return it != ids_.end() && *it == id ? static_cast<std::uint32_t>(it - ids_.begin()) : kNone32;
+  }
+
+  void Node(const osmium::Node& n) {
+    const osmium::Location loc = n.location();
+    if (const auto kind = HutKindOf(n.tags())) {
+      OsmHut hut = HutOf(n.tags(), *kind, "node " + std::to_string(n.id()));
+      if (hut.name.empty()) {
+        ++out_.unnamedHuts;
+      } else if (!loc.valid()) {
+        ++out_.hutsWithoutPlace;
+      } else {
+        hut.at = {loc.y(), loc.x()};
+        out_.huts.push_back(std::move(hut));
+      }
+    }
+    if (loc.valid() && IsStop(n.tags())) {
+      std::string name(Tag(n.tags(), "name"));
+      if (!name.empty()) out_.stops.push_back({std::move(name), {loc.y(), loc.x()}, ParseEle(Tag(n.tags(), "ele"))});
+    }
+    // Files list nodes by ascending id, so the cursor mostly just steps on;
+    // a file in another order falls back to a search.
+    if (cursor_ < ids_.size() && ids_[cursor_] < n.id()) {
+      cursor_ = static_cast<std::size_t>(
+          std::lower_bound(ids_.begin() + static_cast<std::ptrdiff_t>(cursor_), ids_.end(), n.id()) -
+          ids_.begin());
+    }
+    std::size_t at = cursor_;
+    if (at >= ids_.size() || ids_[at] != n.id()) {
+      at = IndexOf(n.id());
+      if (at == kNone32) return;
+    }
+    if (loc.valid()) out_.nodeAt[at] = {loc.y(), loc.x()};
+    out_.nodeEle[at] = ParseEle(Tag(n.tags(), "ele"));
+  }
+
+  // Areas lie at the centre of the bounding box of their nodes.
+  void PlaceAreas() {
+    auto place = [&](AreaHut& a, const std::vector<osmium::object_id_type>& nodes) {
+      std::int64_t minLat = INT64_MAX, maxLat = INT64_MIN, minLon = INT64_MAX, maxLon = INT64_MIN;
+      for (auto ref : nodes) {
+        const std::uint32_t i = IndexOf(ref);
+        if (i == kNone32 || !out_.nodeAt[i].Known()) continue;
+        const GeoPoint p = out_.nodeAt[i];
+        minLat = std::min<std::int64_t>(minLat, p.lat), maxLat = std::max<std::int64_t>(maxLat, p.lat);
+        minLon = std::min<std::int64_t>(minLon, p.lon), maxLon = std::max<std::int64_t>(maxLon, p.lon);
+      }
+      if (minLat > maxLat) {
+        ++out_.hutsWithoutPlace;
+        return;
+      }
+      a.hut.at = {static_cast<std::int32_t>((minLat + maxLat) / 2),
+                  static_cast<std::int32_t>((minLon + maxLon) / 2)};
+      out_.huts.push_back(std::move(a.hut));
+    };
+    for (AreaHut& a : wayHuts_) place(a, a.nodes);
+    for (AreaHut& a : relationHuts_) {
+      std::vector<osmium::object_id_type> nodes;
+      for (auto way : a.ways) {
+        const auto it = memberNodes_.find(way);
+        if (it != memberNodes_.end()) nodes.insert(nodes.end(), it->second.begin(), it->second.end());
+      }
+      place(a, nodes);
+    }
+  }
+
+  static OsmHut HutOf(const osmium::TagList& tags, HutKind kind, std::string source) {
+    OsmHut h;
+    h.name = HutName(tags);
+    h.ele = ParseEle(Tag(tags, "ele"));
+    h.kind = kind;
+    h.source = std::move(source);
+    return h;
+  }
+
+  const osmium::io::File& file_;
+  std::string name_;
+  const ReadOptions& options_;
+  const Progress& progress_;
+  OsmExtract out_;
+  std::vector<AreaHut> relationHuts_, wayHuts_;
+  std::vector<osmium::object_id_type> relationWays_;  // member ways of hut relations, sorted
+  std::unordered_map<osmium::object_id_type, std::vector<osmium::object_id_type>> memberNodes_;
+  std::vector<osmium::object_id_type> wayRefs_;  // node ids of the kept ways, in way order
+  std::vector<osmium::object_id_type> ids_;      // every node needed, ascending
+  std::size_t cursor_ = 0;
+};
+
+OsmExtract Extract(const osmium::io::File& file, const std::string& name,
+                   const ReadOptions& options, const Progress& progress) {
+  try {
+    return Extractor(file, name, options, progress).Run();
+  } catch (const DataError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // libosmium reports a broken file with its own exceptions.
+    throw DataError(name + ": cannot read the OpenStreetMap data (" + e.what() + ")");
+  }
+}
+
+}  // namespace
+
+std::uint8_t GradeOfSacScale(std::string_view value) {
+  static constexpr std::array<std::string_view, 6> kScale = {
+      "hiking",        "mountain_hiking",         "demanding_mountain_hiking",
+      "alpine_hiking", "demanding_alpine_hiking", "difficult_alpine_hiking"};
+  const auto it = std::find(kScale.begin(), kScale.end(), value);
+  return it == kScale.end() ? 0 : static_cast<std::uint8_t>(it - kScale.begin() + 1);
+}
+
+std::int16_t ParseEle(std::string_view value) {
+  double m = 0;
+  const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), m);
+  if (value.empty() || ec != std::errc()) return kNoHeight;
+  std::string_view rest(ptr, static_cast<std::size_t>(value.data() + value.size() - ptr));
+  while (rest.starts_with(' ')) rest.remove_prefix(1);
+  if (!rest.empty() && rest != "m") return kNoHeight;
+  if (!(m >= -500 && m <= 9000)) return kNoHeight;
+  return static_cast<std::int16_t>(std::lround(m));
+}
+
+OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& options,
+                       const Progress& progress) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    throw DataError(file.string() + ": no such OpenStreetMap file");
+  }
+  try {
+    const osmium::io::File f(file.string());
+    return Extract(f, file.string(), options, progress);
+  } catch (const DataError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DataError(file.string() + ": not an OpenStreetMap file (" + e.what() + ")");
+  }
+}
+
+OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options) {
+  const osmium::io::File f(xml.data(), xml.size(), "osm");
+  return Extract(f, "OSM XML", options, {});
+}
+
+}  // namespace pendlix::osm

@@ -1,0 +1,316 @@
+#include "tools/osm/osm_huts.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "data/cp1252.hpp"
+#include "data/data_error.hpp"
+#include "data/lookup.hpp"
+#include "data/names.hpp"
+#include "tools/gtfs/build_dataset.hpp"
+
+namespace pendlix::osm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint16_t Word(double v) {
+  return static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 0xFFFEL));
+}
+
+// Hut names fit the list: cut at a word boundary, and a name that another
+// hut already has gets " (2)", " (3)", ... as station names do.
+std::vector<std::string> ListNames(const std::vector<std::string>& raw,
+                                   std::vector<std::string>& notes) {
+  std::vector<std::string> names;
+  std::map<std::string, int> seen;
+  for (const std::string& r : raw) {
+    std::string name = gtfs::ShortenName(r, kMaxHutNameLength);
+    if (name != r) notes.push_back("hut '" + r + "' is listed as '" + name + "'");
+    const int n = ++seen[NameSortKey(name)];
+    if (n > 1) {
+      const std::string suffix = " (" + std::to_string(n) + ")";
+      std::string base = gtfs::ShortenName(name, kMaxHutNameLength - suffix.size());
+      notes.push_back("a second hut named '" + name + "' is listed as '" + base + suffix + "'");
+      name = base + suffix;
+      ++seen[NameSortKey(name)];
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::string Csv(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string q = "\"";
+  for (char c : field) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+std::string Degrees(std::int32_t v) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(7) << v / kCoordinateUnitsPerDegree;
+  return s.str();
+}
+
+}  // namespace
+
+std::vector<StationStop> StopsOfDataset(const Dataset& d) {
+  std::vector<StationStop> stops;
+  for (std::uint32_t s = 1; s < d.geometry.stationSites.size(); ++s) {
+    if (d.geometry.stationSites[s].Known()) stops.push_back({StationNo{s}, d.geometry.stationSites[s]});
+  }
+  return stops;
+}
+
+HutImportSummary AttachOsmHuts(Dataset& d, const std::vector<StationStop>& stops,
+                               const fs::path& osmFile, const HutImportOptions& options,
+                               const Progress& progress) {
+  const OsmExtract extract = ReadOsmFile(osmFile, options.read, progress);
+  return AttachExtractHuts(d, stops, extract, options, progress);
+}
+
+HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& stops,
+                                   const OsmExtract& x, const HutImportOptions& options,
+                                   const Progress& progress) {
+  HutImportSummary sum;
+  sum.hutsUnnamed = x.unnamedHuts;
+  sum.hutsWithoutPlace = x.hutsWithoutPlace;
+  sum.waysRead = x.waysRead;
+  sum.waysKept = x.WayCount();
+  sum.waysLeftOut = x.waysLeftOut;
+  std::optional<DemTiles> dem;
+  if (options.dem) dem.emplace(*options.dem);
+
+  std::vector<Place> hutPlaces, stopPlaces;
+  for (std::uint32_t h = 0; h < x.huts.size(); ++h) hutPlaces.push_back({x.huts[h].at, h});
+  for (const StationStop& s : stops) stopPlaces.push_back({s.at, s.station.v});
+  WalkNetwork net(x, hutPlaces, stopPlaces, options.network, progress);
+  sum.networkNodes = net.NodeCount();
+  sum.networkArcs = net.ArcCount();
+  {
+    std::vector<bool> snapped(d.stations.size(), false), has(d.stations.size(), false);
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      const std::uint32_t s = stops[i].station.v;
+      if (s >= d.stations.size()) continue;
+      has[s] = true;
+      if (net.StopSnapped(i)) {
+        snapped[s] = true;
+      } else {
+        ++sum.stopsNotSnapped;
+      }
+    }
+    for (std::uint32_t s = 1; s < d.stations.size(); ++s) {
+      if (has[s] && !snapped[s]) sum.stationsNotSnapped.push_back(StationName(d, StationNo{s}));
+    }
+  }
+
+  // Every hut's walks; a hut without any is left out, and so are the walks
+  // to it (none, as walking is symmetric, but rounding at the reach limit).
+  std::vector<HutWalks> found(x.huts.size());
+  for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
+    if (progress) progress("finding walks", static_cast<double>(h) / static_cast<double>(x.huts.size()));
+    if (!net.HutSnapped(h)) {
+      sum.hutsNotSnapped.push_back(x.huts[h].name);
+      continue;
+    }
+    found[h] = net.WalksOf(h, dem ? &*dem : nullptr);
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
+      auto& walks = found[h].walks;
+      const auto end = std::remove_if(walks.begin(), walks.end(), [&](const Walk& w) {
+        return w.toHut && found[w.other].walks.empty();
+      });
+      changed = changed || end != walks.end();
+      walks.erase(end, walks.end());
+    }
+  }
+  std::vector<std::uint32_t> keptHuts;
+  for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
+    if (!found[h].walks.empty()) {
+      keptHuts.push_back(h);
+    } else if (net.HutSnapped(h)) {
+      sum.hutsWithoutWalk.push_back(x.huts[h].name);
+    }
+  }
+  if (keptHuts.empty()) {
+    throw DataError("no hut of the map data can be reached on foot from a station (" +
+                    std::to_string(x.huts.size()) + " named huts, " + std::to_string(stops.size()) +
+                    " stops)");
+  }
+  if (keptHuts.size() > kMaxHuts) {
+    throw DataError(std::to_string(keptHuts.size()) + " huts, at most " + std::to_string(kMaxHuts) + " fit");
+  }
+
+  // List order by name, as every name list.
+  std::vector<std::string> raw;
+  for (std::uint32_t h : keptHuts) raw.push_back(x.huts[h].name);
+  const std::vector<std::string> names = ListNames(raw, sum.notes);
+  std::vector<std::size_t> order(keptHuts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return NameLess(names[a], names[b]); });
+  std::vector<std::uint32_t> listOf(x.huts.size(), kNone32);
+  for (std::uint32_t k = 0; k < order.size(); ++k) listOf[keptHuts[order[k]]] = k;
+
+  Dataset out = d;
+  out.hutNames.clear();
+  out.hutEdges.clear();
+  WalkGeometry& g = out.geometry;
+  g = WalkGeometry{};
+  // A station lies at the mean of its stops.
+  g.stationSites.assign(d.stations.size(), GeoPoint{});
+  {
+    std::vector<double> lat(d.stations.size()), lon(d.stations.size());
+    std::vector<int> n(d.stations.size());
+    for (const StationStop& s : stops) {
+      if (s.station.v >= d.stations.size() || !s.at.Known()) continue;
+      lat[s.station.v] += s.at.lat;
+      lon[s.station.v] += s.at.lon;
+      ++n[s.station.v];
+    }
+    for (std::size_t s = 1; s < n.size(); ++s) {
+      if (n[s] > 0) {
+        g.stationSites[s] = {static_cast<std::int32_t>(std::lround(lat[s] / n[s])),
+                             static_cast<std::int32_t>(std::lround(lon[s] / n[s]))};
+      }
+    }
+  }
+  std::vector<std::size_t> stationsPerHut;
+  for (std::uint32_t k = 0; k < order.size(); ++k) {
+    const std::uint32_t h = keptHuts[order[k]];
+    const OsmHut& hut = x.huts[h];
+    out.hutNames.push_back(names[order[k]]);
+    HutSite site{hut.at, hut.ele, hut.kind, 0};
+    if (site.height == kNoHeight && dem) {
+      if (auto e = dem->HeightAt(hut.at.LatDegrees(), hut.at.LonDegrees()))
+        site.height = static_cast<std::int16_t>(std::lround(*e));
+    }
+    g.hutSites.push_back(site);
+    HutWalks& hw = found[h];
+    const auto base = static_cast<std::uint32_t>(g.points.size());
+    for (WalkPoint p : hw.tree) {
+      if (p.parent != kNone32) p.parent += base;
+      g.points.push_back(p);
+    }
+    // A hut's walks by length, then by where they lead.
+    std::vector<Walk> walks = hw.walks;
+    auto node = [&](const Walk& w) { return w.toHut ? out.NodeOfHut(listOf[w.other]) : NodeNo{w.other}; };
+    std::stable_sort(walks.begin(), walks.end(), [&](const Walk& a, const Walk& b) {
+      return std::pair(Word(a.metres / 100), node(a).v) < std::pair(Word(b.metres / 100), node(b).v);
+    });
+    std::size_t toStations = 0;
+    for (const Walk& w : walks) {
+      if (out.hutEdges.size() >= kMaxEdges) {
+        throw DataError("more than " + std::to_string(kMaxEdges) +
+                        " walks; narrow the extract or lower the reach");
+      }
+      HutEdge e{};
+      e.from = out.NodeOfHut(k);
+      e.to = node(w);
+      e.distance = Word(w.metres / 100);
+      e.ascent = Word(w.climbs.ascent);
+      e.descent = Word(w.climbs.descent);
+      out.hutEdges.push_back(e);
+      g.walkPaths.push_back({base + w.leaf, w.grade});
+      if (!w.climbs.known) ++sum.walksWithoutHeight;
+      (w.toHut ? sum.walksBetweenHuts : sum.walksToStations) += 1;
+      toStations += w.toHut ? 0 : 1;
+    }
+    stationsPerHut.push_back(toStations);
+    hw = HutWalks{};  // the hut's tree is copied; free it
+  }
+  for (std::uint32_t e = 0; e < out.hutEdges.size(); ++e) {
+    const std::uint32_t k = out.HutOfNode(out.hutEdges[e].from);
+    if (e == 0 || out.hutEdges[e - 1].from != out.hutEdges[e].from) {
+      out.hutEdges[k].firstEdgeOfHut = EdgeNo{e};
+    }
+  }
+  std::sort(stationsPerHut.begin(), stationsPerHut.end());
+  sum.stationsPerHutMedian = stationsPerHut[stationsPerHut.size() / 2];
+  sum.stationsPerHutMax = stationsPerHut.back();
+  sum.hutsKept = out.hutNames.size();
+  sum.pathPoints = g.points.size();
+  const std::string credit(kOsmCredit);
+  if (out.info.name.find(credit) == std::string::npos) {
+    out.info.name += (out.info.name.empty() ? "" : "; ") + std::string("Hütten und Wege ") + credit;
+  }
+  d = std::move(out);
+  return sum;
+}
+
+void WriteHutFolder(const Dataset& d, const fs::path& dir) {
+  auto open = [&](const char* file) {
+    std::ofstream out(dir / file, std::ios::binary | std::ios::trunc);
+    if (!out) throw DataError((dir / file).string() + ": cannot write file");
+    return out;
+  };
+  {
+    auto out = open("huts.csv");
+    out << "name,lat,lon,ele,kind\n";
+    for (std::uint32_t k = 0; k < d.hutNames.size(); ++k) {
+      const HutSite s = HutSiteOf(d, k);
+      out << Csv(d.hutNames[k]) << ',' << (s.at.Known() ? Degrees(s.at.lat) : "") << ','
+          << (s.at.Known() ? Degrees(s.at.lon) : "") << ','
+          << (s.height == kNoHeight ? "" : std::to_string(s.height)) << ','
+          << (s.kind == HutKind::kStaffed ? "staffed" : s.kind == HutKind::kUnstaffed ? "unstaffed" : "")
+          << '\n';
+    }
+    if (!out.flush()) throw DataError((dir / "huts.csv").string() + ": write failed");
+  }
+  auto out = open("hut_edges.csv");
+  out << "hut,other,distance_km,ascent,descent,grade\n";
+  for (std::uint32_t e = 0; e < d.EdgeCount(); ++e) {
+    const HutEdge& h = d.hutEdges[e];
+    // Walks between huts stand in the file once, for both directions.
+    if (d.IsHutNode(h.to) && h.to.v < h.from.v) continue;
+    const std::string other = d.IsHutNode(h.to) ? d.hutNames[d.HutOfNode(h.to)]
+                                                : StationName(d, StationOfNode(h.to));
+    out << Csv(d.hutNames[d.HutOfNode(h.from)]) << ',' << Csv(other) << ',' << h.distance / 10
+        << '.' << h.distance % 10 << ',' << h.ascent << ',' << h.descent << ','
+        << GradeName(WalkGrade(d, EdgeNo{e})) << '\n';
+  }
+  if (!out.flush()) throw DataError((dir / "hut_edges.csv").string() + ": write failed");
+}
+
+void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
+  out << "Huts from OpenStreetMap (" << kOsmCredit << "):\n";
+  out << "  huts:          " << s.hutsKept << " kept";
+  const std::size_t left = s.hutsUnnamed + s.hutsWithoutPlace + s.hutsNotSnapped.size() +
+                           s.hutsWithoutWalk.size();
+  if (left > 0) {
+    out << ", " << left << " left out (" << s.hutsUnnamed << " without a name, "
+        << s.hutsWithoutPlace << " without a place, " << s.hutsNotSnapped.size()
+        << " far from any path, " << s.hutsWithoutWalk.size() << " with no station in reach)";
+  }
+  out << "\n";
+  out << "  walks:         " << s.walksToStations + s.walksBetweenHuts << " ("
+      << s.walksToStations << " to stations, " << s.walksBetweenHuts / 2
+      << " between huts, both ways)";
+  if (s.walksWithoutHeight > 0) out << "; " << s.walksWithoutHeight << " without heights";
+  out << "\n";
+  out << "  stations reached per hut: median " << s.stationsPerHutMedian << ", maximum "
+      << s.stationsPerHutMax << "\n";
+  out << "  ways:          " << s.waysKept << " walkable of " << s.waysRead;
+  for (const auto& [why, n] : s.waysLeftOut) out << "; " << n << " left out (" << why << ")";
+  out << "\n";
+  out << "  network:       " << s.networkNodes << " nodes, " << s.networkArcs / 2
+      << " stretches; " << s.pathPoints << " path points stored\n";
+  auto list = [&](const char* what, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    out << "  " << what << ": " << names.size() << " (";
+    for (std::size_t i = 0; i < names.size() && i < 5; ++i) out << (i ? ", " : "") << names[i];
+    out << (names.size() > 5 ? ", ...)\n" : ")\n");
+  };
+  list("huts farther than the snap distance from a path", s.hutsNotSnapped);
+  list("huts with no station within reach", s.hutsWithoutWalk);
+  list("stations farther than the snap distance from a path", s.stationsNotSnapped);
+  for (const std::string& n : s.notes) out << "Note: " << n << "\n";
+}
+
+}  // namespace pendlix::osm
