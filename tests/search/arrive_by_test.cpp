@@ -11,7 +11,10 @@
 #include <string>
 
 #include "data/builtin.hpp"
+#include "data/clock.hpp"
 #include "data/lookup.hpp"
+#include "huts/hut_search.hpp"
+#include "search/planner.hpp"
 #include "tests/search/arrive_by_oracle.hpp"
 #include "tests/search/fixture.hpp"
 #include "tests/search/random_timetable.hpp"
@@ -185,6 +188,66 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
     r.arriveBy = c.by;
     EXPECT_EQ(ArriveBy(st, scan, r), c.expected) << "by " << c.by;
   }
+}
+
+// Collects the stations the hut search finds.
+class Box final : public DestinationCollector {
+ public:
+  std::vector<std::string> names;
+  void ClearAndSort() override { names.clear(); }
+  void AddUnlessPresent(std::string_view name) override { names.emplace_back(name); }
+};
+
+// The way back from a hut against the same answer worked out station by
+// station: the latest departure home from each station in reach (by forward
+// searches), less its walk down; the latest of these is the time to leave.
+TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
+  Planner planner(LoadBuiltinDataset());
+  Dataset d = LoadBuiltinDataset();
+  SearchState state(d);
+  HutSearch huts(d);
+  const auto& names = d.stationNames;
+  const auto positionOf = [&names](const std::string& name) {
+    return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  int checked = 0;
+  for (const char* homeName : {"Wien HauptBf", "Innsbruck", "Salzburg"}) {
+    const int home = positionOf(homeName);
+    for (int hut = 3; hut < static_cast<int>(d.hutNames.size()); hut += 97) {
+      Box box;
+      huts.FindNearestStation(static_cast<std::uint32_t>(hut), box);
+      std::optional<ScanMinutes> latest;
+      for (const std::string& name : box.names) {
+        if (positionOf(name) == home) continue;
+        const auto walk =
+            huts.WalkingMinutesToStation(StationOfListPosition(d, positionOf(name)),
+                                         WalkDirection::Down);
+        ASSERT_TRUE(walk.has_value());
+        SearchRequest r;
+        r.start = positionOf(name);
+        r.destination = home;
+        r.arriveBy = 2400;
+        const auto t = test::LatestDepartureByForwardSearches(state, r);
+        if (!t || *t < static_cast<ScanMinutes>(*walk)) continue;
+        latest = std::max(latest.value_or(-1), *t - static_cast<ScanMinutes>(*walk));
+      }
+      FakeUi ui;
+      SearchRequest back;
+      back.start = home;
+      back.hut = hut;
+      planner.ReturnFromHut(back, std::nullopt, ui);
+      const std::string log = ui.TakeLog();
+      if (!latest) {
+        EXPECT_TRUE(log.starts_with("[box] ")) << d.hutNames[static_cast<std::size_t>(hut)];
+        continue;
+      }
+      const auto clock = static_cast<std::uint16_t>(*latest / 60 * 100 + *latest % 60);
+      EXPECT_TRUE(log.starts_with("Abmarsch spätestens " + FormatClock(clock) + "\n"))
+          << d.hutNames[static_cast<std::size_t>(hut)] << " to " << homeName << ":\n" << log;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 5);
 }
 
 }  // namespace
