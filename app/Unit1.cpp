@@ -156,6 +156,13 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   gehzeit->setObjectName(QStringLiteral("gehzeit"));
   gehzeit->setGeometry(kPanelOptionSlot);
   AddToRightPanel(gehzeit);
+  ankunft = new TCheckBox(QStringLiteral("Ankunft"), this);
+  ankunft->setObjectName(QStringLiteral("ankunft"));
+  ankunft->setGeometry(kPanelArriveSlot);
+  ankunft->setToolTip(QStringLiteral(
+      "Ankunft bis: die Verbindung, die am spätesten abfährt und rechtzeitig ankommt; "
+      "bei »nur zur Hütte« der Rückweg von der Hütte zum Startort"));
+  AddToRightPanel(ankunft);
   CreateDatasetControls();
   SetTabOrder();
   BindEvents();
@@ -400,9 +407,9 @@ void TForm1::Relayout() {
 }
 
 void TForm1::SetTabOrder() {
-  const QWidget* order[] = {Ortvon,  Ortbis,  Zeit,  Zeitbis, Reisetag, Button2,
-                            huette,  schnell, uebernacht, anext, cnext, gehzeit,
-                            oeffnen, msg,     Button1,    cvb,   alleorte, nurzur};
+  const QWidget* order[] = {Ortvon,  Ortbis,     Zeit,  Zeitbis,  Reisetag, Button2, huette,
+                            schnell, uebernacht, anext, cnext,    gehzeit,  ankunft, oeffnen,
+                            msg,     Button1,    cvb,   alleorte, nurzur};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -410,6 +417,7 @@ void TForm1::SetTabOrder() {
 
 void TForm1::BindEvents() {
   Button2->OnClick = [this] { runClick(); };
+  ankunft->OnClick = [this] { ankunftClick(); };
   Button1->OnClick = [this] { Button1Click(); };
   cvb->OnClick = [this] { cvbClick(); };
   Ortvon->OnKeyDown = [this](std::uint16_t& key) { OrtvonKeyDown(key); };
@@ -552,7 +560,22 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // ---- Input handlers --------------------------------------------------------
 
 void TForm1::runClick() {
-  planner_.Search(Request(), sink_);
+  // In hut mode, arriving by a time means the way back from the hut to the
+  // start box's station.
+  if (ankunft->Checked() && nurzur->Checked() && huette->ItemIndex() >= 0) {
+    planner_.ReturnFromHut(Request(), std::nullopt, sink_);
+  } else {
+    planner_.Search(Request(), sink_);
+  }
+}
+
+void TForm1::ankunftClick() {
+  const bool arrive = ankunft->Checked();
+  Label1->setText(arrive ? QStringLiteral("Ankunft") : QStringLiteral("Abfahrt"));
+  Label9->setText(arrive ? QStringLiteral("bis") : QStringLiteral("zwischen"));
+  for (QWidget* w : std::initializer_list<QWidget*>{Label3, Zeitbis, schnell, anext}) {
+    w->setEnabled(!arrive);
+  }
 }
 
 void TForm1::Button1Click() {
@@ -712,6 +735,11 @@ SearchRequest TForm1::Request() const {
   r.strikeNonDaily = cnext->Checked();
   r.walkTime = gehzeit->Checked();
   if (!planner_.Data().calendar.Empty()) r.date = Reisetag->Day();
+  if (ankunft->Checked()) {
+    r.arriveBy = r.from;
+    r.fastest = false;
+    r.nextDeparture = false;
+  }
   return r;
 }
 

@@ -57,6 +57,12 @@ inline constexpr QRect kPanelOptionSlot{640, 320, 274, 34};
 //   the travel date ("Reisetag", label and field), shown only for a data set
 //   with a calendar; under the options, since it is an input of the search;
 inline constexpr QRect kPanelDateSlot{640, 368, 274, 34};
+//   right of the fifth option, the way back ("Ankunft"): it turns "Abfahrt
+//   zwischen" into "Ankunft bis" and, in hut mode, searches from the hut.
+//   Beside "Gehzeit anzeigen", the other choice a hiker makes for the hut,
+//   and near the time row whose meaning it changes; the only free room of
+//   the panel that takes a short text without moving anything.
+inline constexpr QRect kPanelArriveSlot{924, 320, 110, 34};
 //   a small button ("Fahrplan öffnen …"), level with the foot of the action buttons.
 inline constexpr QRect kPanelButtonSlot{640, 408, 274, 34};
 inline constexpr QRect kRightPanel{600, 0, kDesignWidth - 600, 443};
@@ -91,7 +97,8 @@ class TForm1 : public QWidget {
   TCheckBox* anext;
   TCheckBox* uebernacht;
   TCheckBox* cnext;
-  TCheckBox* gehzeit;  // "Gehzeit anzeigen", on the right-hand panel
+  TCheckBox* gehzeit;     // "Gehzeit anzeigen", on the right-hand panel
+  TCheckBox* ankunft;     // "Ankunft": arrive by the time of "Zeit", on the right-hand panel
   TLabel* LabelReisetag;  // "Reisetag", on the right-hand panel
   TDateEdit* Reisetag;    // the travel date; only for a data set with a calendar
   TButton* oeffnen;       // "Fahrplan öffnen …", on the right-hand panel
@@ -143,6 +150,10 @@ class TForm1 : public QWidget {
 
   // Input handlers.
   void runClick();
+  // "Ankunft" ticked or not: the time row reads "Ankunft bis" or "Abfahrt
+  // zwischen ... und"; the window end and the two options that choose among
+  // departures ("den schnellsten suchen", "nächste Abfahrt") rest meanwhile.
+  void ankunftClick();
   void Button1Click();
   void cvbClick();
   void ZeitExit();

@@ -25,6 +25,12 @@ ScanMinutes FloorDay(ScanMinutes t) {
 
 }  // namespace
 
+ScanMinutes DeadlineOf(std::uint16_t arriveBy) {
+  // 00:00 as a time field holds it, before any time is typed: the end of the day.
+  if (arriveBy == 0 || arriveBy > 2400) return kDay;
+  return std::min<ScanMinutes>(MinutesOfDay(arriveBy), kDay);
+}
+
 std::uint16_t LatestDeparture::Clock() const {
   const ScanMinutes m = at - DayOffset() * kDay;
   return static_cast<std::uint16_t>(m / 60 * 100 + m % 60);
@@ -129,8 +135,7 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
   destination_ = query.destination;
   dated_ = query.date.has_value() && !d.calendar.Empty();
   travelDay_ = dated_ ? *query.date - d.calendar.firstDay : 0;
-  const ScanMinutes deadline =
-      std::min<ScanMinutes>(MinutesOfDay(std::min<std::uint16_t>(query.arriveBy, 2400)), kDay);
+  const ScanMinutes deadline = DeadlineOf(query.arriveBy);
   const std::uint16_t deadlineOfDay = static_cast<std::uint16_t>(deadline);
   // The rides of the travel day leave by the deadline; those of the evening
   // before (only with "warten über Mitternacht") after its minute of the day.

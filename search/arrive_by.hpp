@@ -30,6 +30,10 @@ namespace pendlix {
 // the evening before.
 using ScanMinutes = std::int32_t;
 
+// The minute of the travel day an arrive-by time stands for: HHMM up to
+// 24:00; 0 (a time field's 00:00) and anything above 2400 count as 24:00.
+ScanMinutes DeadlineOf(std::uint16_t arriveBy);
+
 struct LatestDeparture {
   ScanMinutes at = 0;
   std::uint16_t Clock() const;     // HHMM of `at`

@@ -216,6 +216,68 @@ TEST_F(HandlerTest, SearchAppendsAConnectionClosedByTheSeparator) {
   EXPECT_EQ(NewResultLines(), lines);
 }
 
+// Collects what a planner of its own prints, to compare with the window.
+class Lines final : public OutputSink {
+ public:
+  QStringList lines;
+  void Line(std::string_view text) override { lines << QString::fromUtf8(text); }
+  void Message(std::string_view text) override { lines << "! " + QString::fromUtf8(text); }
+};
+
+TEST_F(HandlerTest, AnkunftTurnsTheTimeRowAndSearchesTheWayBack) {
+  TForm1& f = Open();
+  Click(f.ankunft);
+  EXPECT_EQ(f.Label1->text(), QStringLiteral("Ankunft"));
+  EXPECT_EQ(f.Label9->text(), QStringLiteral("bis"));
+  for (const QWidget* w : {static_cast<QWidget*>(f.Zeitbis), static_cast<QWidget*>(f.schnell),
+                           static_cast<QWidget*>(f.anext)}) {
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  // The latest connection arriving by the time of "Zeit": the lines the
+  // command line prints for the same request.
+  Select(f.Ortvon, "Wien HauptBf");
+  Select(f.Ortbis, "Sölden");
+  f.Zeit->SetText(QStringLiteral("1800"));
+  Click(f.Button2);
+  Planner planner(data_);
+  Lines expected;
+  SearchRequest r;
+  r.start = f.Ortvon->ItemIndex();
+  r.destination = f.Ortbis->ItemIndex();
+  r.arriveBy = 1800;
+  planner.Search(r, expected);
+  ASSERT_GE(expected.lines.size(), 3);
+  EXPECT_EQ(NewResultLines(), expected.lines);
+
+  // In hut mode: the way back from the hut to the start box's station. The
+  // first hut and home of the small data set that have one.
+  SearchRequest back;
+  back.arriveBy = 1800;
+  Lines way;
+  const auto found = [&way] { return way.lines.size() >= 3; };
+  for (int hut = 0; hut < f.huette->Count() && !found(); ++hut) {
+    for (int home = 0; home < f.Ortvon->Count() && !found(); ++home) {
+      back.hut = hut;
+      back.start = home;
+      way.lines.clear();
+      planner.ReturnFromHut(back, std::nullopt, way);
+    }
+  }
+  ASSERT_TRUE(found()) << "the data set has no way back from a hut";
+  ASSERT_TRUE(way.lines.front().startsWith(QStringLiteral("Abmarsch spätestens ")));
+  const int before = static_cast<int>(NewResultLines().size());
+  f.Ortvon->SetItemIndex(back.start);
+  Click(f.nurzur);
+  f.huette->SetItemIndex(back.hut);
+  Click(f.Button2);
+  EXPECT_EQ(NewResultLines().mid(before), way.lines);
+
+  Click(f.ankunft);
+  EXPECT_EQ(f.Label1->text(), QStringLiteral("Abfahrt"));
+  EXPECT_EQ(f.Label9->text(), QStringLiteral("zwischen"));
+  EXPECT_TRUE(f.Zeitbis->isEnabled());
+}
+
 TEST_F(HandlerTest, HiddenTestButtonNamesAStation) {
   TForm1& f = Open();
   f.OrtF1->setText(QStringLiteral("1"));

@@ -139,6 +139,12 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_TRUE(kRightPanel.contains(kPanelOptionSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelDateSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelButtonSlot));
+  EXPECT_TRUE(kRightPanel.contains(kPanelArriveSlot));
+  EXPECT_FALSE(kPanelArriveSlot.intersects(kPanelOptionSlot));
+  EXPECT_EQ(f.ankunft->objectName(), QStringLiteral("ankunft"));
+  EXPECT_EQ(f.ankunft->geometry(), kPanelArriveSlot);
+  // Its text fits its slot.
+  EXPECT_LE(f.ankunft->sizeHint().width(), kPanelArriveSlot.width());
   EXPECT_EQ(f.gehzeit->text(), QStringLiteral("Gehzeit anzeigen"));
   EXPECT_EQ(f.gehzeit->objectName(), QStringLiteral("gehzeit"));
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot);
@@ -147,11 +153,11 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   // Without a calendar the date slot stays empty.
   EXPECT_FALSE(f.Reisetag->isVisible());
   EXPECT_FALSE(f.LabelReisetag->isVisible());
-  const QRect panelSlots[] = {kPanelOptionSlot, kPanelDateSlot, kPanelButtonSlot};
+  const QRect panelSlots[] = {kPanelOptionSlot, kPanelDateSlot, kPanelButtonSlot, kPanelArriveSlot};
   for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!w->isVisible()) continue;
     for (const QRect& slot : panelSlots) {
-      if (w != f.gehzeit && w != f.oeffnen) {
+      if (w != f.gehzeit && w != f.oeffnen && w != f.ankunft) {
         EXPECT_FALSE(w->geometry().intersects(slot)) << w->objectName().toStdString();
       }
     }
@@ -168,10 +174,9 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
 TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
   TForm1& f = Open();
   EXPECT_EQ(QApplication::focusWidget(), f.Ortvon);
-  const QWidget* expected[] = {f.Ortbis,  f.Zeit,       f.Zeitbis, f.Button2,  f.huette,
-                               f.schnell, f.uebernacht, f.anext,   f.cnext,    f.gehzeit,
-                               f.oeffnen, f.msg,        f.Button1, f.cvb,      f.alleorte,
-                               f.Ortvon};
+  const QWidget* expected[] = {f.Ortbis,     f.Zeit,    f.Zeitbis, f.Button2,  f.huette,  f.schnell,
+                               f.uebernacht, f.anext,   f.cnext,   f.gehzeit,  f.ankunft, f.oeffnen,
+                               f.msg,        f.Button1, f.cvb,     f.alleorte, f.Ortvon};
   for (const QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();

@@ -15,8 +15,7 @@ std::optional<ScanMinutes> LatestDepartureByForwardSearches(SearchState& state,
   const Dataset& d = state.Data();
   const StationNo start = StationOfListPosition(d, request.start);
   const StationNo destination = StationOfListPosition(d, request.destination);
-  const ScanMinutes deadline =
-      std::min<ScanMinutes>(MinutesOfDay(request.arriveBy.value_or(2400)), 1440);
+  const ScanMinutes deadline = DeadlineOf(request.arriveBy.value_or(2400));
   // Every departure time of the start station on the travel day up to the
   // deadline, and with "warten über Mitternacht" those of the evening before
   // that lie less than a day before it.
