@@ -1,5 +1,6 @@
 #include "search/connection.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -118,34 +119,25 @@ class EarliestArrival {
   SearchResult result_;
 };
 
-void PrependLine(std::string& text, std::string_view line) {
-  std::string joined;
-  joined.reserve(line.size() + kLineEnd.size() + text.size());
-  joined.append(line).append(kLineEnd).append(text);
-  text.swap(joined);
-}
-
-// Rebuilds the journey backwards through the prevCourse links and returns its
-// text block; strikes the latest non-daily departure and remembers the first
-// departure for "nächste Abfahrt".
-std::string Reconstruct(SearchState& st, const SearchResult& found) {
-  Dataset& d = st.Data();
-  SearchVariables& v = st.vars;
-  std::string text;
-  v.currentStation = v.destinationStation;
+// Rebuilds the journey backwards through the prevCourse links. Reads the
+// work words only: the carry-over rules are ApplyCarryOver's.
+Journey BuildJourney(const SearchState& st, const SearchResult& found) {
+  const Dataset& d = st.Data();
+  const SearchVariables& v = st.vars;
+  Journey journey;
+  StationNo station = v.destinationStation;
   CourseNo legCourse = found.bestCourse;
   std::uint16_t followingDeparture = kNone16;
   std::uint16_t followingArrival = 0;
   std::uint16_t dayCount = 0;
   std::uint16_t finalArrivalMinutes = 0;
-  bool allDaily = true;
-  bool marked = false;
   for (;;) {
-    const RecordNo m =
-        st.RecordOfCourseAt(d.Course(legCourse).firstStop, legCourse, v.currentStation);
+    const RecordNo m = st.RecordOfCourseAt(d.Course(legCourse).firstStop, legCourse, station);
     const StopRecord& ms = d.Stop(m);
-    if (text.empty()) v.lastArrivalShown = ms.arrival;  // at the destination: a walk starts here
-    PrependLine(text, StationName(d, ms.station) + " an " + FormatClock(ms.arrival));
+    Leg leg;
+    leg.to = ms.station;
+    leg.arrival = ms.arrival;
+    leg.course = ms.course;
     if (ms.arrival > followingDeparture) ++dayCount;  // the wait for the next leg passes midnight
     followingArrival = ms.arrival;
     if (finalArrivalMinutes == 0) finalArrivalMinutes = MinutesOfDay(ms.arrival);
@@ -153,7 +145,7 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
     for (;;) {
       u = RecordNo{u.v - 1};
       const StopRecord& us = d.Stop(u);
-      v.currentStation = us.station;
+      station = us.station;
       legCourse = st.PrevCourse(u);
       if (us.departure > followingArrival) ++dayCount;  // the hop from u passes midnight
       if (us.course == legCourse) {
@@ -162,19 +154,16 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
       }
       followingDeparture = us.departure;
       if (us.daily == 0) {
-        allDaily = false;
-        if (!marked) {
-          st.Strike(u);
-          marked = true;
-        }
+        journey.allDaily = false;
+        // The latest non-daily departure of the journey.
+        if (journey.latestNonDaily.v == 0) journey.latestNonDaily = u;
       }
-      if (us.course != legCourse || v.currentStation == v.startStation || u.v == 1) break;
+      if (us.course != legCourse || station == v.startStation || u.v == 1) break;
     }
-    const StopRecord& us = d.Stop(u);
-    PrependLine(text, StationName(d, v.currentStation) + " ab " + FormatClock(us.departure) + " " +
-                          CourseText(d, ms.course));
-    v.lastDepartureShown = us.departure;
-    if (v.currentStation == v.startStation) break;
+    leg.from = station;
+    leg.departure = d.Stop(u).departure;
+    journey.legs.push_back(leg);
+    if (station == v.startStation) break;
     // Only a journey that does not lead back to the start station could get
     // here without a course to follow; stop rather than read slot 0. Record 1
     // ends the walk only while it is still on the leg's course (nothing lies
@@ -184,15 +173,10 @@ std::string Reconstruct(SearchState& st, const SearchResult& found) {
       break;
     }
   }
-  const std::uint16_t travel = Add16(Sub16(finalArrivalMinutes, MinutesOfDay(followingDeparture)),
-                                     static_cast<std::uint32_t>(dayCount) * kMinutesPerDay);
-  text.append("Fahrzeit: ")
-      .append(std::to_string(travel / 60))
-      .append(" Std ")
-      .append(std::to_string(travel % 60))
-      .append(" Min. ")
-      .append(allDaily ? "Alle Kurse täglich" : "Nicht alle Kurse täglich");
-  return text;
+  std::reverse(journey.legs.begin(), journey.legs.end());
+  journey.travelMinutes = Add16(Sub16(finalArrivalMinutes, MinutesOfDay(followingDeparture)),
+                                static_cast<std::uint32_t>(dayCount) * kMinutesPerDay);
+  return journey;
 }
 
 // One earliest-arrival search for `request` from `start` to `destination`,
@@ -230,6 +214,31 @@ std::optional<std::int32_t> SearchDateOf(const SearchState& state, const SearchR
 }
 
 }  // namespace
+
+std::string FormatJourney(const Dataset& d, const Journey& journey) {
+  std::string text;
+  for (const Leg& leg : journey.legs) {
+    text.append(StationName(d, leg.from) + " ab " + FormatClock(leg.departure) + " " +
+                CourseText(d, leg.course))
+        .append(kLineEnd);
+    text.append(StationName(d, leg.to) + " an " + FormatClock(leg.arrival)).append(kLineEnd);
+  }
+  text.append("Fahrzeit: ")
+      .append(std::to_string(journey.travelMinutes / 60))
+      .append(" Std ")
+      .append(std::to_string(journey.travelMinutes % 60))
+      .append(" Min. ")
+      .append(journey.allDaily ? "Alle Kurse täglich" : "Nicht alle Kurse täglich");
+  return text;
+}
+
+void ApplyCarryOver(SearchState& state, const Journey& journey) {
+  SearchVariables& v = state.vars;
+  // The walk back ended at the first leg's boarding station.
+  v.currentStation = journey.legs.front().from;
+  if (journey.latestNonDaily.v != 0) state.Strike(journey.latestNonDaily);
+  v.lastDepartureShown = journey.legs.front().departure;
+}
 
 std::optional<StationNo> CheckStations(const Dataset& d, const SearchRequest& request,
                                        StationNo destination, OutputSink& out) {
@@ -279,13 +288,15 @@ void FindConnection(SearchState& state, const SearchRequest& request, StationNo 
   if (found.bestArrival == kNone16) {
     out.Message(kNoConnectionMessage);
   } else {
-    out.Block(Reconstruct(state, found));
+    const Journey journey = BuildJourney(state, found);
+    ApplyCarryOver(state, journey);
+    out.Block(FormatJourney(state.Data(), journey));
     if (date) {
       // The first leg leaves inside the window, so before its start only after midnight.
       v.lastDepartureDays =
           *date - *request.date + (v.lastDepartureShown < windowStart ? 1 : 0);
     }
-    if (addendum != nullptr) addendum->Append(destination, out);
+    if (addendum != nullptr) addendum->Append(journey, destination, out);
     out.Line(kResultEndLine);
   }
   out.EndBusy();

@@ -1,10 +1,13 @@
-// The "Suchen" operation: input checks, earliest-arrival search, then the
+// The "Suchen" operation: input checks, earliest-arrival search, the journey
+// rebuilt as a value, the carry-over rules applied to the state, then the
 // itinerary text appended to the result box and the closing "------".
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/request.hpp"
 #include "search/search_state.hpp"
@@ -17,11 +20,37 @@ inline constexpr std::string_view kSameStationMessage = "Ungültige Eingabe: Sta
 inline constexpr std::string_view kNoConnectionMessage = "Es existiert keine (weitere) Verbindung!";
 inline constexpr std::string_view kResultEndLine = "------";
 
+// One leg of a journey: a ride on one course, from boarding to alighting.
+struct Leg {
+  StationNo from;
+  std::uint16_t departure = 0;  // HHMM
+  CourseNo course;
+  StationNo to;
+  std::uint16_t arrival = 0;  // HHMM
+};
+
+// A journey as the search found it, legs in travel order (never empty).
+struct Journey {
+  std::vector<Leg> legs;
+  std::uint16_t travelMinutes = 0;  // from the first departure to the last arrival
+  bool allDaily = true;             // every leg's ride runs every day
+  RecordNo latestNonDaily;          // the last departure that does not, 0 = none
+};
+
+// The itinerary text of `journey`: "ab" and "an" lines per leg, then the
+// travel time line (lines end in CR LF, the last one without).
+std::string FormatJourney(const Dataset& d, const Journey& journey);
+
+// What a shown journey carries over to the next search: its latest
+// non-daily departure is struck ("nicht tgl"-Kurs streichen), and "nächste
+// Abfahrt" goes on after its first departure.
+void ApplyCarryOver(SearchState& state, const Journey& journey);
+
 // What follows a printed journey before the end line: the walk up to the hut
 // in hut mode. The planner supplies it; the search knows nothing of huts.
 class JourneyAddendum {
  public:
-  virtual void Append(StationNo destination, OutputSink& out) = 0;
+  virtual void Append(const Journey& journey, StationNo destination, OutputSink& out) = 0;
 
  protected:
   ~JourneyAddendum() = default;

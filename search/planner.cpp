@@ -26,11 +26,11 @@ class DiscardedList final : public DestinationCollector {
 class Planner::WalkToHut final : public JourneyAddendum {
  public:
   WalkToHut(const Planner& planner, bool walkTime) : planner_(planner), walkTime_(walkTime) {}
-  void Append(StationNo destination, OutputSink& out) override {
-    // The journey just printed has set the arrival the walking time counts from.
+  void Append(const Journey& journey, StationNo destination, OutputSink& out) override {
+    // The walking time counts from the journey's arrival.
     planner_.huts_->ListRouteToStation(
         destination, [&out](std::string_view line) { out.Line(line); }, planner_.decimalSeparator_,
-        walkTime_ ? std::optional(planner_.search_->vars.lastArrivalShown) : std::nullopt);
+        walkTime_ ? std::optional(journey.legs.back().arrival) : std::nullopt);
   }
 
  private:

@@ -64,7 +64,6 @@ struct SearchVariables {
   std::uint16_t windowEnd = 0;           // HHMM
   bool wrap = false;                     // the window runs past midnight and has not wrapped yet
   std::uint16_t lastDepartureShown = 0;  // HHMM of the first leg printed last; 0 at start
-  std::uint16_t lastArrivalShown = 0;    // HHMM of the arrival at the destination printed last
   // On a travel date: the days after the requested date on which the first
   // leg printed last left (1 when it left after midnight), so that "nächste
   // Abfahrt" goes on from that departure on its own day.

@@ -124,7 +124,7 @@ namespace {
 
 class WalkStandIn final : public JourneyAddendum {
  public:
-  void Append(StationNo destination, OutputSink& out) override {
+  void Append(const Journey&, StationNo destination, OutputSink& out) override {
     out.Line("[walk from " + std::to_string(destination.v) + "]");
   }
 };
