@@ -90,6 +90,16 @@ bool TDateEdit::CheckTyped() {
   return false;
 }
 
+QValidator::State TDateEdit::validate(QString& input, int& /*pos*/) const {
+  if (input.size() > kFormat.size()) return QValidator::Invalid;
+  for (QChar c : input) {
+    if (!c.isDigit() && c != QLatin1Char('.')) return QValidator::Invalid;
+  }
+  const QDate day = QDate::fromString(input, kFormat);
+  const bool good = day.isValid() && day >= minimumDate() && day <= maximumDate();
+  return good ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
   const Qt::FocusReason r = event->reason();
   if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) CheckTyped();

@@ -31,6 +31,9 @@ class TDateEdit : public QDateEdit {
   // the last valid day again.
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Digits and dots are taken as typed, so that a wrong day reaches the
+  // check above instead of being corrected or dropped keystroke by keystroke.
+  QValidator::State validate(QString& input, int& pos) const override;
 
  private:
   // True when the typed text is a day of the range (or untouched); else

@@ -377,7 +377,7 @@ TEST_F(DatasetTest, ATypedDayThatIsNoneOfTheTimetableIsRefusedInPlainGerman) {
     f.Reisetag->selectAll();
     TypeInto(f.Reisetag, QString::fromUtf8(c.typed));
     Key(f.Reisetag, c.leaveWith);
-    ASSERT_EQ(Count(Notice::Information), 1) << c.typed;
+    ASSERT_EQ(Count(Notice::Information), 1) << c.typed << " shows " << f.Reisetag->text().toStdString();
     EXPECT_EQ(notices_[0].second, QString::fromUtf8(c.message));
     EXPECT_EQ(f.Reisetag->text(), QStringLiteral("18.06.2025"));
     EXPECT_EQ(f.Reisetag->Day(), kMonday + 2);
@@ -411,12 +411,12 @@ TEST_F(DatasetTest, OpeningTextTellsTheImportedSetAndWhenItsDaysAreOver) {
   EXPECT_TRUE(
       lines[2].startsWith(QStringLiteral("Achtung: Dieser Fahrplan gilt nur bis 22.06.2025, "
                                          "heute ist der ")))
-      << lines[2];
+      << lines[2].toStdString();
   EXPECT_EQ(lines[3], QStringLiteral("Quelle: ") + QFileInfo(file).absoluteFilePath());
   for (const QString& line : lines) {
     EXPECT_FALSE(line.contains(QStringLiteral("SCOTTY")) ||
                  line.contains(QStringLiteral("Beispiel")))
-        << line;
+        << line.toStdString();
   }
   EXPECT_TRUE(form_->nurzur->isEnabled());
 
@@ -427,7 +427,7 @@ TEST_F(DatasetTest, OpeningTextTellsTheImportedSetAndWhenItsDaysAreOver) {
   later.hutEdges.clear();
   Start(WriteBinary(later, QStringLiteral("spaeter.pdx")));
   for (const QString& line : form_->msg->Lines()) {
-    EXPECT_FALSE(line.startsWith(QStringLiteral("Achtung"))) << line;
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Achtung"))) << line.toStdString();
   }
   EXPECT_FALSE(form_->nurzur->isEnabled());
   EXPECT_FALSE(form_->huette->isEnabled());

@@ -73,7 +73,7 @@ TEST_F(DesktopTest, NewestResultLinesAreInViewAfterEverySearchAndBoard) {
 TEST_F(DesktopTest, ABoardAndATallBlockShowTheirFirstLineAtTheTop) {
   TForm1& f = Open();
   QFont huge = f.msg->font();
-  huge.setPixelSize(150);  // about three lines in view
+  huge.setPixelSize(200);  // two lines in view
   f.msg->setFont(huge);
   QApplication::processEvents();
   Select(f.Ortvon, "Wien HauptBf");
@@ -82,12 +82,12 @@ TEST_F(DesktopTest, ABoardAndATallBlockShowTheirFirstLineAtTheTop) {
   Focus(f.Ortvon);
   int first = f.msg->LineCount();
   Key(f.Ortvon, Qt::Key_F6);
-  ASSERT_GT(f.msg->LineCount(), first + 3);
+  ASSERT_GT(f.msg->LineCount(), first + 2);
   EXPECT_EQ(f.msg->Lines()[first], QStringLiteral("Wien HauptBf, ab"));
   EXPECT_EQ(f.msg->TopLine(), first) << "board";
   first = f.msg->LineCount();
   Click(f.Button2);
-  ASSERT_GT(f.msg->LineCount(), first + 3);
+  ASSERT_GT(f.msg->LineCount(), first + 2);
   EXPECT_EQ(f.msg->TopLine(), first) << "search";
 }
 

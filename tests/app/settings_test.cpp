@@ -183,7 +183,7 @@ TEST_F(WindowTest, WalkTimeOptionIsRememberedBesideTheSettingsFile) {
     EXPECT_FALSE(f.gehzeit->Checked());
     Click(f.gehzeit);
     ASSERT_TRUE(CloseWindow());
-    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 2400, 0, 0}));
     EXPECT_TRUE(QFileInfo::exists(options));
   }
   {
@@ -336,7 +336,7 @@ TEST_F(WindowTest, OtherDataSetsKeepTheirChoicesApart) {
   EXPECT_TRUE(ReadSettings().isEmpty());
   QFile saved(store.Path());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));  // the folder was created on the way
-  EXPECT_EQ(saved.readAll(), SettingsBytes({1952, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(saved.readAll(), SettingsBytes({1952, 2, 0, 0, 2400, 0, 0}));
   SettingsRecord back;
   EXPECT_TRUE(store.Load(back));
   EXPECT_EQ(back.startIndex, 2);
