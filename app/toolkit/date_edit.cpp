@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 
 #include "app/toolkit/platform.hpp"
@@ -80,7 +81,8 @@ bool TDateEdit::CheckTyped() {
     problem = QStringLiteral("Der %1 liegt außerhalb des Fahrplans: er gilt vom %2 bis %3.")
                   .arg(typed, minimumDate().toString(kFormat), maximumDate().toString(kFormat));
   } else {
-    return true;  // a good day: Qt takes it over
+    if (day != date()) setDate(day);
+    return true;
   }
   // The last valid day comes back before the message, so that the box does
   // not leave the field with the bad text.
@@ -100,6 +102,11 @@ QValidator::State TDateEdit::validate(QString& input, int& /*pos*/) const {
   return good ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
+bool TDateEdit::focusNextPrevChild(bool next) {
+  CheckTyped();
+  return QWidget::focusNextPrevChild(next);
+}
+
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
   const Qt::FocusReason r = event->reason();
   if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) CheckTyped();
@@ -109,6 +116,19 @@ void TDateEdit::focusOutEvent(QFocusEvent* event) {
 void TDateEdit::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !CheckTyped()) return event->accept();
+  // Digits and dots are typed as into a text field, over the selection, so
+  // that a whole date can be typed over the old one; the sections of the
+  // date are for the arrow keys.
+  const QString typed = event->text();
+  const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+  if (plain && typed.size() == 1 && (typed[0].isDigit() || typed[0] == QLatin1Char('.'))) {
+    // The spin box must not hear of it before the field is left: it would
+    // put its last valid text back at every key.
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker quiet(edit);
+    edit->insert(typed);
+    return event->accept();
+  }
   QDateEdit::keyPressEvent(event);
 }
 

@@ -34,6 +34,9 @@ class TDateEdit : public QDateEdit {
   // Digits and dots are taken as typed, so that a wrong day reaches the
   // check above instead of being corrected or dropped keystroke by keystroke.
   QValidator::State validate(QString& input, int& pos) const override;
+  // Tab leaves the field, as from any other field (the date's parts are
+  // reached with the arrow keys), after the typed day is checked.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // True when the typed text is a day of the range (or untouched); else

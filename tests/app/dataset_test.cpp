@@ -374,7 +374,7 @@ TEST_F(DatasetTest, ATypedDayThatIsNoneOfTheTimetableIsRefusedInPlainGerman) {
   for (const Case& c : cases) {
     notices_.clear();
     Focus(f.Reisetag);
-    f.Reisetag->selectAll();
+    QTest::keyClick(f.Reisetag, Qt::Key_A, Qt::ControlModifier);
     TypeInto(f.Reisetag, QString::fromUtf8(c.typed));
     Key(f.Reisetag, c.leaveWith);
     ASSERT_EQ(Count(Notice::Information), 1) << c.typed << " shows " << f.Reisetag->text().toStdString();
@@ -385,7 +385,7 @@ TEST_F(DatasetTest, ATypedDayThatIsNoneOfTheTimetableIsRefusedInPlainGerman) {
   // A good day is taken as typed; days outside cannot be picked in the calendar.
   notices_.clear();
   Focus(f.Reisetag);
-  f.Reisetag->selectAll();
+  QTest::keyClick(f.Reisetag, Qt::Key_A, Qt::ControlModifier);
   TypeInto(f.Reisetag, QStringLiteral("20.06.2025"));
   Key(f.Reisetag, Qt::Key_Tab);
   EXPECT_TRUE(notices_.empty());
