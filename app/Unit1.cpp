@@ -2,27 +2,30 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLocale>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/swap_picture.hpp"
-#include "app/window_options.hpp"
 #include "app/toolkit/keys.hpp"
+#include "app/window_options.hpp"
 #include "data/builtin.hpp"
+#include "data/date.hpp"
 #include "data/lookup.hpp"
+#include "data/names.hpp"
 #include "search/board.hpp"
 
 namespace pendlix {
@@ -38,6 +41,8 @@ using toolkit::StrToInt;
 constexpr QRect kResultBox{0, 443, kDesignWidth, 498};
 constexpr int kResultBoxMargin = kDesignHeight - 443 - 498;
 constexpr QSize kSwapPicture{26, 25};
+// Names offered when a typed place is not in the list.
+constexpr std::size_t kCloseNamesOffered = 3;
 // Room for the window manager's frame around the client area: it is not known
 // before the window is first shown; title bars are rarely taller.
 constexpr QMargins kFrameAllowance{8, 40, 8, 8};
@@ -99,25 +104,42 @@ class DestinationBox final : public DestinationCollector {
 
 }  // namespace
 
-QStringList InitialResultLines(std::string_view validity) {
-  const QString indent(18, QLatin1Char(' '));
-  const QString data = QStringLiteral("Fahrplandaten (Auszug)");
+namespace {
+
+// The last day a data set is good for: the last day of its calendar, else
+// the end of a validity text "DD.MM.YY-DD.MM.YY" (the built-in set's form);
+// none when neither says.
+std::optional<std::int32_t> LastValidDay(const Dataset& data) {
+  if (!data.calendar.Empty()) {
+    return data.calendar.firstDay + static_cast<std::int32_t>(data.calendar.dayCount) - 1;
+  }
+  const QString text = FromUtf8(data.info.validity).trimmed();
+  const QString end = text.section(QLatin1Char('-'), -1).trimmed();
+  QDate day = QDate::fromString(end, QStringLiteral("dd.MM.yy"));
+  if (!day.isValid()) return std::nullopt;
+  if (day.year() < 2000) day = day.addYears(100);  // two-digit years are this century's
+  return static_cast<std::int32_t>(day.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
+}
+
+QString GermanDate(std::int32_t day) {
+  const CivilDate c = CivilDateOf(day);
+  return QString::asprintf("%02u.%02u.%04d", c.day, c.month, c.year);
+}
+
+// How to use the window: the same for every data set.
+QStringList UsageLines() {
   return {
-      validity.empty() ? data : data + QStringLiteral(" gültig ") + FromUtf8(validity),
-      QStringLiteral("Überprüfung mit \"SCOTTY - der Routenplaner für Öffis\" empfohlen."),
-      QStringLiteral("Buslinien aktuell, Bahn nur zum Teil. * = Daten aus dem Vorjahr!"),
       QStringLiteral("[ ] den schnellsten suchen: sucht im Zeitintervall den mit der kürzesten "
                      "Fahrzeit, ansonsten den ersten."),
       QStringLiteral("[ ] nächste Abfahrt: sucht den nächsten Kurs."),
       QStringLiteral("[ ] warten über Mitternacht: schnellere Suche falls nicht angekreuzt."),
       QStringLiteral("[ ] \"nicht tgl\"-Kurs streichen: Kurs scheint bei der nächsten Suche "
                      "nicht mehr auf."),
-      QStringLiteral("    Beispiel: Wien nach Sölden"),
-      indent + QStringLiteral("Wien HauptBhf ab 05:28 tgl Zug RJX368*"),
-      indent + QStringLiteral("Ötztal an 10:10"),
-      indent + QStringLiteral("Ötztal ab 10:35 tgl Bus 320"),
-      indent + QStringLiteral("Sölden an 11:40"),
-      indent + QStringLiteral("Fahrzeit: 6 Std 12 Min. Alle Kurse täglich"),
+  };
+}
+
+QStringList CopyHintLines() {
+  return {
       QStringLiteral("In diesem Fenster können Sie den Text verändern und/oder markieren und "
                      "dann mit"),
       QStringLiteral("der rechten Maustaste in die Zwischenablage zur weiteren Bearbeitung "
@@ -125,6 +147,50 @@ QStringList InitialResultLines(std::string_view validity) {
       QStringLiteral("kopieren."),
       QStringLiteral("--- Drücken Sie nun auf \"Suchen\" für die erste Ausgabe ..."),
   };
+}
+
+}  // namespace
+
+QStringList InitialResultLines(const Dataset& data, const QString& file, std::int32_t today) {
+  QStringList lines;
+  const QString validity = FromUtf8(data.info.validity);
+  const std::optional<std::int32_t> lastDay = LastValidDay(data);
+  const QString warning = lastDay && today > *lastDay
+                              ? QStringLiteral(
+                                    "Achtung: Dieser Fahrplan gilt nur bis %1, heute ist der %2. "
+                                    "Bitte die Verbindungen anderweitig prüfen.")
+                                    .arg(GermanDate(*lastDay), GermanDate(today))
+                              : QString();
+  if (file.isEmpty()) {
+    // The built-in set, with its own advice and worked example.
+    const QString indent(18, QLatin1Char(' '));
+    const QString head = QStringLiteral("Fahrplandaten (Auszug)");
+    lines << (validity.isEmpty() ? head : head + QStringLiteral(" gültig ") + validity);
+    if (!warning.isEmpty()) lines << warning;
+    lines << QStringLiteral("Überprüfung mit \"SCOTTY - der Routenplaner für Öffis\" empfohlen.")
+          << QStringLiteral("Buslinien aktuell, Bahn nur zum Teil. * = Daten aus dem Vorjahr!")
+          << UsageLines() << QStringLiteral("    Beispiel: Wien nach Sölden")
+          << indent + QStringLiteral("Wien HauptBhf ab 05:28 tgl Zug RJX368*")
+          << indent + QStringLiteral("Ötztal an 10:10")
+          << indent + QStringLiteral("Ötztal ab 10:35 tgl Bus 320")
+          << indent + QStringLiteral("Sölden an 11:40")
+          << indent + QStringLiteral("Fahrzeit: 6 Std 12 Min. Alle Kurse täglich")
+          << CopyHintLines();
+    return lines;
+  }
+  // An imported set: what it is, for which days and where it comes from.
+  lines << QStringLiteral("Fahrplan: ") + DatasetDisplayName(data, file);
+  if (!data.calendar.Empty()) {
+    lines << QStringLiteral("Fahrplandaten gültig vom %1 bis %2")
+                 .arg(GermanDate(data.calendar.firstDay), GermanDate(*lastDay));
+  } else if (!validity.isEmpty()) {
+    lines << QStringLiteral("Fahrplandaten gültig ") + validity;
+  }
+  if (!warning.isEmpty()) lines << warning;
+  lines << QStringLiteral("Quelle: ") + QDir::toNativeSeparators(file);
+  if (data.hutNames.empty()) lines << QStringLiteral("Dieser Fahrplan kennt keine Hütten.");
+  lines << UsageLines() << CopyHintLines();
+  return lines;
 }
 
 TForm1::TForm1(Dataset dataset, SettingsStore settings)
@@ -176,28 +242,30 @@ TForm1::TForm1(WindowDataset dataset, QString startNotice)
     : TForm1(std::move(dataset.data), SettingsStore::ForDataset(dataset.file)) {
   datasetFile_ = std::move(dataset.file);
   startNotice_ = std::move(startNotice);
+  msg->SetLines(InitialResultLines(planner_.Data(), datasetFile_, toolkit::Today()));
   ShowDataset();
 }
 
 void TForm1::CreateDatasetControls() {
-  // The date goes under the options in the panel: the row of the time fields
-  // has no room left for a label and a date.
-  const QRect date = kPanelDateSlot;
   LabelReisetag = new TLabel(QStringLiteral("Reisetag"), this);
   LabelReisetag->setObjectName(QStringLiteral("LabelReisetag"));
-  LabelReisetag->setGeometry(date.left(), date.top(), 96, date.height());
+  LabelReisetag->setGeometry(kTravelDayLabel);
   Reisetag = new TDateEdit(this);
   Reisetag->setObjectName(QStringLiteral("Reisetag"));
-  Reisetag->setGeometry(date.left() + 104, date.top(), date.width() - 104, date.height());
+  Reisetag->setGeometry(kTravelDayField);
   Reisetag->setToolTip(QStringLiteral("Suchen, nächste Abfahrt und <F6> gelten für diesen Tag"));
   LabelReisetag->setBuddy(Reisetag);
+  Wochentag = new TLabel(QString(), this);
+  Wochentag->setObjectName(QStringLiteral("Wochentag"));
+  Wochentag->setGeometry(kTravelDayWeekday);
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelReisetag, Reisetag, Wochentag}) {
+    scaler_.Remember(w);
+  }
   oeffnen = new TButton(QStringLiteral("Fahrplan öffnen …"), this);
   oeffnen->setObjectName(QStringLiteral("oeffnen"));
   oeffnen->setGeometry(kPanelButtonSlot);
   oeffnen->setToolTip(QStringLiteral("Einen anderen Fahrplan öffnen (Strg+O)"));
-  for (QWidget* w : std::initializer_list<QWidget*>{LabelReisetag, Reisetag, oeffnen}) {
-    AddToRightPanel(w);
-  }
+  AddToRightPanel(oeffnen);
   FahrplanOeffnen = new QAction(QStringLiteral("Fahrplan öffnen …"), this);
   FahrplanOeffnen->setObjectName(QStringLiteral("FahrplanOeffnen"));
   FahrplanOeffnen->setShortcut(QKeySequence::Open);
@@ -261,12 +329,13 @@ void TForm1::CreateControls() {
   Button2->setPalette(red);
   Button1 = Place(new TButton(QStringLiteral("Beenden"), this), 304, 368, 274, 74);
   Button1->setFont(PixelFont("Arial", 64, false));
+  toolkit::MarkAsWindowExit(Button1);
 
   msg = Place(new TMemo(this), 0, 443, 1042, 498,
               QStringLiteral("Mit der rechten Maustaste können Sie in die Zwischenablage "
                              "kopieren!"));
   msg->setFont(PixelFont("MS Sans Serif", 26, false));
-  msg->SetLines(InitialResultLines(planner_.Data().info.validity));
+  msg->SetLines(InitialResultLines(planner_.Data(), QString(), toolkit::Today()));
 
   StaticText1 = Place(new TStaticText(QStringLiteral("Routenplaner zu"), this), 704, 16, 208, 34);
   StaticText1->setFont(PixelFont("Arial", 26, true));
@@ -427,7 +496,10 @@ void TForm1::BindEvents() {
   Ortbis->OnChange = change;
   Zeit->OnChange = change;
   Zeitbis->OnChange = change;
-  Reisetag->OnChange = change;  // "nächste Abfahrt" continues on the day it was shown for
+  Reisetag->OnChange = [this] {
+    ShowWeekday();
+    ZeitChange();  // "nächste Abfahrt" continues on the day it was shown for
+  };
   schnell->OnClick = change;
   uebernacht->OnClick = change;
   Zeit->OnDblClick = [this] { ZeitDblClick(); };
@@ -494,8 +566,10 @@ void TForm1::SaveChoices() {
   settings_.startIndex = Ortvon->ItemIndex();
   alleorte->SetChecked(true);
   settings_.destinationIndex = Ortbis->ItemIndex();
-  settings_.fromTime = Zeit->Number();
-  settings_.toTime = Zeitbis->Number();
+  // A time the user is still typing is no choice yet: the last complete one
+  // is kept, so that the window closes whatever the fields hold.
+  settings_.fromTime = Zeit->LastCompleteNumber().value_or(settings_.fromTime);
+  settings_.toTime = Zeitbis->LastCompleteNumber().value_or(settings_.toTime);
   settings_.hutIndex = huette->ItemIndex();
   settingsStore_.Save(settings_);
 }
@@ -506,9 +580,13 @@ void TForm1::ShowDataset() {
   setWindowTitle(name.isEmpty() ? QStringLiteral("Pendlix") : QStringLiteral("Pendlix – ") + name);
   const CourseCalendar& calendar = shown.calendar;
   EingebautOeffnen->setEnabled(!datasetFile_.isEmpty());
+  // Without huts there is nothing to walk to.
+  const bool huts = !shown.hutNames.empty();
+  for (QWidget* w : std::initializer_list<QWidget*>{nurzur, huette, gehzeit}) w->setEnabled(huts);
   const bool dated = !calendar.Empty();
   LabelReisetag->setVisible(dated);
   Reisetag->setVisible(dated);
+  Wochentag->setVisible(dated);
   if (!dated) return;
   const std::int32_t first = calendar.firstDay;
   const std::int32_t last = first + static_cast<std::int32_t>(calendar.dayCount) - 1;
@@ -526,6 +604,11 @@ void TForm1::ShowDataset() {
   }
   Reisetag->SetDayRange(first, last);
   Reisetag->SetDay(day);
+  ShowWeekday();
+}
+
+void TForm1::ShowWeekday() {
+  Wochentag->setText(FromUtf8(GermanWeekdayName(Reisetag->Day())));
 }
 
 void TForm1::AppActivate() {
@@ -560,6 +643,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // ---- Input handlers --------------------------------------------------------
 
 void TForm1::runClick() {
+  for (TComboBox* box : {Ortvon, Ortbis}) {
+    if (!ReportUnknownName(*box)) return;
+  }
+  const int firstNew = msg->LineCount();
   // In hut mode, arriving by a time means the way back from the hut to the
   // start box's station.
   if (ankunft->Checked() && nurzur->Checked() && huette->ItemIndex() >= 0) {
@@ -567,6 +654,30 @@ void TForm1::runClick() {
   } else {
     planner_.Search(Request(), sink_);
   }
+  ShowNewLines(firstNew, false);
+}
+
+void TForm1::ShowNewLines(int firstNew, bool fromTheTop) {
+  if (msg->LineCount() <= firstNew) return;  // nothing was added
+  // The box shows its end after every addition; a block taller than the view
+  // is read from its first line on.
+  if (fromTheTop || msg->TopLine() > firstNew) msg->ShowFromLine(firstNew);
+}
+
+bool TForm1::ReportUnknownName(const TComboBox& box) {
+  const QString typed = box.Text().trimmed();
+  if (box.ItemIndex() >= 0 || typed.isEmpty()) return true;  // the search checks the rest
+  std::vector<std::string> names;
+  for (const QString& item : box.Items()) names.push_back(item.toStdString());
+  QStringList close;
+  for (std::size_t i : ClosestNames(names, typed.toStdString(), kCloseNamesOffered, 0)) {
+    close << FromUtf8(names[i]);
+  }
+  QString text = QStringLiteral("Unbekannter Ort „%1“.").arg(typed);
+  if (!close.isEmpty())
+    text += QStringLiteral(" Ähnliche Namen: ") + close.join(QStringLiteral(", "));
+  toolkit::ShowInformation(this, text);
+  return false;
 }
 
 void TForm1::ankunftClick() {
@@ -627,11 +738,15 @@ void TForm1::OrtvonKeyDown(std::uint16_t& key) {
     key = toolkit::kKeyTab;
     return;
   }
+  const int firstNew = msg->LineCount();
   planner_.StationBoxKey(Request(), StationBox::Start, key, sink_);
+  ShowNewLines(firstNew, true);  // a board is read from its heading on
 }
 
 void TForm1::OrtbisKeyDown(std::uint16_t& key) {
+  const int firstNew = msg->LineCount();
   planner_.StationBoxKey(Request(), StationBox::Destination, key, sink_);
+  ShowNewLines(firstNew, true);
 }
 
 void TForm1::oeffnenClick() {
@@ -663,7 +778,8 @@ void TForm1::SwitchDataset(WindowDataset next) {
   huette->AssignItems(ToQStrings(planner_.Data().hutNames));
   alleorteClick();  // the destination box gets the new station list
   ShowDataset();
-  msg->AppendBlock(InitialResultLines(planner_.Data().info.validity).join(QStringLiteral("\r\n")));
+  msg->AppendBlock(InitialResultLines(planner_.Data(), datasetFile_, toolkit::Today())
+                       .join(QStringLiteral("\r\n")));
   // A set opened for the first time starts at the first items of its lists
   // and keeps the time window.
   settings_ = SettingsRecord{};

@@ -37,9 +37,11 @@ using toolkit::TMemo;
 using toolkit::TRadioButton;
 using toolkit::TStaticText;
 
-// The result box's text when the window is created, with the validity text of
-// the data set.
-QStringList InitialResultLines(std::string_view validity);
+// The result box's text when the window is created or opens a data set: for
+// the built-in set (`file` empty) its advice and worked example, for an
+// imported one its name, days and source; one line warns when `today` (a day
+// number) lies after the set's last day.
+QStringList InitialResultLines(const Dataset& data, const QString& file, std::int32_t today);
 
 // The client area the controls are placed in, at scale 1.
 inline constexpr int kDesignWidth = 1042;
@@ -53,19 +55,23 @@ inline constexpr double kMinimumScale = 0.5;
 // the rows to their left:
 //   the fifth option ("Gehzeit anzeigen"), in the second row of options;
 inline constexpr QRect kPanelOptionSlot{640, 320, 274, 34};
-// In the row of the two action buttons, two lines as wide as the option:
-//   the travel date ("Reisetag", label and field), shown only for a data set
-//   with a calendar; under the options, since it is an input of the search;
-inline constexpr QRect kPanelDateSlot{640, 368, 274, 34};
 //   right of the fifth option, the way back ("Ankunft"): it turns "Abfahrt
 //   zwischen" into "Ankunft bis" and, in hut mode, searches from the hut.
 //   Beside "Gehzeit anzeigen", the other choice a hiker makes for the hut,
 //   and near the time row whose meaning it changes; the only free room of
 //   the panel that takes a short text without moving anything.
 inline constexpr QRect kPanelArriveSlot{924, 320, 110, 34};
+// In the row of the two action buttons, as wide as the option:
 //   a small button ("Fahrplan öffnen …"), level with the foot of the action buttons.
 inline constexpr QRect kPanelButtonSlot{640, 408, 274, 34};
 inline constexpr QRect kRightPanel{600, 0, kDesignWidth - 600, 443};
+
+// The travel day, shown only for a data set with a calendar: a column right
+// of the departure window's time fields, the label above the date and its
+// weekday below, clear of the panel's texts.
+inline constexpr QRect kTravelDayLabel{528, 190, 160, 30};
+inline constexpr QRect kTravelDayField{528, 224, 160, 34};
+inline constexpr QRect kTravelDayWeekday{528, 262, 160, 30};
 
 class TForm1 : public QWidget {
  public:
@@ -99,8 +105,9 @@ class TForm1 : public QWidget {
   TCheckBox* cnext;
   TCheckBox* gehzeit;     // "Gehzeit anzeigen", on the right-hand panel
   TCheckBox* ankunft;     // "Ankunft": arrive by the time of "Zeit", on the right-hand panel
-  TLabel* LabelReisetag;  // "Reisetag", on the right-hand panel
+  TLabel* LabelReisetag;  // "Reisetag", above the date
   TDateEdit* Reisetag;    // the travel date; only for a data set with a calendar
+  TLabel* Wochentag;      // the travel date's weekday, below it
   TButton* oeffnen;       // "Fahrplan öffnen …", on the right-hand panel
   // "Fahrplan öffnen …" with Ctrl+O anywhere in the window, also in the
   // result box's context menu.
@@ -206,12 +213,20 @@ class TForm1 : public QWidget {
   void BindEvents();
   void SetTabOrder();
   void SetTimeExitRule(TMaskEdit* field);
+  // A name typed into `box` that is none of its items: "Unbekannter Ort …"
+  // with the closest names; false then.
+  bool ReportUnknownName(const TComboBox& box);
+  // After a search or board that may have added lines from `firstNew` on:
+  // the first of them goes to the top of the view when `fromTheTop` or when
+  // they do not fit.
+  void ShowNewLines(int firstNew, bool fromTheTop);
   // Steps of the start-up and close sequences that opening another data set
   // repeats: the choices read from and written to the data set's settings file.
   void RestoreChoices();
   void SaveChoices();
   // The title and the date field for the data set shown.
   void ShowDataset();
+  void ShowWeekday();
 
   // The result box, the message boxes and the hourglass as the planner's sink.
   class ResultSink final : public OutputSink {

@@ -19,7 +19,7 @@ struct SettingsRecord {
   std::int32_t startIndex = 0;        // selection of the start box, -1 = none
   std::int32_t destinationIndex = 0;  // position in the full station list
   std::int32_t fromTime = 0;          // HHMM
-  std::int32_t toTime = 0;            // HHMM
+  std::int32_t toTime = 2400;         // HHMM; without a file the window is the whole day
   std::int32_t hutIndex = 0;          // selection of the hut box
   std::int32_t carriedValue = 0;      // kept from the file read, written back unchanged
 

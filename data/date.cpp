@@ -47,4 +47,17 @@ unsigned WeekdayOf(std::int32_t dayNumber) {
   return chr::weekday{chr::sys_days{chr::days{dayNumber}}}.iso_encoding() - 1;
 }
 
+std::string_view GermanWeekdayName(std::int32_t dayNumber) {
+  static constexpr std::string_view kNames[7] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                                 "Freitag", "Samstag",  "Sonntag"};
+  return kNames[WeekdayOf(dayNumber)];
+}
+
+std::string FormatGermanDay(std::int32_t dayNumber) {
+  const CivilDate c = CivilDateOf(dayNumber);
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%02u.%02u.%04d", c.day, c.month, c.year);
+  return std::string(GermanWeekdayName(dayNumber)) + ", " + buf;
+}
+
 }  // namespace pendlix

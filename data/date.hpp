@@ -25,5 +25,9 @@ std::optional<std::int32_t> ParseIsoDate(std::string_view text);
 std::string FormatIsoDate(std::int32_t dayNumber);
 // Monday = 0 .. Sunday = 6.
 unsigned WeekdayOf(std::int32_t dayNumber);
+// The German name of the weekday: "Montag" .. "Sonntag".
+std::string_view GermanWeekdayName(std::int32_t dayNumber);
+// The day as the result text names it: "Sonntag, 16.02.2025".
+std::string FormatGermanDay(std::int32_t dayNumber);
 
 }  // namespace pendlix

@@ -46,6 +46,75 @@ void FoldInto(std::string& key, char32_t cp) {
   AppendUtf8(key, cp);
 }
 
+// Latin Extended-A, U+0100..U+017F, as base letters; '?' marks the ligatures.
+constexpr std::string_view kExtendedA =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii??jjkkkllllllllllnnnnnnnnn"
+    "oooooo??rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+static_assert(kExtendedA.size() == 0x80);
+
+// Folds for matching what FoldInto leaves as it is.
+bool FoldForMatch(std::string& key, char32_t cp) {
+  if (cp >= 0x100 && cp < 0x180) {
+    const char base = kExtendedA[cp - 0x100];
+    if (base != '?') {
+      key.push_back(base);
+    } else {
+      key += cp < 0x140 ? "ij" : "oe";
+    }
+    return true;
+  }
+  switch (cp) {
+    case U'Ð':
+    case U'ð':
+      key.push_back('d');
+      return true;
+    case U'Þ':
+    case U'þ':
+      key += "th";
+      return true;
+    case U'Ș':
+    case U'ș':
+      key.push_back('s');
+      return true;  // Romanian, comma below
+    case U'Ț':
+    case U'ț':
+      key.push_back('t');
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Edit distance between two keys (bytes); the caller keeps both short.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Smaller is closer: the same key, a name that begins with or contains the
+// text, then the edit distance.
+std::size_t Closeness(std::string_view typedKey, std::string_view nameKey) {
+  if (nameKey == typedKey) return 0;
+  if (nameKey.starts_with(typedKey)) return 1;
+  if (nameKey.find(typedKey) != std::string_view::npos) return 2;
+  return 3 + EditDistance(typedKey, nameKey);
+}
+
+// The edit distance weighs only this much of a typed name: longer than any
+// listed name, while a pasted page of text costs no more than a long name
+// (the work grows with both lengths, for every name).
+constexpr std::size_t kMaxComparedKeyBytes = 256;
+
 char32_t LowerLatin1(char32_t cp) {
   if (cp >= U'A' && cp <= U'Z') return cp + 0x20;
   if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
@@ -68,6 +137,46 @@ std::string NameSortKey(std::string_view utf8) {
     FoldInto(key, *cp);
   }
   return key;
+}
+
+std::string NameMatchKey(std::string_view utf8) {
+  std::string key;
+  key.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    auto cp = DecodeUtf8(utf8, pos);
+    if (!cp) {
+      key.push_back(utf8[pos]);
+      ++pos;
+      continue;
+    }
+    if (!FoldForMatch(key, *cp)) FoldInto(key, *cp);
+  }
+  return key;
+}
+
+std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std::string_view text,
+                                      std::size_t most, std::size_t fallback) {
+  std::string typedKey = NameMatchKey(text);
+  if (typedKey.empty()) return {};
+  if (typedKey.size() > kMaxComparedKeyBytes) typedKey.resize(kMaxComparedKeyBytes);
+  // Edits allowed for a name to count as close: about one in three characters.
+  const std::size_t tolerance = 3 + std::max<std::size_t>(2, typedKey.size() / 3);
+  std::vector<std::pair<std::size_t, std::size_t>> ranked;  // closeness, list position
+  ranked.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ranked.emplace_back(Closeness(typedKey, NameMatchKey(names[i])), i);
+  }
+  const std::size_t wanted = std::min(ranked.size(), std::max(most, fallback));
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(wanted),
+                    ranked.end());
+  std::size_t keep = 0;
+  while (keep < wanted && keep < most && ranked[keep].first <= tolerance) ++keep;
+  if (keep == 0) keep = std::min(wanted, fallback);
+  std::vector<std::size_t> positions;
+  for (std::size_t k = 0; k < keep; ++k) positions.push_back(ranked[k].second);
+  std::sort(positions.begin(), positions.end());
+  return positions;
 }
 
 int CompareNames(std::string_view a, std::string_view b) {

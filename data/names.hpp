@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pendlix {
 
@@ -16,6 +17,20 @@ std::string NameSortKey(std::string_view utf8);
 int CompareNames(std::string_view a, std::string_view b);
 
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
+
+// The key a typed text is matched with: the name order's key, and besides
+// every other Latin letter with a diacritic as its base letter ("Košice",
+// "Łódź", "Brașov" as "kosice", "lodz", "brasov"), so that a name can be
+// typed without its accents. Not an order: stored name lists keep the name
+// order above.
+std::string NameMatchKey(std::string_view utf8);
+
+// List positions of the names closest to `text` (by NameMatchKey), at most
+// `most` of them, in list order: those equal to it, beginning with it,
+// containing it, then those a few typing errors away. When none is that
+// close, the `fallback` nearest ones.
+std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std::string_view text,
+                                      std::size_t most, std::size_t fallback);
 
 // Same text when letter case is disregarded (ASCII and Latin-1 letters:
 // "ötztal" equals "Ötztal"), accents still count.

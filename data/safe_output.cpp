@@ -33,7 +33,12 @@ mode_t UsualMode(mode_t requested) {
 // The template "DIR/.NAME.tmp-XXXXXX" for mkstemp and mkdtemp.
 std::string TemplateFor(const fs::path& target) {
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  return (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about
+  // a string literal + std::string.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".tmp-XXXXXX";
+  return (dir / name).string();
 }
 
 }  // namespace

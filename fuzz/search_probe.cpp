@@ -29,6 +29,14 @@ cli::RouteArgs Route(const std::string& from, const std::string& to, std::uint16
   return a;
 }
 
+cli::BoardArgs Board(const std::string& station, std::uint16_t start, std::uint16_t end) {
+  cli::BoardArgs a;
+  a.station = station;
+  a.windowStart = start;
+  a.windowEnd = end;
+  return a;
+}
+
 }  // namespace
 
 void ProbeSearches(Dataset data) {
@@ -61,11 +69,14 @@ void ProbeSearches(Dataset data) {
     strike.strike = true;
     run(strike);
 
-    run(cli::BoardArgs{middle, 0, 2400});
-    run(cli::BoardArgs{first, 2300, 100});
+    run(Board(middle, 0, 2400));
+    run(Board(first, 2300, 100));
   }
   if (!huts.empty()) {
-    run(cli::HutArgs{huts.front(), true});  // with each station's walking time
+    cli::HutArgs hut;
+    hut.hut = huts.front();
+    hut.walkTime = true;  // with each station's walking time
+    run(hut);
     if (!stations.empty()) {
       cli::RouteArgs toHut = Route(stations.front(), "", 0, 2400);
       toHut.hut = huts.back();

@@ -1,9 +1,11 @@
 #include "search/planner.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "data/clock.hpp"
+#include "data/date.hpp"
 #include "data/lookup.hpp"
 #include "data/names.hpp"
 #include "huts/walking_time.hpp"
@@ -21,7 +23,39 @@ class DiscardedList final : public DestinationCollector {
   void AddUnlessPresent(std::string_view) override {}
 };
 
+// Puts the travel day's line in front of the first text a dated search or
+// board shows, so that every block says which day it is for; messages (no
+// connection, bad input) get none.
+class DayLineSink final : public OutputSink {
+ public:
+  DayLineSink(OutputSink& out, const std::optional<std::int32_t>& day) : out_(out) {
+    if (day) line_ = DayLine(*day);
+  }
+  void Line(std::string_view text) override {
+    if (!line_.empty()) out_.Line(std::exchange(line_, std::string()));
+    out_.Line(text);
+  }
+  void Block(std::string_view block) override {
+    if (line_.empty()) return out_.Block(block);
+    std::string whole = std::exchange(line_, std::string());
+    whole += kBlockLineEnd;
+    whole += block;
+    out_.Block(whole);
+  }
+  void Message(std::string_view text) override { out_.Message(text); }
+  void BeginBusy() override { out_.BeginBusy(); }
+  void EndBusy() override { out_.EndBusy(); }
+
+ private:
+  OutputSink& out_;
+  std::string line_;  // still to be shown; empty once shown or for an undated request
+};
+
 }  // namespace
+
+std::string DayLine(std::int32_t day) {
+  return "Reisetag: " + FormatGermanDay(day);
+}
 
 class Planner::WalkToHut final : public JourneyAddendum {
  public:
@@ -59,7 +93,8 @@ void Planner::InitialiseSearchTables() {
   search_->MarkTablesInitialised();
 }
 
-void Planner::Search(const SearchRequest& request, OutputSink& out) {
+void Planner::Search(const SearchRequest& request, OutputSink& sink) {
+  DayLineSink out(sink, request.date);
   const StationNo destination = DestinationStation(request);
   if (!request.hutMode || request.hut < 0) {
     Connect(request, destination, out, nullptr);
@@ -107,7 +142,8 @@ std::uint16_t ClockOf(ScanMinutes t) {
 }  // namespace
 
 void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
-                            OutputSink& out) {
+                            OutputSink& sink) {
+  DayLineSink out(sink, request.date);
   const StationNo home = StationOfListPosition(data_, request.start);
   if (request.start < 0 || home.v == 0) {
     out.Message(kNoStartMessage);
@@ -196,7 +232,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
 }
 
 void Planner::StationBoxKey(const SearchRequest& request, StationBox box, std::uint16_t key,
-                            OutputSink& out) {
+                            OutputSink& sink) {
+  DayLineSink out(sink, request.date);
   if (box == StationBox::Start) {
     if (request.start < 0) return;
     ShowDepartureBoard(*search_, request, key, StationOfListPosition(data_, request.start), out);

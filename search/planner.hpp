@@ -27,6 +27,10 @@ inline constexpr std::string_view kNoPlaceFoundMessage = "Kein Ort gefunden!";
 // departure board.
 enum class StationBox { Start, Destination };
 
+// The first line of every block of a dated search or board:
+// "Reisetag: Sonntag, 16.02.2025".
+std::string DayLine(std::int32_t day);
+
 class Planner {
  public:
   // `decimalSeparator` is used for walking distances.
@@ -49,7 +53,8 @@ class Planner {
 
   // "Suchen": the connection for `request` (the latest one arriving in time
   // when it asks "Ankunft bis"), then in hut mode with a hut chosen the walk
-  // from the destination up to the hut.
+  // from the destination up to the hut. A dated request's result begins with its
+  // DayLine; so does its departure board.
   void Search(const SearchRequest& request, OutputSink& out);
 
   // The way back from the hut at `request.hut` to the start box's station

@@ -57,7 +57,7 @@ int TComboBox::FirstItemBeginningWith(const std::string& typedKey) const {
   if (!keysValid_) {
     keys_.resize(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i) {
-      keys_[static_cast<std::size_t>(i)] = NameSortKey(itemText(i).toStdString());
+      keys_[static_cast<std::size_t>(i)] = NameMatchKey(itemText(i).toStdString());
     }
     keysValid_ = true;
   }
@@ -138,6 +138,7 @@ void TComboBox::SetItemIndex(int index) {
   }
   setCurrentIndex(index);
   lineEdit()->setText(itemText(index));
+  if (!hasFocus()) lineEdit()->setCursorPosition(0);  // a long name shows its beginning
 }
 
 QString TComboBox::Text() const {
@@ -222,7 +223,7 @@ void TComboBox::UserEdited(const QString& text) {
     typed = typedBeforeCompletion_ + text.mid(shownForTyped_.size());
   }
   shownForTyped_.clear();
-  const std::string typedKey = NameSortKey(typed.toStdString());
+  const std::string typedKey = NameMatchKey(typed.toStdString());
   int found = -1;
   if (!typedKey.empty() && typedAtEnd) {
     found = FirstItemBeginningWith(typedKey);
@@ -236,7 +237,8 @@ void TComboBox::UserEdited(const QString& text) {
     // that folds to as much as the typed text.
     const QString item = itemText(found);
     qsizetype kept = 0;
-    while (kept < item.size() && NameSortKey(item.left(kept).toStdString()).size() < typedKey.size()) {
+    while (kept < item.size() &&
+           NameMatchKey(item.left(kept).toStdString()).size() < typedKey.size()) {
       ++kept;
     }
     typedBeforeCompletion_ = typed;
@@ -261,6 +263,12 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QComboBox::keyPressEvent(event);
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  // Left for another control: the beginning of a long name is what tells it.
+  if (event->reason() != Qt::PopupFocusReason) lineEdit()->setCursorPosition(0);
 }
 
 void TComboBox::focusInEvent(QFocusEvent* event) {

@@ -1,8 +1,10 @@
 // An editable drop-down list whose selection index is what counts. The text
 // part may show anything; the index is -1 whenever the text names no item.
 // Typing completes to the first item that begins with the typed text and
-// selects it; "begins with" folds letters the way the name order does, so
-// "solden" finds "Sölden". The open list is as wide as its longest item.
+// selects it; "begins with" folds letters the way the name order does, and
+// every other Latin diacritic too, so "solden" finds "Sölden" and "kosice"
+// finds "Košice". The open list is as wide as its longest item. Out of
+// the focus the box shows the beginning of a long name.
 // Handlers run only for what the user does: a selection set by the program
 // runs none.
 #pragma once
@@ -55,6 +57,7 @@ class TComboBox : public QComboBox {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
 
 #include "app/toolkit/platform.hpp"
 
@@ -148,6 +150,20 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
 
 QStringList TMemo::Lines() const {
   return toPlainText().split(QLatin1Char('\n'));
+}
+
+int TMemo::LineCount() const {
+  return document()->blockCount();
+}
+
+int TMemo::TopLine() const {
+  return firstVisibleBlock().blockNumber();
+}
+
+void TMemo::ShowFromLine(int line) {
+  // Lines never wrap, so the scroll bar counts lines.
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(std::clamp(line, bar->minimum(), bar->maximum()));
 }
 
 void TMemo::SetLines(const QStringList& lines) {

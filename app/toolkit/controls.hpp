@@ -83,6 +83,12 @@ class TMemo : public QPlainTextEdit {
   void AppendBlock(const QString& block);
   QStringList Lines() const;
   void SetLines(const QStringList& lines);
+  int LineCount() const;
+  // The line (counted from 0) at the top of the view.
+  int TopLine() const;
+  // Scrolls so that `line` is the top line of the view, as far as the box
+  // scrolls (near the end the last line stays at the bottom).
+  void ShowFromLine(int line);
   // Offers `action` in the context menu, below the menu's own entries.
   void AddContextAction(QAction* action) { contextActions_.push_back(action); }
 

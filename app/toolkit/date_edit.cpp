@@ -1,6 +1,12 @@
 #include "app/toolkit/date_edit.hpp"
 
+#include <QCalendarWidget>
 #include <QDate>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTextCharFormat>
 
 #include "app/toolkit/platform.hpp"
 
@@ -9,6 +15,9 @@ namespace {
 
 // Julian day of 1970-01-01: QDate counts days from there.
 constexpr qint64 kJulianDayOf1970 = 2440588;
+// A calendar page shows six weeks: the days that can be seen beside a range.
+constexpr std::int32_t kDaysOnAPage = 42;
+const QString kFormat = QStringLiteral("dd.MM.yyyy");
 
 QDate DateOf(std::int32_t day) {
   return QDate::fromJulianDay(kJulianDayOf1970 + day);
@@ -21,8 +30,11 @@ std::int32_t DayOf(const QDate& date) {
 }  // namespace
 
 TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent) {
-  setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  setLocale(GermanLocale());
+  setDisplayFormat(kFormat);
   setCalendarPopup(true);
+  calendarWidget()->setLocale(GermanLocale());
+  calendarWidget()->setFirstDayOfWeek(Qt::Monday);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QDateEdit::dateChanged, this, [this](QDate) { Guard(window(), OnChange); });
 }
@@ -37,6 +49,15 @@ void TDateEdit::SetDay(std::int32_t day) {
 
 void TDateEdit::SetDayRange(std::int32_t first, std::int32_t last) {
   setDateRange(DateOf(first), DateOf(last));
+  // The calendar only refuses such days; greyed, they also look it.
+  QCalendarWidget* calendar = calendarWidget();
+  calendar->setDateTextFormat(QDate(), QTextCharFormat());
+  QTextCharFormat outside;
+  outside.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
+  for (std::int32_t d = 1; d <= kDaysOnAPage; ++d) {
+    calendar->setDateTextFormat(DateOf(first - d), outside);
+    calendar->setDateTextFormat(DateOf(last + d), outside);
+  }
 }
 
 std::int32_t TDateEdit::FirstDay() const {
@@ -45,6 +66,70 @@ std::int32_t TDateEdit::FirstDay() const {
 
 std::int32_t TDateEdit::LastDay() const {
   return DayOf(maximumDate());
+}
+
+bool TDateEdit::CheckTyped() {
+  const QString typed = lineEdit()->text();
+  const QString shown = date().toString(kFormat);
+  if (typed == shown) return true;
+  const QDate day = QDate::fromString(typed, kFormat);
+  QString problem;
+  if (!day.isValid()) {
+    problem =
+        QStringLiteral("„%1“ ist kein gültiges Datum. Bitte als TT.MM.JJJJ eingeben.").arg(typed);
+  } else if (day < minimumDate() || day > maximumDate()) {
+    problem = QStringLiteral("Der %1 liegt außerhalb des Fahrplans: er gilt vom %2 bis %3.")
+                  .arg(typed, minimumDate().toString(kFormat), maximumDate().toString(kFormat));
+  } else {
+    if (day != date()) setDate(day);
+    return true;
+  }
+  // The last valid day comes back before the message, so that the box does
+  // not leave the field with the bad text.
+  lineEdit()->setText(shown);
+  ShowInformation(window(),
+                  problem + QStringLiteral(" Der Reisetag bleibt der ") + shown + QLatin1Char('.'));
+  return false;
+}
+
+QValidator::State TDateEdit::validate(QString& input, int& /*pos*/) const {
+  if (input.size() > kFormat.size()) return QValidator::Invalid;
+  for (QChar c : input) {
+    if (!c.isDigit() && c != QLatin1Char('.')) return QValidator::Invalid;
+  }
+  const QDate day = QDate::fromString(input, kFormat);
+  const bool good = day.isValid() && day >= minimumDate() && day <= maximumDate();
+  return good ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+bool TDateEdit::focusNextPrevChild(bool next) {
+  CheckTyped();
+  return QWidget::focusNextPrevChild(next);
+}
+
+void TDateEdit::focusOutEvent(QFocusEvent* event) {
+  const Qt::FocusReason r = event->reason();
+  if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) CheckTyped();
+  QDateEdit::focusOutEvent(event);
+}
+
+void TDateEdit::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !CheckTyped()) return event->accept();
+  // Digits and dots are typed as into a text field, over the selection, so
+  // that a whole date can be typed over the old one; the sections of the
+  // date are for the arrow keys.
+  const QString typed = event->text();
+  const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+  if (plain && typed.size() == 1 && (typed[0].isDigit() || typed[0] == QLatin1Char('.'))) {
+    // The spin box must not hear of it before the field is left: it would
+    // put its last valid text back at every key.
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker quiet(edit);
+    edit->insert(typed);
+    return event->accept();
+  }
+  QDateEdit::keyPressEvent(event);
 }
 
 std::int32_t Today() {

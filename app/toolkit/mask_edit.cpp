@@ -16,6 +16,8 @@ constexpr QChar kBlank = QLatin1Char(' ');
 constexpr QChar kShownBlank = QLatin1Char('_');
 constexpr int kColumn = 2;  // place of the colon in the shown text
 
+constexpr const char* kWindowExitProperty = "pendlixWindowExit";
+
 const QString kInvalidInput =
     QStringLiteral("Ungültiger Eingabewert. Bitte die Uhrzeit vollständig eingeben.");
 
@@ -89,6 +91,7 @@ void TMaskEdit::Render(int cursor) {
   }
   const bool changed = shown != text();
   setText(shown);
+  if (IsComplete()) lastComplete_ = Value().toInt();
   setCursorPosition(cursor);
   if (changed) Guard(window(), OnChange);
 }
@@ -163,6 +166,9 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
   // Only a move to another control of the window leaves the field.
   const Qt::FocusReason r = event->reason();
   if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
+  // The focus has already moved on when the field hears of it.
+  const QWidget* next = QApplication::focusWidget();
+  if (next != nullptr && next->property(kWindowExitProperty).toBool()) return;
   if (modified_ && !IsComplete()) {
     Beep();
     ShowError(window(), kInvalidInput);
@@ -170,6 +176,10 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
     return;
   }
   Guard(window(), OnExit);
+}
+
+void MarkAsWindowExit(QWidget* control) {
+  control->setProperty(kWindowExitProperty, true);
 }
 
 void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace pendlix::toolkit {
 
@@ -26,6 +27,10 @@ class TMaskEdit : public QLineEdit {
   void SetText(const QString& text);
   // Every required position holds a digit.
   bool IsComplete() const;
+  // The number the field held when it was last complete (by typing or by the
+  // program); none before it ever was. What a close saves while the user is
+  // still in the middle of a time.
+  std::optional<int> LastCompleteNumber() const { return lastComplete_; }
 
   std::function<void()> OnChange;    // the shown text changed, by the user or the program
   std::function<void()> OnExit;      // the focus left and the completeness check passed
@@ -46,7 +51,13 @@ class TMaskEdit : public QLineEdit {
 
   std::array<QChar, kPositions> slots_;  // digits or blanks
   bool modified_ = false;                // edited by the user since the program set the text
+  std::optional<int> lastComplete_;
 };
+
+// Marks `control` as one that ends the window (its "Beenden" button): moving
+// the focus there never stops at an unfinished time, so the window can always
+// be closed.
+void MarkAsWindowExit(QWidget* control);
 
 // The text shown for the positions: "05:30", "_5:30", "__:_0".
 QString MaskDisplay(const QString& text);

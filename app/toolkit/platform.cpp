@@ -34,9 +34,14 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
 
 }  // namespace
 
+QLocale GermanLocale() {
+  return QLocale(QLocale::German, QLocale::Austria);
+}
+
 bool InstallQtTranslations() {
+  QLocale::setDefault(GermanLocale());
   auto translator = std::make_unique<QTranslator>(qApp);
-  if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (!translator->load(GermanLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     return false;
   }

@@ -4,6 +4,7 @@
 // hook so that nothing modal blocks them.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -19,10 +20,16 @@ enum class Notice { Information, Error, Beep };
 using NoticeHook = std::function<void(Notice, const QString&)>;
 void SetNoticeHook(NoticeHook hook);
 
-// Loads Qt's own texts (context menus, standard buttons, dialogs) in the
-// user's language, when the translations are installed. False when there are
-// none for the language (English texts stay).
+// Every text of the program is German, so Qt's own texts (context menus,
+// standard buttons, dialogs, the calendar's month and day names) are German
+// too, whatever the user's locale: loads Qt's German translations and makes
+// German the widgets' locale. Numbers keep the user's regional format, which
+// the program reads from QLocale::system(). False when the translations are
+// not installed (English texts stay).
 bool InstallQtTranslations();
+
+// The locale of the program's texts and controls.
+QLocale GermanLocale();
 
 // Modal box with one OK button, title "Pendlix", in the font of the parent's
 // window.

@@ -14,7 +14,9 @@ using namespace pendlix::gtfs;
 void ImportZug(benchmark::State& state) {
   const std::filesystem::path zip = std::filesystem::path(PENDLIX_REALDATA) / "gtfs-zug-2021.zip";
   if (!std::filesystem::exists(zip)) {
-    state.SkipWithError("gtfs-zug-2021.zip is absent (set PENDLIX_REALDATA_DIR)");
+    state.SkipWithError(
+        "gtfs-zug-2021.zip is absent (configure with cmake -DPENDLIX_REALDATA_DIR=FOLDER, the "
+        "folder that holds it)");
     return;
   }
   const auto feed = OpenFeed(zip);

@@ -6,6 +6,7 @@
 // daily except Bus 320 (Ötztal 11:00 to Sölden 11:40), which runs Monday to
 // Friday only.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,7 @@ class DatasetTest : public WindowTest {
     form_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     QCoreApplication::processEvents();  // the start notice comes after the activation
+    RememberOpeningText();
     return *form_;
   }
 
@@ -145,7 +147,9 @@ TEST_F(DatasetTest, OpensADataSetByButtonShortcutAndContextMenu) {
     }
     ExpectDatedSetShown(way.opened);
     // The opening text of the new set, with its validity, in view at the end.
-    EXPECT_EQ(NewResultLines(), InitialResultLines("16.06.25-22.06.25"));
+    EXPECT_EQ(NewResultLines(),
+              InitialResultLines(ReadTextForm(kDated.toStdString()),
+                                 QFileInfo(way.opened).absoluteFilePath(), toolkit::Today()));
     EXPECT_TRUE(notices_.empty());
     form_.reset();
   }
@@ -299,22 +303,28 @@ TEST_F(DatasetTest, TravelDateIsUsedBySearchAndBoardAndRemembered) {
   EXPECT_EQ(f.Reisetag->LastDay(), kMonday + 6);
   // Today lies after the imported week: its first day.
   EXPECT_EQ(f.Reisetag->text(), QStringLiteral("16.06.2025"));
+  EXPECT_EQ(f.Wochentag->text(), QStringLiteral("Montag"));
   EXPECT_EQ(f.Request().date, kMonday);
 
   Select(f.Ortvon, "Wien HauptBf");
   Select(f.Ortbis, "Sölden");
   DoubleClick(f.Zeitbis);
   Click(f.Button2);
-  const QStringList monday{
-      QStringLiteral("Wien HauptBf ab 06:00 Zug RJ1"), QStringLiteral("Ötztal an 10:40"),
-      QStringLiteral("Ötztal ab 11:00 Bus 320"),      QStringLiteral("Sölden an 11:40"),
-      QStringLiteral("Fahrzeit: 5 Std 40 Min. Alle Kurse täglich"), QStringLiteral("------")};
+  // Every block names its day first.
+  const QStringList monday{QStringLiteral("Reisetag: Montag, 16.06.2025"),
+                           QStringLiteral("Wien HauptBf ab 06:00 Zug RJ1"),
+                           QStringLiteral("Ötztal an 10:40"),
+                           QStringLiteral("Ötztal ab 11:00 Bus 320"),
+                           QStringLiteral("Sölden an 11:40"),
+                           QStringLiteral("Fahrzeit: 5 Std 40 Min. Alle Kurse täglich"),
+                           QStringLiteral("------")};
   EXPECT_EQ(NewResultLines(), monday);
 
   // Saturday: Bus 320 does not run, so no connection and no board entry.
   f.anext->SetChecked(true);
   StepDays(5);
   EXPECT_EQ(f.Reisetag->text(), QStringLiteral("21.06.2025"));
+  EXPECT_EQ(f.Wochentag->text(), QStringLiteral("Samstag"));
   EXPECT_FALSE(f.anext->Checked()) << "another day is another search";
   Click(f.Button2);
   ASSERT_EQ(Count(Notice::Information), 1);
@@ -325,11 +335,12 @@ TEST_F(DatasetTest, TravelDateIsUsedBySearchAndBoardAndRemembered) {
   Key(f.Ortvon, Qt::Key_F6);
   StepDays(-5);
   Key(f.Ortvon, Qt::Key_F6);
-  EXPECT_EQ(NewResultLines().mid(monday.size()),
-            (QStringList{QStringLiteral("Ötztal, ab"), QStringLiteral("------"),
-                         QStringLiteral("Ötztal, ab"),
-                         QStringLiteral("11:00 nach Sölden (11:40) Bus 320"),
-                         QStringLiteral("------")}));
+  EXPECT_EQ(
+      NewResultLines().mid(monday.size()),
+      (QStringList{QStringLiteral("Reisetag: Samstag, 21.06.2025"), QStringLiteral("Ötztal, ab"),
+                   QStringLiteral("------"), QStringLiteral("Reisetag: Montag, 16.06.2025"),
+                   QStringLiteral("Ötztal, ab"),
+                   QStringLiteral("11:00 nach Sölden (11:40) Bus 320"), QStringLiteral("------")}));
 
   // Remembered beside the window options; the set's settings file keeps its 28 bytes.
   StepDays(2);
@@ -341,6 +352,87 @@ TEST_F(DatasetTest, TravelDateIsUsedBySearchAndBoardAndRemembered) {
   EXPECT_EQ(own.readAll().size(), 28);
   Start();
   EXPECT_EQ(form_->Reisetag->text(), QStringLiteral("18.06.2025"));
+}
+
+TEST_F(DatasetTest, ATypedDayThatIsNoneOfTheTimetableIsRefusedInPlainGerman) {
+  TForm1& f = Start(kDated);
+  StepDays(2);
+  ASSERT_EQ(f.Reisetag->text(), QStringLiteral("18.06.2025"));
+  struct Case {
+    const char* typed;
+    Qt::Key leaveWith;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"31.02.2025", Qt::Key_Tab,
+       "„31.02.2025“ ist kein gültiges Datum. Bitte als TT.MM.JJJJ eingeben. "
+       "Der Reisetag bleibt der 18.06.2025."},
+      {"01.01.2030", Qt::Key_Return,
+       "Der 01.01.2030 liegt außerhalb des Fahrplans: er gilt vom 16.06.2025 bis 22.06.2025. "
+       "Der Reisetag bleibt der 18.06.2025."},
+  };
+  for (const Case& c : cases) {
+    notices_.clear();
+    Focus(f.Reisetag);
+    QTest::keyClick(f.Reisetag, Qt::Key_A, Qt::ControlModifier);
+    TypeInto(f.Reisetag, QString::fromUtf8(c.typed));
+    Key(f.Reisetag, c.leaveWith);
+    ASSERT_EQ(Count(Notice::Information), 1) << c.typed << " shows " << f.Reisetag->text().toStdString();
+    EXPECT_EQ(notices_[0].second, QString::fromUtf8(c.message));
+    EXPECT_EQ(f.Reisetag->text(), QStringLiteral("18.06.2025"));
+    EXPECT_EQ(f.Reisetag->Day(), kMonday + 2);
+  }
+  // A good day is taken as typed; days outside cannot be picked in the calendar.
+  notices_.clear();
+  Focus(f.Reisetag);
+  QTest::keyClick(f.Reisetag, Qt::Key_A, Qt::ControlModifier);
+  TypeInto(f.Reisetag, QStringLiteral("20.06.2025"));
+  Key(f.Reisetag, Qt::Key_Tab);
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(f.Reisetag->Day(), kMonday + 4);
+  EXPECT_EQ(f.Wochentag->text(), QStringLiteral("Freitag"));
+  QCalendarWidget* calendar = f.Reisetag->calendarWidget();
+  calendar->setSelectedDate(QDate(2025, 6, 23));
+  EXPECT_EQ(calendar->selectedDate(), QDate(2025, 6, 22));
+  EXPECT_NE(calendar->dateTextFormat(QDate(2025, 6, 15)).foreground(),
+            calendar->dateTextFormat(QDate(2025, 6, 16)).foreground());
+}
+
+// An imported set opens with what it is, its days and its source, without
+// the built-in set's advice and example; a warning once its days are over.
+TEST_F(DatasetTest, OpeningTextTellsTheImportedSetAndWhenItsDaysAreOver) {
+  const QString file = WriteBinary(DatedData(), QStringLiteral("testtal.pdx"));
+  Start(file);
+  const QStringList lines = form_->msg->Lines();
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[0], QStringLiteral("Fahrplan: Testtal"));
+  EXPECT_EQ(lines[1], QStringLiteral("Fahrplandaten gültig vom 16.06.2025 bis 22.06.2025"));
+  // The fixture's week lies in the past.
+  EXPECT_TRUE(
+      lines[2].startsWith(QStringLiteral("Achtung: Dieser Fahrplan gilt nur bis 22.06.2025, "
+                                         "heute ist der ")))
+      << lines[2].toStdString();
+  EXPECT_EQ(lines[3], QStringLiteral("Quelle: ") + QFileInfo(file).absoluteFilePath());
+  for (const QString& line : lines) {
+    EXPECT_FALSE(line.contains(QStringLiteral("SCOTTY")) ||
+                 line.contains(QStringLiteral("Beispiel")))
+        << line.toStdString();
+  }
+  EXPECT_TRUE(form_->nurzur->isEnabled());
+
+  // Days still to come: no warning. No huts: the hut controls are off.
+  Dataset later = DatedData();
+  later.calendar.firstDay = toolkit::Today();
+  later.hutNames.clear();
+  later.hutEdges.clear();
+  Start(WriteBinary(later, QStringLiteral("spaeter.pdx")));
+  for (const QString& line : form_->msg->Lines()) {
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Achtung"))) << line.toStdString();
+  }
+  EXPECT_FALSE(form_->nurzur->isEnabled());
+  EXPECT_FALSE(form_->huette->isEnabled());
+  EXPECT_FALSE(form_->gehzeit->isEnabled());
+  EXPECT_TRUE(form_->alleorte->isEnabled());
 }
 
 TEST_F(DatasetTest, TravelDateStartsTodayWhenTheDataCoverToday) {

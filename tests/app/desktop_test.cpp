@@ -3,6 +3,8 @@
 // font, open lists wide enough, type-ahead without umlauts, plain messages.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -66,6 +68,29 @@ TEST_F(DesktopTest, NewestResultLinesAreInViewAfterEverySearchAndBoard) {
   EXPECT_TRUE(LastLineInView(*f.msg)) << "board";
 }
 
+// A board, and a block taller than the box, are read from their first line:
+// it stands at the top of the view, not scrolled past.
+TEST_F(DesktopTest, ABoardAndATallBlockShowTheirFirstLineAtTheTop) {
+  TForm1& f = Open();
+  QFont huge = f.msg->font();
+  huge.setPixelSize(200);  // two lines in view
+  f.msg->setFont(huge);
+  QApplication::processEvents();
+  Select(f.Ortvon, "Wien HauptBf");
+  Select(f.Ortbis, "Sölden");
+  f.Zeitbis->SetText(QStringLiteral("2400"));
+  Focus(f.Ortvon);
+  int first = f.msg->LineCount();
+  Key(f.Ortvon, Qt::Key_F6);
+  ASSERT_GT(f.msg->LineCount(), first + 2);
+  EXPECT_EQ(f.msg->Lines()[first], QStringLiteral("Wien HauptBf, ab"));
+  EXPECT_EQ(f.msg->TopLine(), first) << "board";
+  first = f.msg->LineCount();
+  Click(f.Button2);
+  ASSERT_GT(f.msg->LineCount(), first + 2);
+  EXPECT_EQ(f.msg->TopLine(), first) << "search";
+}
+
 TEST_F(DesktopTest, EnterPressesTheFocusedButton) {
   TForm1& f = Open();
   Select(f.Ortvon, "Wien HauptBf");
@@ -87,8 +112,14 @@ TEST_F(DesktopTest, EnterPressesTheFocusedButton) {
   EXPECT_EQ(ReadSettings().size(), 28);
 }
 
-TEST_F(DesktopTest, ContextMenuOfTheResultBoxIsGermanUnderAGermanLocale) {
+TEST_F(DesktopTest, QtsOwnTextsAreGermanWhateverTheLocale) {
+  // The program sets this up at start; here once more under an English default.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_TRUE(toolkit::InstallQtTranslations());
+  EXPECT_EQ(QLocale().language(), QLocale::German);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
   TForm1& f = Open();
+  EXPECT_EQ(f.Reisetag->calendarWidget()->locale().language(), QLocale::German);
   QStringList texts;
   WhileOpen(
       [&] {
@@ -117,7 +148,7 @@ TEST_F(DesktopTest, MessageBoxesUseTheWindowsFontAndPlainGerman) {
       [&] {
         Focus(f.Zeit);
         TypeInto(f.Zeit, QStringLiteral("12"));  // minutes still missing
-        f.close();
+        Key(f.Zeit, Qt::Key_Tab);
       },
       [&](QWidget* box) {
         text = static_cast<QMessageBox*>(box)->text();
@@ -169,6 +200,41 @@ TEST_F(DesktopTest, TypeAheadFoldsUmlautsSharpSAndCase) {
   EXPECT_EQ(f.huette->Text(), QStringLiteral("Großglockner"));
   EXPECT_EQ(f.huette->ItemIndex(), 1);
   EXPECT_EQ(f.huette->lineEdit()->selectedText(), QStringLiteral("lockner"));
+}
+
+TEST_F(DesktopTest, TypeAheadFoldsEveryLatinDiacritic) {
+  TForm1& f = Open();
+  const QStringList names{QStringLiteral("Brașov"), QStringLiteral("Cañar"),
+                          QStringLiteral("Košice"), QStringLiteral("Łódź"),
+                          QStringLiteral("Świnoujście Centrum")};
+  f.huette->AssignItems(names);
+  const struct {
+    const char* typed;
+    int item;
+  } cases[] = {{"kosice", 2}, {"LODZ", 3}, {"brasov", 0}, {"canar", 1}, {"swinoujscie", 4}};
+  for (const auto& c : cases) {
+    Focus(f.huette);
+    f.huette->lineEdit()->clear();
+    TypeInto(f.huette, QString::fromUtf8(c.typed));
+    EXPECT_EQ(f.huette->ItemIndex(), c.item) << c.typed;
+    EXPECT_EQ(f.huette->Text(), names[c.item]) << c.typed;
+  }
+  // Left for another control, a long name shows its beginning.
+  Focus(f.Ortvon);
+  EXPECT_EQ(f.huette->lineEdit()->cursorPosition(), 0);
+}
+
+TEST_F(DesktopTest, AnUnknownTypedPlaceIsNamedWithTheClosestNames) {
+  TForm1& f = Open();
+  Focus(f.Ortvon);
+  f.Ortvon->lineEdit()->clear();
+  TypeInto(f.Ortvon, QStringLiteral("Wien HauptBh"));
+  ASSERT_EQ(f.Ortvon->ItemIndex(), -1);
+  Click(f.Button2);
+  ASSERT_EQ(Count(Notice::Information), 1);
+  EXPECT_EQ(notices_[0].second,
+            QStringLiteral("Unbekannter Ort „Wien HauptBh“. Ähnliche Namen: Wien HauptBf"));
+  EXPECT_TRUE(NewResultLines().isEmpty());
 }
 
 }  // namespace

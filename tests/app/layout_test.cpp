@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "app/swap_picture.hpp"
+#include "app/toolkit/date_edit.hpp"
 #include "app/toolkit/mask_edit.hpp"
+#include "data/date.hpp"
 #include "window_fixture.hpp"
 
 namespace pendlix::test {
@@ -50,14 +52,25 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
   EXPECT_EQ(f.Ortvon->Count(), 7);
   EXPECT_EQ(f.huette->Count(), 4);
 
-  EXPECT_EQ(f.msg->Lines(), InitialResultLines(data_.info.validity));
-  const QStringList lines = InitialResultLines("10.12.24-14.12.25");
+  EXPECT_EQ(f.msg->Lines(), InitialResultLines(data_, QString(), toolkit::Today()));
+  // The built-in set's text as it always was, while its days are not over.
+  Dataset builtin = data_;
+  builtin.info.validity = "10.12.24-14.12.25";
+  const std::int32_t inside = DayNumberOf({2025, 12, 14});
+  const QStringList lines = InitialResultLines(builtin, QString(), inside);
   ASSERT_EQ(lines.size(), 17);
   EXPECT_EQ(lines[0], QStringLiteral("Fahrplandaten (Auszug) gültig 10.12.24-14.12.25"));
-  EXPECT_EQ(InitialResultLines("")[0], QStringLiteral("Fahrplandaten (Auszug)"));
+  EXPECT_EQ(InitialResultLines(data_, QString(), inside)[0],
+            QStringLiteral("Fahrplandaten (Auszug)"));
   EXPECT_EQ(lines[8], QString(18, QLatin1Char(' ')) + "Wien HauptBhf ab 05:28 tgl Zug RJX368*");
   EXPECT_EQ(lines[16],
             QStringLiteral("--- Drücken Sie nun auf \"Suchen\" für die erste Ausgabe ..."));
+  // A day later one line warns.
+  const QStringList late = InitialResultLines(builtin, QString(), inside + 1);
+  ASSERT_EQ(late.size(), 18);
+  EXPECT_EQ(late[1], QStringLiteral("Achtung: Dieser Fahrplan gilt nur bis 14.12.2025, heute ist "
+                                    "der 15.12.2025. Bitte die Verbindungen anderweitig prüfen."));
+  EXPECT_EQ(late.mid(2), lines.mid(1));
 
   for (QWidget* hidden :
        std::initializer_list<QWidget*>{f.OrtTest, f.OrtF1, f.test, f.Button3, f.sprache, f.logfile,
@@ -137,7 +150,6 @@ TEST_F(WindowTest, ResizingScalesTheFormOrGrowsTheResultBox) {
 TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   TForm1& f = Open();
   EXPECT_TRUE(kRightPanel.contains(kPanelOptionSlot));
-  EXPECT_TRUE(kRightPanel.contains(kPanelDateSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelButtonSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelArriveSlot));
   EXPECT_FALSE(kPanelArriveSlot.intersects(kPanelOptionSlot));
@@ -150,10 +162,11 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot);
   EXPECT_EQ(f.oeffnen->text(), QStringLiteral("Fahrplan öffnen …"));
   EXPECT_EQ(f.oeffnen->geometry(), kPanelButtonSlot);
-  // Without a calendar the date slot stays empty.
+  // Without a calendar the travel day stays hidden.
   EXPECT_FALSE(f.Reisetag->isVisible());
   EXPECT_FALSE(f.LabelReisetag->isVisible());
-  const QRect panelSlots[] = {kPanelOptionSlot, kPanelDateSlot, kPanelButtonSlot, kPanelArriveSlot};
+  EXPECT_FALSE(f.Wochentag->isVisible());
+  const QRect panelSlots[] = {kPanelOptionSlot, kPanelButtonSlot, kPanelArriveSlot};
   for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!w->isVisible()) continue;
     for (const QRect& slot : panelSlots) {

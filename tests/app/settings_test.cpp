@@ -24,11 +24,17 @@ TEST_F(WindowTest, FirstRunSelectsFirstItemsAndCloseWritesTheFile) {
   EXPECT_EQ(f.Ortbis->ItemIndex(), 0);
   EXPECT_EQ(f.huette->ItemIndex(), 0);
   EXPECT_EQ(f.Zeit->text(), QStringLiteral("00:00"));
-  EXPECT_EQ(f.Zeitbis->text(), QStringLiteral("__:_0"));
+  // The whole day, so that the first search finds the day's first connection.
+  EXPECT_EQ(f.Zeitbis->text(), QStringLiteral("24:00"));
   EXPECT_TRUE(notices_.empty());
+  f.Ortvon->SetItemIndex(f.Ortvon->IndexOf(QStringLiteral("Wien HauptBf")));
+  f.Ortbis->SetItemIndex(f.Ortbis->IndexOf(QStringLiteral("Sölden")));
+  Click(f.Button2);
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(NewResultLines().value(0).left(12), QStringLiteral("Wien HauptBf"));
 
   ASSERT_TRUE(CloseWindow());
-  EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 6, 5, 0, 2400, 0, 0}));
 }
 
 TEST_F(WindowTest, SettingsRoundTripByteForByte) {
@@ -126,18 +132,29 @@ TEST_F(WindowTest, FullDiskKeepsTheOldFileAndTheWindow) {
             QStringList{QStringLiteral("pendlix.ini")});
 }
 
-TEST_F(WindowTest, UnfinishedTimeAtCloseStopsTheCloseUntilItIsComplete) {
-  TForm1& f = Open();
-  Focus(f.Zeit);
-  TypeInto(f.Zeit, QStringLiteral("12"));  // minutes still missing: "12:__"
-  EXPECT_FALSE(CloseWindow());
-  ASSERT_EQ(Count(Notice::Error), 1);
-  EXPECT_EQ(notices_.back().second,
-            QStringLiteral("Ungültiger Eingabewert. Bitte die Uhrzeit vollständig eingeben."));
-  EXPECT_TRUE(ReadSettings().isEmpty());
-  TypeInto(f.Zeit, QStringLiteral("45"));
-  ASSERT_TRUE(CloseWindow());
-  EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 1245, 0, 0, 0}));
+// However a time field is left, the close box and "Beenden" close the window;
+// a time still being typed is saved as it was when last complete.
+TEST_F(WindowTest, UnfinishedTimeNeverStopsTheClose) {
+  {
+    TForm1& f = Open();
+    Focus(f.Zeit);
+    TypeInto(f.Zeit, QStringLiteral("1245"));
+    Key(f.Zeit, Qt::Key_Backspace);  // "12:4_"
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 1245, 2400, 0, 0}));
+  }
+  {
+    TForm1& f = Open();
+    EXPECT_EQ(f.Zeit->text(), QStringLiteral("12:45"));
+    Focus(f.Zeitbis);
+    f.Zeitbis->selectAll();
+    Key(f.Zeitbis, Qt::Key_Delete);  // "__:__"
+    Click(f.Button1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 1245, 2400, 0, 0}));
+  }
 }
 
 TEST_F(WindowTest, ClosingInHutModeStoresThePlaceInTheFullList) {
@@ -166,7 +183,7 @@ TEST_F(WindowTest, WalkTimeOptionIsRememberedBesideTheSettingsFile) {
     EXPECT_FALSE(f.gehzeit->Checked());
     Click(f.gehzeit);
     ASSERT_TRUE(CloseWindow());
-    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadSettings(), SettingsBytes({1952, 0, 0, 0, 2400, 0, 0}));
     EXPECT_TRUE(QFileInfo::exists(options));
   }
   {
@@ -319,7 +336,7 @@ TEST_F(WindowTest, OtherDataSetsKeepTheirChoicesApart) {
   EXPECT_TRUE(ReadSettings().isEmpty());
   QFile saved(store.Path());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));  // the folder was created on the way
-  EXPECT_EQ(saved.readAll(), SettingsBytes({1952, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(saved.readAll(), SettingsBytes({1952, 2, 0, 0, 2400, 0, 0}));
   SettingsRecord back;
   EXPECT_TRUE(store.Load(back));
   EXPECT_EQ(back.startIndex, 2);

@@ -37,7 +37,12 @@ TForm1& WindowTest::Open() {
   form_->show();
   form_->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  RememberOpeningText();
   return *form_;
+}
+
+void WindowTest::RememberOpeningText() {
+  openingLines_ = static_cast<int>(form_->msg->Lines().size());
 }
 
 bool WindowTest::CloseWindow() {
@@ -66,7 +71,7 @@ QByteArray WindowTest::ReadSettings() {
 }
 
 QStringList WindowTest::NewResultLines() const {
-  return form_->msg->Lines().mid(InitialResultLines(data_.info.validity).size());
+  return form_->msg->Lines().mid(openingLines_);
 }
 
 int WindowTest::Count(Notice kind) const {

@@ -42,8 +42,10 @@ class WindowTest : public ::testing::Test {
   static void WriteSettings(const QByteArray& bytes);
   static QByteArray ReadSettings();  // empty when there is no file
 
-  // Result lines appended after the 17 initial ones.
+  // Result lines appended after the opening text.
   QStringList NewResultLines() const;
+  // The opening text is what the result box holds now (after a start).
+  void RememberOpeningText();
   int Count(Notice kind) const;
 
   // User actions.
@@ -55,6 +57,7 @@ class WindowTest : public ::testing::Test {
   Dataset data_;
   std::unique_ptr<TForm1> form_;
   std::vector<std::pair<Notice, QString>> notices_;
+  int openingLines_ = 0;
 
  private:
   QTemporaryDir dir_;

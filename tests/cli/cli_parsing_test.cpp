@@ -103,6 +103,19 @@ TEST(NameMatch, ExactWithCaseDisregarded) {
   EXPECT_EQ(MatchName(names, "Insbruk").suggestions, std::vector<std::string>{"Innsbruck"});
 }
 
+// Every Latin diacritic folds as the umlauts do: typed without them, the
+// name is the closest one.
+TEST(NameMatch, AccentsOfEveryLatinScriptFold) {
+  const std::vector<std::string> names = {"Brașov", "Cañar", "Košice",
+                                          "Łódź",   "Şişli", "Ærøskøbing"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"Kosice", "Košice"}, {"lodz", "Łódź"},   {"BRASOV", "Brașov"},
+      {"canar", "Cañar"},   {"sisli", "Şişli"}, {"aeroskobing", "Ærøskøbing"}};
+  for (const auto& [typed, listed] : cases) {
+    EXPECT_EQ(MatchName(names, typed).suggestions, std::vector<std::string>{listed}) << typed;
+  }
+}
+
 TEST(NameMatch, NamesThatDifferOnlyInCaseAreAmbiguousUnlessTypedExactly) {
   const std::vector<std::string> names = {"Au", "AU", "Bach"};
   const NameMatch typed = MatchName(names, "au");

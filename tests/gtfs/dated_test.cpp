@@ -87,43 +87,47 @@ TEST_F(DatedSearch, NightJourneyContinuesOnTheNextDaysServices) {
 // The weekend bus 406 is faster but never offered on a Tuesday, neither on
 // the board nor in a route; on Saturday the weekday 407 is not.
 TEST_F(DatedSearch, CourseNotRunningOnTheDateIsNeverUsed) {
-  EXPECT_TRUE(test::SameText("Telfs, ab\n"
-                             "10:05 nach Kematen (10:40) Mo-Fr Bus 407\n"
-                             "------\n",
-                             Output({"board", "Telfs", "--from", "09:00", "--until", "12:00",
-                                     "--date", "2025-06-17"})));
-  EXPECT_TRUE(test::SameText("Telfs, ab\n"
-                             "10:00 nach Kematen (10:30) Sa/So Bus 406\n"
-                             "------\n",
-                             Output({"board", "Telfs", "--from", "09:00", "--until", "12:00",
-                                     "--date", "2025-06-21"})));
+  EXPECT_TRUE(test::SameText(
+      "Reisetag: Dienstag, 17.06.2025\n"
+      "Telfs, ab\n"
+      "10:05 nach Kematen (10:40) Mo-Fr Bus 407\n"
+      "------\n",
+      Output({"board", "Telfs", "--from", "09:00", "--until", "12:00", "--date", "2025-06-17"})));
+  EXPECT_TRUE(test::SameText(
+      "Reisetag: Samstag, 21.06.2025\n"
+      "Telfs, ab\n"
+      "10:00 nach Kematen (10:30) Sa/So Bus 406\n"
+      "------\n",
+      Output({"board", "Telfs", "--from", "09:00", "--until", "12:00", "--date", "2025-06-21"})));
   const std::string tuesday =
       Output({"route", "Telfs", "Kematen", "--from", "09:00", "--date", "2025-06-17"});
-  EXPECT_NE(tuesday.find("Telfs ab 10:05"), std::string::npos) << tuesday;
+  EXPECT_EQ(tuesday.rfind("Reisetag: Dienstag, 17.06.2025\nTelfs ab 10:05", 0), 0u) << tuesday;
   const CliRun saturday =
       Ask({"route", "Telfs", "Kematen", "--from", "10:01", "--date", "2025-06-21"});
   EXPECT_EQ(saturday.output, "pendlix-cli: Es existiert keine (weitere) Verbindung!\n");
-  EXPECT_NE(Output({"route", "Telfs", "Kematen", "--from", "10:01"}).find("Telfs ab 10:05"),
-            std::string::npos)
-      << "without a date every course runs";
+  const std::string undated = Output({"route", "Telfs", "Kematen", "--from", "10:01"});
+  EXPECT_EQ(undated.rfind("Telfs ab 10:05", 0), 0u) << "without a date every course runs, "
+                                                       "and no day is named";
 }
 
 // From Friday 23:00 to 01:00 the board of Zirl shows Saturday's 403 and
 // Friday's 404 and 405, which run past midnight, but not 402 (Mo-Fr mornings).
 // Monday 00:00 to 01:00 has 402 and nothing of Sunday's services.
 TEST_F(DatedSearch, BoardAcrossMidnight) {
-  EXPECT_TRUE(test::SameText("Zirl, ab\n"
-                             "00:20 nach Kematen (00:50) Sa/So Bus 403\n"
-                             "00:30 nach Kematen (01:00) Mo-Fr Bus 404\n"
-                             "00:45 nach Kematen (01:15) Mo-Fr Bus 405\n"
-                             "------\n",
-                             Output({"board", "Zirl", "--from", "23:00", "--until", "01:00",
-                                     "--date", "2025-06-20"})));
-  EXPECT_TRUE(test::SameText("Zirl, ab\n"
-                             "00:10 nach Kematen (00:40) Mo-Fr Bus 402\n"
-                             "------\n",
-                             Output({"board", "Zirl", "--from", "00:00", "--until", "01:00",
-                                     "--date", "2025-06-16"})));
+  EXPECT_TRUE(test::SameText(
+      "Reisetag: Freitag, 20.06.2025\n"
+      "Zirl, ab\n"
+      "00:20 nach Kematen (00:50) Sa/So Bus 403\n"
+      "00:30 nach Kematen (01:00) Mo-Fr Bus 404\n"
+      "00:45 nach Kematen (01:15) Mo-Fr Bus 405\n"
+      "------\n",
+      Output({"board", "Zirl", "--from", "23:00", "--until", "01:00", "--date", "2025-06-20"})));
+  EXPECT_TRUE(test::SameText(
+      "Reisetag: Montag, 16.06.2025\n"
+      "Zirl, ab\n"
+      "00:10 nach Kematen (00:40) Mo-Fr Bus 402\n"
+      "------\n",
+      Output({"board", "Zirl", "--from", "00:00", "--until", "01:00", "--date", "2025-06-16"})));
 }
 
 TEST_F(DatedSearch, DateOutsideTheDaysOrWithoutCalendarIsRefused) {

@@ -95,10 +95,12 @@ std::map<std::string, FeedTrip> TripsOn(
   return trips;
 }
 
-#define SKIP_WITHOUT_FEED_OR_CLI()                                                        \
-  if (!fs::exists(ZugFeed())) {                                                           \
-    GTEST_SKIP() << "real feed " << ZugFeed() << " is absent (set PENDLIX_REALDATA_DIR)"; \
-  }                                                                                       \
+#define SKIP_WITHOUT_FEED_OR_CLI()                                                         \
+  if (!fs::exists(ZugFeed())) {                                                            \
+    GTEST_SKIP() << "real feed " << ZugFeed()                                              \
+                 << " is absent (configure with cmake -DPENDLIX_REALDATA_DIR=FOLDER, the " \
+                    "folder that holds gtfs-zug-2021.zip)";                                \
+  }                                                                                        \
   if (std::string(kCliExe).empty()) GTEST_SKIP() << "this build has no pendlix-cli"
 
 #ifdef PENDLIX_CLI_EXE

@@ -7,12 +7,21 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "tools/generator/station_catalogue.hpp"
 #include "tools/generator/timetable_lines.hpp"
 
 namespace pendlix::gen {
 namespace {
+
+// A line's designation, "S5" or "REX12". Appended, not added: g++ 12 at -O3
+// warns falsely (-Wrestrict) about a short string + std::to_string.
+std::string Designation(std::string_view kind, int number) {
+  std::string d(kind);
+  d += std::to_string(number);
+  return d;
+}
 
 using V = Validity;
 
@@ -209,14 +218,14 @@ void AddCorridors(Network& net) {
     net.Rail(p);
     const Profile back = Reversed(p);
     int number = c.number;
-    const std::string key = std::string(c.kind) + std::to_string(c.number);
+    const std::string key = Designation(c.kind, c.number);
     for (int start = c.first; start <= c.last; start += c.headway) {
       const bool sBahn = std::string_view(c.kind) == "S";
       const std::string desig =
-          sBahn ? "S" + std::to_string(c.number) : std::string(c.kind) + std::to_string(number);
+          sBahn ? Designation("S", c.number) : Designation(c.kind, number);
       net.Add(Run(p, start, "tgl Zug " + desig, V::PlainDaily, key));
       const std::string desigBack =
-          sBahn ? desig : std::string(c.kind) + std::to_string(number + 1);
+          sBahn ? desig : Designation(c.kind, number + 1);
       net.Add(Run(back, start + c.headway / 2, "tgl Zug " + desigBack, V::PlainDaily, key));
       number += 2;
     }
@@ -306,7 +315,7 @@ void AddBusLines(Network& net, std::mt19937_64& rng) {
       const Profile down = Reversed(up);
       const auto region = std::string(Row(hub).region);
       const int number = BusBase(region) + nextNumber[region]++;
-      const std::string key = "B" + std::to_string(number);
+      const std::string key = Designation("B", number);
       const int runs = line.size() == 2
                            ? 6 + static_cast<int>(rng() % 4)
                            : 6 + static_cast<int>(line.size()) + static_cast<int>(rng() % 5);
