@@ -1,7 +1,6 @@
 #include "huts/hut_search.hpp"
 
 #include <algorithm>
-#include <functional>
 
 #include "data/lookup.hpp"
 
@@ -16,8 +15,23 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
     if (d_.IsHutNode(e.to)) huts = std::max<std::size_t>(huts, d_.HutOfNode(e.to) + 1);
   }
   hutEdges_.resize(huts);
-  for (std::uint32_t k = 0; k < huts; ++k) hutEdges_[k] = EdgesOfHut(d_, k);
-  hutOpen_.assign(huts, kNotExpanded);
+  hutOrderBegin_.reserve(huts + 1);
+  for (std::uint32_t k = 0; k < huts; ++k) {
+    const EdgeRange r = hutEdges_[k] = EdgesOfHut(d_, k);
+    hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
+    for (std::uint32_t i = r.begin; i < r.end; ++i) {
+      const HutEdge& e = d_.hutEdges[i];
+      if (d_.IsHutNode(e.to)) hutOrder_.push_back({EdgeNo{i}, d_.HutOfNode(e.to), e.distance});
+    }
+    // Stable: equal distances keep the order of their edge numbers.
+    std::stable_sort(hutOrder_.begin() + hutOrderBegin_.back(), hutOrder_.end(),
+                     [](const OrderedEdge& a, const OrderedEdge& b) { return a.distance < b.distance; });
+  }
+  hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
+  counts_.resize(d_.stations.size());
+  for (std::uint32_t s = 0; s < counts_.size(); ++s) counts_[s] = IsListedStation(d_, StationNo{s});
+  hutOpen_.resize(huts);
+  for (std::uint32_t k = 0; k < huts; ++k) hutOpen_[k] = hutEdges_[k].empty() ? 0 : kNotExpanded;
   labels_.assign(d_.hutEdges.size(), kUnreached);
 }
 
@@ -37,24 +51,65 @@ void HutSearch::ResetHutSearch() {
 
 namespace {
 
-// Heap order: smallest distance first, then the lowest edge number, as a scan
-// of the whole table in edge order that keeps the first of equal labels.
+// Selection order: smallest distance first, then the lowest edge number, as a
+// scan of the whole table in edge order that keeps the first of equal labels.
 constexpr std::uint64_t QueueKey(std::uint32_t distance, EdgeNo edge) {
   return (std::uint64_t{distance} << 32) | edge.v;
 }
 
+// A binary min-heap on `key` whose top can be replaced in one sift.
+template <typename Entry>
+void SiftDown(std::vector<Entry>& heap, std::size_t at) {
+  const std::size_t n = heap.size();
+  const Entry moving = heap[at];
+  for (;;) {
+    std::size_t child = 2 * at + 1;
+    if (child >= n) break;
+    if (child + 1 < n && heap[child + 1].key < heap[child].key) ++child;
+    if (heap[child].key >= moving.key) break;
+    heap[at] = heap[child];
+    at = child;
+  }
+  heap[at] = moving;
+}
+
+template <typename Entry>
+void HeapPush(std::vector<Entry>& heap, const Entry& entry) {
+  std::size_t at = heap.size();
+  heap.push_back(entry);
+  while (at > 0) {
+    const std::size_t parent = (at - 1) / 2;
+    if (heap[parent].key <= entry.key) break;
+    heap[at] = heap[parent];
+    at = parent;
+  }
+  heap[at] = entry;
+}
+
 }  // namespace
 
-EdgeNo HutSearch::PopNextEdge() {
-  while (!queue_.empty()) {
-    std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
-    const std::uint64_t top = queue_.back();
-    queue_.pop_back();
-    const EdgeNo edge{static_cast<std::uint32_t>(top)};
-    const EdgeLabel& label = labels_[edge.v];
-    if (label.done == 0 && QueueKey(label.bestDistance, edge) == top) return edge;
+HutSearch::Selection HutSearch::PopNextEdge() {
+  if (queue_.empty()) return {};
+  QueueEntry& top = queue_.front();
+  const OrderedEdge& taken = hutOrder_[top.next];
+  const Selection selection{taken.edge, top.hut, taken.toHut};
+  // The hut's next edge to a hut takes its place, unless its label was never
+  // set (the sum reached 0xFFFF), and then neither was any after it.
+  bool more = false;
+  if (++top.next < top.end) {
+    const OrderedEdge& after = hutOrder_[top.next];
+    const std::uint32_t sum = top.base + after.distance;
+    if (sum < kNone16) {
+      top.key = QueueKey(sum, after.edge);
+      more = true;
+    }
   }
-  return kNoEdge;
+  if (!more) {
+    top = queue_.back();
+    queue_.pop_back();
+  }
+  if (!queue_.empty()) SiftDown(queue_, 0);
+  return selection;
 }
 
 void HutSearch::ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via,
@@ -71,16 +126,12 @@ void HutSearch::ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via,
     if (sum < label.bestDistance) {
       label.bestDistance = static_cast<std::uint16_t>(sum);
       label.prevEdge = via;
-      if (d_.IsHutNode(edge.to)) {
-        queue_.push_back(QueueKey(sum, EdgeNo{i}));
-        std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
-      }
     }
     if (d_.IsHutNode(edge.to)) continue;
     // A station edge is scanned once, at its hut's first (shortest)
     // expansion, so its label is final here; done keeps it from selection.
     const StationNo station = StationOfNode(edge.to);
-    const bool counts = IsListedStation(d_, station);
+    const bool counts = station.v < counts_.size() && counts_[station.v] != 0;
     if (counts && label.bestDistance < result_.nearestDistance) {
       result_.nearestDistance = label.bestDistance;
       result_.nearestStation = station;
@@ -93,10 +144,17 @@ void HutSearch::ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via,
         box.ClearAndSort();
         emptied = true;
       }
-      box.AddUnlessPresent(StationName(d_, station));
+      box.AddUnlessPresent(StationNameView(d_, station));
     }
   }
   hutOpen_[hut] = open;
+  // Its edges to huts now all carry labels, which no later expansion
+  // changes; they come up in the order of hutOrder_.
+  const std::uint32_t first = hutOrderBegin_[hut], end = hutOrderBegin_[hut + 1];
+  if (first < end && base + hutOrder_[first].distance < kNone16) {
+    const std::uint32_t sum = base + hutOrder_[first].distance;
+    HeapPush(queue_, QueueEntry{QueueKey(sum, hutOrder_[first].edge), first, end, hut, base});
+  }
 }
 
 const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, DestinationCollector& box) {
@@ -109,23 +167,19 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
   for (;;) {
     // Select the next hut to expand. Edges are taken in the order of their
     // labels, lowest edge number on ties; a hut whose edges are all done is
-    // passed over and the next edge taken at once.
-    EdgeNo selected = kNoEdge;
-    std::uint32_t next = 0;
+    // passed over and the next edge taken at once. Only edges to huts are
+    // queued: station edges are done at their scan.
+    Selection selected;
     for (;;) {
       selected = PopNextEdge();
-      if (selected == kNoEdge) return result_;
-      labels_[selected.v].done = 1;
-      const HutEdge& s = d_.Edge(selected);
-      --hutOpen_[d_.HutOfNode(s.from)];  // labelled, so its hut has been expanded
-      // Only edges to huts are queued: station edges are done at their scan.
-      next = d_.HutOfNode(s.to);
-      const std::uint32_t open = hutOpen_[next];
-      if (open == kNotExpanded ? !hutEdges_[next].empty() : open > 0) break;
+      if (selected.edge == kNoEdge) return result_;
+      labels_[selected.edge.v].done = 1;
+      --hutOpen_[selected.fromHut];  // labelled, so its hut has been expanded
+      if (hutOpen_[selected.toHut] != 0) break;
     }
 
     // Stop rule, in 32 bits: while nothing is found (0xFFFF) neither bound holds.
-    const std::uint32_t base = labels_[selected.v].bestDistance;
+    const std::uint32_t base = labels_[selected.edge.v].bestDistance;
     const std::uint32_t nearest = result_.nearestDistance;
     if (base > 4 * nearest || base > nearest + 100) break;
 
@@ -135,7 +189,9 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
     // never changes a label, and its station edges are done already: it
     // counts as an expansion but has nothing to do.
     ++expansions_;
-    if (hutOpen_[next] == kNotExpanded) ExpandFirst(next, base, selected, box, emptied);
+    if (hutOpen_[selected.toHut] == kNotExpanded) {
+      ExpandFirst(selected.toHut, base, selected.edge, box, emptied);
+    }
   }
   return result_;
 }

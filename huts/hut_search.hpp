@@ -135,9 +135,38 @@ class HutSearch {
 
  private:
   static constexpr EdgeLabel kUnreached{};
-  // A hut's state in a search: kNotExpanded until its first expansion, then
-  // the number of its edges that are not done.
+  // A hut's state in a search: kNotExpanded until its first expansion (0 for
+  // a hut without edges, which is never expanded), then the number of its
+  // edges that are not done.
   static constexpr std::uint32_t kNotExpanded = kNone32;
+
+  // An edge to a hut, with what its selection reads, so that selecting reads
+  // the hut's part of hutOrder_ in sequence rather than the edge table.
+  struct OrderedEdge {
+    EdgeNo edge;
+    std::uint32_t toHut;
+    std::uint32_t distance;  // tenths of a km, as the edge's
+  };
+  static_assert(sizeof(OrderedEdge) == 12);
+
+  // One entry per expanded hut whose labelled edges to huts are not all
+  // taken: the next of them in hutOrder_ and its key (bestDistance << 32 |
+  // edge number).
+  struct QueueEntry {
+    std::uint64_t key;
+    std::uint32_t next;  // position in hutOrder_
+    std::uint32_t end;   // end of the hut's part of hutOrder_
+    std::uint32_t hut;   // the hut the edges belong to
+    std::uint32_t base;  // its distance, tenths of a km
+  };
+  static_assert(sizeof(QueueEntry) == 24);
+
+  // The edge taken for expansion: which, from which hut, to which hut.
+  struct Selection {
+    EdgeNo edge = kNoEdge;
+    std::uint32_t fromHut = 0;
+    std::uint32_t toHut = 0;
+  };
 
   // Calls `leg` for each edge of the route from `edge` back to the chosen hut;
   // nothing for an edge the last search did not reach. Returns the leg count.
@@ -146,18 +175,26 @@ class HutSearch {
   void ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via, DestinationCollector& box,
                    bool& emptied);
   // The open edge with the smallest (bestDistance, edge number), taken off the
-  // queue; kNoEdge when none is left.
-  EdgeNo PopNextEdge();
+  // queue; edge kNoEdge when none is left.
+  Selection PopNextEdge();
 
   const Dataset& d_;
   std::vector<EdgeRange> hutEdges_;       // per hut: its run of edges (EdgesOfHut)
+  // Per hut, its edges to huts ordered by (distance, edge number): the order
+  // in which their labels, all set at the hut's first expansion to its
+  // distance plus theirs, come up for selection. Hut k's part begins at
+  // hutOrderBegin_[k].
+  std::vector<OrderedEdge> hutOrder_;
+  std::vector<std::uint32_t> hutOrderBegin_;  // huts + 1 entries
+  std::vector<std::uint8_t> counts_;      // per station slot: 1 when it counts as a destination
   std::vector<EdgeLabel> labels_;         // per edge
   std::vector<std::uint32_t> hutOpen_;    // per hut: kNotExpanded or open edge count
   std::vector<std::uint32_t> expanded_;   // huts expanded by the last search, for the reset
-  // Min-heap of (bestDistance << 32 | edge number) over the labelled edges
-  // that are not done; an entry whose edge has since been done or relabelled
-  // is stale and passed over when it comes up.
-  std::vector<std::uint64_t> queue_;
+  // Min-heap on key. Merging the huts' ordered edges gives every labelled
+  // edge to a hut in (bestDistance, edge number) order, as a scan of the
+  // whole table for the smallest label would take them, with a heap no
+  // larger than the number of huts reached.
+  std::vector<QueueEntry> queue_;
   NearestResult result_;
   int expansions_ = 0;
 };
