@@ -59,10 +59,7 @@ struct HutEdge {
   std::uint16_t descent;      // metres down walking from `to` to `from`
   std::uint16_t ascent;       // metres up walking from `to` to `from`
   EdgeNo firstEdgeOfHut;      // in edge k: first edge of hut k (not a property of this edge)
-  // work words, owned by the hut search
-  std::uint16_t bestDistance;
-  EdgeNo prevEdge;
-  std::uint16_t done;
+  // The hut search keeps its labels of the edges in its own state (HutSearch).
 };
 
 // The rows are kept in memory as these structs, work words beside the static
@@ -71,7 +68,7 @@ struct HutEdge {
 static_assert(std::is_standard_layout_v<StationSlot> && sizeof(StationSlot) == 12);
 static_assert(std::is_standard_layout_v<CourseSlot> && sizeof(CourseSlot) == 16);
 static_assert(std::is_standard_layout_v<StopRecord> && sizeof(StopRecord) == 40);
-static_assert(std::is_standard_layout_v<HutEdge> && sizeof(HutEdge) == 32);
+static_assert(std::is_standard_layout_v<HutEdge> && sizeof(HutEdge) == 20);
 
 inline constexpr std::size_t kTextRowBytes = 256;  // byte 0 = count, bytes 1..255 = Windows-1252
 using TextRow = std::array<std::uint8_t, kTextRowBytes>;

@@ -4,11 +4,13 @@
 
 namespace pendlix {
 
-std::string StationName(const Dataset& d, StationNo s) {
-  if (s == kNoStation) return std::string(kNoPlaceName);
+std::string_view StationNameView(const Dataset& d, StationNo s) {
+  if (s == kNoStation) return kNoPlaceName;
   const std::uint32_t index = d.Station(s).nameIndex;
   return d.stationNames[index];
 }
+
+std::string StationName(const Dataset& d, StationNo s) { return std::string(StationNameView(d, s)); }
 
 namespace {
 

@@ -14,6 +14,8 @@ inline constexpr std::string_view kNoPlaceName = "Kein Ort";
 // Name list entry at nameIndex(s); kNoStation gives "Kein Ort". A station without a
 // name of its own shows the first name of the list. Callers pass 0..slots-1 or kNoStation.
 std::string StationName(const Dataset& d, StationNo s);
+// The same text without a copy; valid as long as the data set's names are.
+std::string_view StationNameView(const Dataset& d, StationNo s);
 
 // The course's display text, UTF-8. See CourseTextBytes for the packing rule.
 std::string CourseText(const Dataset& d, CourseNo c);

@@ -1,11 +1,11 @@
 // Hut access: the shortest-walk search from a chosen hut to the stations in
 // walking reach, and the listing of the walk from a station up to that hut.
 //
-// The search keeps its labels in the work words of the walking edges
-// (bestDistance, prevEdge, done) of the Dataset it is given, so the data set
-// must outlive the HutSearch and nothing else may write those words. The work
-// words and the three results below live from one search to the next: the
-// walking route is read from them when a connection is printed later.
+// The search reads the data set and never writes it: its labels (per edge:
+// bestDistance, prevEdge, done) are state of the HutSearch. The labels and the
+// three results below live from one search to the next, because the walking
+// route is read from them when a connection is printed later. The data set
+// must outlive the HutSearch and keep its walking edges unchanged.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/dataset.hpp"
+#include "data/lookup.hpp"
 #include "data/types.hpp"
 #include "huts/destination_list.hpp"
 
@@ -42,6 +44,20 @@ struct WalkTotals {
 // (the next hut, at last the station), and ascent and descent are exchanged.
 enum class WalkDirection { Up, Down };
 
+// What the last search knows of one edge. Reset value: {0xFFFF, 0, 0}.
+struct EdgeLabel {
+  // Shortest walk found from the chosen hut to the edge's `to` node along a
+  // walk that ends with this edge, tenths of a km; 0xFFFF = none found yet.
+  std::uint16_t bestDistance = kNone16;
+  // 1 once the edge has been taken for expansion, or, for an edge to a
+  // station, once it has been scanned.
+  std::uint16_t done = 0;
+  // The edge through which the walk reached this edge's `from` hut; kNoEdge
+  // when the edge leaves the chosen hut. 0 (no meaning) while unreached.
+  EdgeNo prevEdge{0};
+};
+static_assert(sizeof(EdgeLabel) == 8);
+
 // Receives one finished text line (UTF-8, no line end).
 using LineSink = std::function<void(std::string_view)>;
 
@@ -51,21 +67,13 @@ std::string FormatKilometres(std::uint32_t tenths, std::string_view decimalSepar
 
 class HutSearch {
  public:
-  explicit HutSearch(Dataset& dataset) : d_(dataset) {}
+  // Reads the edge runs of every hut once (EdgesOfHut); the search state is
+  // sized here, so that a search allocates nothing once its queue has grown.
+  explicit HutSearch(const Dataset& dataset);
 
-  // Every edge: bestDistance := 0xFFFF, prevEdge := 0, done := 0. Every
-  // firstEdgeOfHut of 0, except in edge 0 (hut 0 starts at edge 0), becomes
-  // 0xFFFF, so that 0xFFFF alone marks a hut without edges from then on.
+  // Every label back to its reset value and the results to "none found". Only
+  // the edges of the huts the last search expanded are touched.
   void ResetHutSearch();
-
-  // Among the edges not done, the one with the smallest bestDistance below
-  // 0xFFFF; on equal distances the lowest edge number. kNoEdge when none.
-  EdgeNo SelectNextEdge() const;
-  // The next edge of hut node `hut` after `edge` in table order that is not
-  // done, or kNoEdge when the hut's run of edges ends first.
-  EdgeNo NextEdgeOfHut(EdgeNo edge, NodeNo hut) const;
-  // The first edge of hut node `hut` that is not done, or kNoEdge.
-  EdgeNo FirstOpenEdgeOfHut(NodeNo hut) const;
 
   // Searches the walking network outward from hut `hut` (list position in the
   // hut list). Stations that count as destinations (listed stations) go into
@@ -75,6 +83,11 @@ class HutSearch {
   const NearestResult& FindNearestStation(std::uint32_t hut, DestinationCollector& box);
 
   const NearestResult& Result() const { return result_; }
+  // The label the last search left on `edge` (reset value for an edge it did
+  // not reach, and for a number beyond the table).
+  const EdgeLabel& Label(EdgeNo edge) const {
+    return edge.v < labels_.size() ? labels_[edge.v] : kUnreached;
+  }
   // Expansions (scans of one hut's open edges, the chosen hut's included) made
   // by the last FindNearestStation.
   int Expansions() const { return expansions_; }
@@ -100,6 +113,11 @@ class HutSearch {
   std::string FormatWalkLine(EdgeNo edge, WalkTotals& totals, std::string_view decimalSeparator,
                              WalkDirection direction = WalkDirection::Up) const;
 
+  // The edges of the route that ListWalkingRoute lists from `edge`, in the
+  // order walked from the station up to the chosen hut; empty for an edge the
+  // last search did not reach.
+  std::vector<EdgeNo> RouteEdges(EdgeNo edge) const;
+
   // What the front ends call for the walking route after a connection:
   // FindArrivalEdge(destination), then ListWalkingRoute when it found an edge.
   // Lists nothing when the last search did not reach `destination`. Returns
@@ -116,11 +134,67 @@ class HutSearch {
       StationNo destination, WalkDirection direction = WalkDirection::Up) const;
 
  private:
+  static constexpr EdgeLabel kUnreached{};
+  // A hut's state in a search: kNotExpanded until its first expansion (0 for
+  // a hut without edges, which is never expanded), then the number of its
+  // edges that are not done.
+  static constexpr std::uint32_t kNotExpanded = kNone32;
+
+  // An edge to a hut, with what its selection reads, so that selecting reads
+  // the hut's part of hutOrder_ in sequence rather than the edge table.
+  struct OrderedEdge {
+    EdgeNo edge;
+    std::uint32_t toHut;
+    std::uint32_t distance;  // tenths of a km, as the edge's
+  };
+  static_assert(sizeof(OrderedEdge) == 12);
+
+  // One entry per expanded hut whose labelled edges to huts are not all
+  // taken: the next of them in hutOrder_ and its key (bestDistance << 32 |
+  // edge number).
+  struct QueueEntry {
+    std::uint64_t key;
+    std::uint32_t next;  // position in hutOrder_
+    std::uint32_t end;   // end of the hut's part of hutOrder_
+    std::uint32_t hut;   // the hut the edges belong to
+    std::uint32_t base;  // its distance, tenths of a km
+  };
+  static_assert(sizeof(QueueEntry) == 24);
+
+  // The edge taken for expansion: which, from which hut, to which hut.
+  struct Selection {
+    EdgeNo edge = kNoEdge;
+    std::uint32_t fromHut = 0;
+    std::uint32_t toHut = 0;
+  };
+
   // Calls `leg` for each edge of the route from `edge` back to the chosen hut;
   // nothing for an edge the last search did not reach. Returns the leg count.
   int ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) const;
+  // The first expansion of hut k at distance `base`, reached through `via`.
+  void ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via, DestinationCollector& box,
+                   bool& emptied);
+  // The open edge with the smallest (bestDistance, edge number), taken off the
+  // queue; edge kNoEdge when none is left.
+  Selection PopNextEdge();
 
-  Dataset& d_;
+  const Dataset& d_;
+  std::vector<EdgeRange> hutEdges_;       // per hut: its run of edges (EdgesOfHut)
+  // Per hut, its edges to huts ordered by (distance, edge number): the order
+  // in which their labels, all set at the hut's first expansion to its
+  // distance plus theirs, come up for selection. Hut k's part begins at
+  // hutOrderBegin_[k].
+  std::vector<OrderedEdge> hutOrder_;
+  std::vector<std::uint32_t> hutOrderBegin_;  // huts + 1 entries
+  std::vector<std::uint8_t> counts_;      // per station slot: 1 when it counts as a destination
+  std::vector<EdgeLabel> labels_;         // per edge
+  std::vector<std::uint32_t> hutOpen_;    // per hut: kNotExpanded or open edge count
+  std::vector<std::uint32_t> expanded_;   // huts expanded by the last search, for the reset
+  // Min-heap on key. Merging the huts' ordered edges gives every labelled
+  // edge to a hut in (bestDistance, edge number) order, as a scan of the
+  // whole table for the smallest label would take them, with a heap no
+  // larger than the number of huts reached.
+  std::vector<QueueEntry> queue_;
   NearestResult result_;
   int expansions_ = 0;
 };

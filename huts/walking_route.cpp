@@ -30,15 +30,21 @@ void AppendClimbs(std::string& text, std::uint32_t ascent, std::uint32_t descent
 }  // namespace
 
 EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
+  // Only edges of expanded huts carry labels, so only their runs are read.
   std::uint16_t best = kNone16;
   EdgeNo arrival = kNoEdge;
-  const std::uint32_t count = d_.EdgeCount();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const HutEdge& e = d_.hutEdges[i];
-    // Only hut-to-station edges; strictly smaller keeps the lower edge number.
-    if (!d_.IsHutNode(e.to) && StationOfNode(e.to) == station && e.bestDistance < best) {
-      best = e.bestDistance;
-      arrival = EdgeNo{i};
+  for (const std::uint32_t k : expanded_) {
+    const EdgeRange r = hutEdges_[k];
+    for (std::uint32_t i = r.begin; i < r.end; ++i) {
+      const HutEdge& e = d_.hutEdges[i];
+      if (d_.IsHutNode(e.to) || StationOfNode(e.to) != station) continue;
+      // Smallest distance, then the lowest edge number: the huts are visited
+      // in the order of their expansion, not in table order.
+      const std::uint16_t at = labels_[i].bestDistance;
+      if (at < best || (at == best && at != kNone16 && i < arrival.v)) {
+        best = at;
+        arrival = EdgeNo{i};
+      }
     }
   }
   return arrival;
@@ -79,16 +85,22 @@ int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) c
   const std::uint32_t count = d_.EdgeCount();
   // An edge the last search did not reach has no route: its prevEdge is the
   // reset value 0, which would lead into unrelated edges.
-  if (edge.v >= count || d_.Edge(edge).bestDistance == kNone16) return 0;
+  if (edge.v >= count || Label(edge).bestDistance == kNone16) return 0;
   int legs = 0;
   // The back links form a tree rooted at the chosen hut's edges, so a route
   // has fewer legs than there are edges; the bound only guards against work
   // words that were changed behind the search's back.
-  for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = d_.Edge(e).prevEdge) {
+  for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = Label(e).prevEdge) {
     leg(e);
     ++legs;
   }
   return legs;
+}
+
+std::vector<EdgeNo> HutSearch::RouteEdges(EdgeNo edge) const {
+  std::vector<EdgeNo> edges;
+  ForEachLeg(edge, [&](EdgeNo e) { edges.push_back(e); });
+  return edges;
 }
 
 int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,

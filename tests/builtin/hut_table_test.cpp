@@ -37,9 +37,6 @@ TEST(HutTable, TellingRows) {
     EXPECT_EQ(e.descent, r.descent);
     EXPECT_EQ(e.ascent, r.ascent);
     EXPECT_EQ(e.firstEdgeOfHut.v, r.firstEdgeOfHut);
-    EXPECT_EQ(e.bestDistance, 0);
-    EXPECT_EQ(e.prevEdge.v, 0);
-    EXPECT_EQ(e.done, 0);
   }
 }
 

@@ -114,11 +114,11 @@ TEST_F(HutWalks, StationsBeyondTheStopRuleAreCollectedThroughTheirHut) {
     search_.FindNearestStation(Hut(c.hut), box_);
     const EdgeNo arrival = search_.FindArrivalEdge(Station(c.station));
     ASSERT_NE(arrival, kNoEdge);
-    const HutEdge& e = d_.Edge(arrival);
-    EXPECT_EQ(e.bestDistance, c.distance);
-    EXPECT_EQ(HutNameOfNode(d_, e.from), c.through);
-    ASSERT_NE(e.prevEdge, kNoEdge);
-    EXPECT_EQ(d_.Edge(e.prevEdge).bestDistance, c.throughAt);
+    const EdgeLabel& label = search_.Label(arrival);
+    EXPECT_EQ(label.bestDistance, c.distance);
+    EXPECT_EQ(HutNameOfNode(d_, d_.Edge(arrival).from), c.through);
+    ASSERT_NE(label.prevEdge, kNoEdge);
+    EXPECT_EQ(search_.Label(label.prevEdge).bestDistance, c.throughAt);
   }
 }
 

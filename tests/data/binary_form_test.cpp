@@ -63,11 +63,9 @@ TEST(BinaryForm, WorkWordsAreNotStored) {
   const Bytes clean = EncodeBinary(d);
   d.stops[2].bestArrival = 77;
   d.stops[0].openNext = RecordNo{3};
-  d.hutEdges[1].bestDistance = 5;
   EXPECT_EQ(EncodeBinary(d), clean);
   const Dataset back = DecodeBinary(clean, "huts");
   EXPECT_EQ(back.stops[2].bestArrival, 0);
-  EXPECT_EQ(back.hutEdges[1].bestDistance, 0);
 }
 
 TEST(BinaryForm, RefusesDamagedFiles) {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "data/lookup.hpp"
+#include "literal_hut_search.hpp"
 #include "walk_net.hpp"
 
 namespace pendlix {
 namespace {
 
+using test::LiteralHutSearch;
 using test::WalkNet;
 using Names = std::vector<std::string>;
 
@@ -26,16 +28,15 @@ class RecordingBox final : public DestinationCollector {
   Names calls;
 };
 
-HutEdge Labelled(std::uint16_t from, std::uint16_t best, std::uint16_t done) {
+HutEdge OfHut(std::uint16_t from) {
   HutEdge e{};
   e.from = NodeNo{from};
   e.to = NodeNo{1};
-  e.bestDistance = best;
-  e.done = done;
   return e;
 }
 
-TEST(HutSearchSteps, SelectNextEdgeTakesSmallestOpenLabelThenLowestNumber) {
+// The steps of the reference search, which scans the table for each of them.
+TEST(LiteralHutSearchSteps, SelectNextEdgeTakesSmallestOpenLabelThenLowestNumber) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> labels;  // bestDistance, done
@@ -49,22 +50,27 @@ TEST(HutSearchSteps, SelectNextEdgeTakesSmallestOpenLabelThenLowestNumber) {
   };
   for (const Case& c : cases) {
     Dataset d;
-    for (auto [best, done] : c.labels) d.hutEdges.push_back(Labelled(7000, best, done));
-    HutSearch search(d);
+    for (std::size_t i = 0; i < c.labels.size(); ++i) d.hutEdges.push_back(OfHut(7000));
+    LiteralHutSearch search(d);
+    for (std::uint32_t i = 0; i < c.labels.size(); ++i) {
+      search.Label(EdgeNo{i}).bestDistance = c.labels[i].first;
+      search.Label(EdgeNo{i}).done = c.labels[i].second;
+    }
     EXPECT_EQ(search.SelectNextEdge(), c.expected) << c.what;
   }
 }
 
-TEST(HutSearchSteps, OpenEdgesOfHutStopAtTheHutsRunAndTheTableEnd) {
+TEST(LiteralHutSearchSteps, OpenEdgesOfHutStopAtTheHutsRunAndTheTableEnd) {
   // Hut 7000: edges 0-1; hut 7001: edges 2-4; hut 7002: edges 5-6 (table end).
   Dataset d;
   const std::uint16_t owner[] = {7000, 7000, 7001, 7001, 7001, 7002, 7002};
   const std::uint16_t done[] = {0, 0, 1, 0, 1, 0, 1};
-  for (std::size_t i = 0; i < 7; ++i) d.hutEdges.push_back(Labelled(owner[i], 0, done[i]));
+  for (std::size_t i = 0; i < 7; ++i) d.hutEdges.push_back(OfHut(owner[i]));
   d.hutEdges[0].firstEdgeOfHut = EdgeNo{0};
   d.hutEdges[1].firstEdgeOfHut = EdgeNo{2};
   d.hutEdges[2].firstEdgeOfHut = EdgeNo{5};
-  HutSearch search(d);
+  LiteralHutSearch search(d);
+  for (std::uint32_t i = 0; i < 7; ++i) search.Label(EdgeNo{i}).done = done[i];
 
   EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), EdgeNo{3});
   EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{2}, NodeNo{7001}), EdgeNo{3});
@@ -72,12 +78,15 @@ TEST(HutSearchSteps, OpenEdgesOfHutStopAtTheHutsRunAndTheTableEnd) {
   EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{0}, NodeNo{7000}), EdgeNo{1});
   EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{1}, NodeNo{7000}), kNoEdge);
   EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{5}, NodeNo{7002}), kNoEdge);  // 6 done, then the end
-  d.hutEdges[3].done = 1;
+  search.Label(EdgeNo{3}).done = 1;
   EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), kNoEdge);
   EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7009}), kNoEdge);  // beyond the table
 }
 
-TEST(HutSearchReset, ClearsWorkWordsAndMarksHutsWithoutEdges) {
+// The reset clears every label the last search left and writes nothing into
+// the data set; the reference marks a hut without edges in its own copy of
+// the first-edge words.
+TEST(HutSearchReset, ClearsLabelsAndLeavesTheDataSetAlone) {
   WalkNet net;
   const NodeNo null = net.Hut("Nullhütte");
   net.Hut("Leerhütte");  // hut 1: no edges, stored word 0
@@ -86,23 +95,29 @@ TEST(HutSearchReset, ClearsWorkWordsAndMarksHutsWithoutEdges) {
   net.Edge(null, tal, 10);
   net.Edge(null, zwei, 5);
   net.Edge(zwei, null, 5);
-  Dataset d = net.Build();
+  const Dataset d = net.Build();
+  const std::vector<HutEdge> stored = d.hutEdges;
   ASSERT_EQ(d.hutEdges[1].firstEdgeOfHut, EdgeNo{0});
-  for (HutEdge& e : d.hutEdges) {
-    e.bestDistance = 3;
-    e.prevEdge = EdgeNo{2};
-    e.done = 1;
-  }
+
   HutSearch search(d);
+  SortedNameList box;
+  ASSERT_TRUE(search.FindNearestStation(0, box).Found());
+  ASSERT_EQ(search.Label(EdgeNo{2}).done, 1);
   search.ResetHutSearch();
-  EXPECT_EQ(d.hutEdges[0].firstEdgeOfHut, EdgeNo{0});
-  EXPECT_EQ(d.hutEdges[1].firstEdgeOfHut, kNoEdge);
-  EXPECT_EQ(d.hutEdges[2].firstEdgeOfHut, EdgeNo{2});
-  for (const HutEdge& e : d.hutEdges) {
-    EXPECT_EQ(e.bestDistance, 0xFFFF);
-    EXPECT_EQ(e.prevEdge, EdgeNo{0});
-    EXPECT_EQ(e.done, 0);
+  EXPECT_FALSE(search.Result().Found());
+  EXPECT_EQ(search.Expansions(), 0);
+  for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
+    EXPECT_EQ(search.Label(EdgeNo{i}).bestDistance, 0xFFFF);
+    EXPECT_EQ(search.Label(EdgeNo{i}).prevEdge, EdgeNo{0});
+    EXPECT_EQ(search.Label(EdgeNo{i}).done, 0);
+    EXPECT_EQ(d.hutEdges[i].firstEdgeOfHut, stored[i].firstEdgeOfHut);
   }
+
+  LiteralHutSearch literal(d);
+  literal.ResetHutSearch();
+  EXPECT_EQ(literal.FirstEdgeWord(0), EdgeNo{0});
+  EXPECT_EQ(literal.FirstEdgeWord(1), kNoEdge);
+  EXPECT_EQ(literal.FirstEdgeWord(2), EdgeNo{2});
 }
 
 TEST(HutSearchNearest, HutWithoutEdgesIsNotTakenForEdgeZero) {
@@ -150,7 +165,7 @@ TEST(HutSearchNearest, CountsOnlyListedStationsIncludingTheFirstOfTheList) {
   EXPECT_EQ(r.nearestStation, abtenau);
   EXPECT_EQ(r.nearestDistance, 30);
   EXPECT_EQ(box.calls, (Names{"clear", "Abtenau"}));
-  EXPECT_EQ(d.hutEdges[0].done, 1) << "an unlisted station's edge is scanned all the same";
+  EXPECT_EQ(search.Label(EdgeNo{0}).done, 1) << "an unlisted station's edge is scanned all the same";
 
   box.calls.clear();
   EXPECT_FALSE(search.FindNearestStation(1, box).Found());
@@ -248,7 +263,7 @@ TEST(HutSearchNearest, StopRuleFactorFourAndTenKilometreMargin) {
     EXPECT_EQ(r.nearestDistance, c.nearest);
     EXPECT_EQ(box.Names(), (Names{"Innen", "Nah"})) << c.nearest;
     EXPECT_EQ(search.Expansions(), 2) << c.nearest;
-    EXPECT_EQ(d.hutEdges[3].bestDistance, c.inside + 300);
+    EXPECT_EQ(search.Label(EdgeNo{3}).bestDistance, c.inside + 300);
   }
 }
 
@@ -280,7 +295,7 @@ TEST(HutSearchNearest, FarSearchesDoNotWrapSixteenBits) {
     HutSearch search(d);
     RecordingBox box;
     EXPECT_FALSE(search.FindNearestStation(0, box).Found());
-    EXPECT_EQ(d.hutEdges[1].bestDistance, 0xFFFF);
+    EXPECT_EQ(search.Label(EdgeNo{1}).bestDistance, 0xFFFF);
     EXPECT_TRUE(box.calls.empty());
   }
 }
@@ -322,18 +337,19 @@ TEST_F(ExpandedAgain, LabelsStayAndHutsWithAllEdgesDoneArePassedOver) {
   EXPECT_EQ(box.calls, (Names{"clear", "Brunn", "Ziel"}));
   // Alpha, Gamma, Alpha again, Beta, Beta again, Delta.
   EXPECT_EQ(search.Expansions(), 6);
-  EXPECT_EQ(d.hutEdges[2].bestDistance, 55);
-  EXPECT_EQ(d.hutEdges[2].prevEdge, EdgeNo{1});  // not edge 5 at the same 5
-  EXPECT_EQ(d.hutEdges[1].bestDistance, 5);
-  EXPECT_EQ(d.hutEdges[1].prevEdge, kNoEdge);  // leaves the chosen hut
-  EXPECT_EQ(d.hutEdges[5].prevEdge, EdgeNo{0});
+  EXPECT_EQ(search.Label(EdgeNo{2}).bestDistance, 55);
+  EXPECT_EQ(search.Label(EdgeNo{2}).prevEdge, EdgeNo{1});  // not edge 5 at the same 5
+  EXPECT_EQ(search.Label(EdgeNo{1}).bestDistance, 5);
+  EXPECT_EQ(search.Label(EdgeNo{1}).prevEdge, kNoEdge);  // leaves the chosen hut
+  EXPECT_EQ(search.Label(EdgeNo{5}).prevEdge, EdgeNo{0});
 }
 
 TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
   HutSearch search(d);
   SortedNameList box;
   search.FindNearestStation(0, box);
-  const std::vector<HutEdge> first = d.hutEdges;
+  std::vector<EdgeLabel> first;
+  for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) first.push_back(search.Label(EdgeNo{i}));
 
   search.FindNearestStation(3, box);  // from Delta: Ziel at 1
   EXPECT_EQ(search.Result().nearestDistance, 1);
@@ -344,9 +360,10 @@ TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
   EXPECT_EQ(search.Result().nearestDistance, 56);
   EXPECT_EQ(box.Names(), (Names{"Brunn", "Ziel"}));
   for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(d.hutEdges[i].bestDistance, first[i].bestDistance) << i;
-    EXPECT_EQ(d.hutEdges[i].prevEdge, first[i].prevEdge) << i;
-    EXPECT_EQ(d.hutEdges[i].done, first[i].done) << i;
+    const EdgeLabel& now = search.Label(EdgeNo{static_cast<std::uint32_t>(i)});
+    EXPECT_EQ(now.bestDistance, first[i].bestDistance) << i;
+    EXPECT_EQ(now.prevEdge, first[i].prevEdge) << i;
+    EXPECT_EQ(now.done, first[i].done) << i;
   }
 }
 
@@ -419,8 +436,9 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
     ASSERT_EQ(r.nearestDistance, nearest) << "round " << round;
     for (std::uint16_t i = 0; i < d.EdgeCount(); ++i) {
       const HutEdge& e = d.hutEdges[i];
-      if (IsHutNode(e.to, kHutNodeBase) || e.done == 0) continue;
-      ASSERT_EQ(e.bestDistance, dist[HutOfNode(e.from, kHutNodeBase)] + e.distance) << "round " << round;
+      const EdgeLabel& label = search.Label(EdgeNo{i});
+      if (IsHutNode(e.to, kHutNodeBase) || label.done == 0) continue;
+      ASSERT_EQ(label.bestDistance, dist[HutOfNode(e.from, kHutNodeBase)] + e.distance) << "round " << round;
       std::uint32_t walked = 0;
       search.ListWalkingRoute(
           EdgeNo{i},
@@ -436,15 +454,84 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
                                                        std::stoul(value.substr(dot + 1)));
           },
           ".");
-      ASSERT_EQ(walked, e.bestDistance) << "round " << round << " edge " << i;
+      ASSERT_EQ(walked, label.bestDistance) << "round " << round << " edge " << i;
     }
     // Every hut no farther than the nearest station has had its stations scanned.
-    for (const HutEdge& e : d.hutEdges) {
+    for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
+      const HutEdge& e = d.hutEdges[i];
       if (!IsHutNode(e.to, kHutNodeBase) && dist[HutOfNode(e.from, kHutNodeBase)] <= nearest) {
-        ASSERT_EQ(e.done, 1) << "round " << round;
+        ASSERT_EQ(search.Label(EdgeNo{i}).done, 1) << "round " << round;
       }
     }
   }
+}
+
+// The queued search against the reference that scans the whole table at each
+// step, on random networks full of ties (short and zero lengths, parallel
+// edges, unlisted stations), one HutSearch for many searches in a row so that
+// each reset must clear what the one before left: the same results, box calls,
+// expansions, labels on every edge and arrival edges.
+TEST(HutSearchNearest, AgreesWithTheTableScanningSearchLabelForLabel) {
+  std::mt19937 random(20261217);
+  auto roll = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  int compared = 0;
+  for (int round = 0; round < 200; ++round) {
+    WalkNet net;
+    const int huts = roll(1, 40);
+    const int stations = roll(1, 12);
+    const int maxLength = roll(0, 2) == 0 ? 3 : 60;  // short lengths make many ties
+    for (int h = 0; h < huts; ++h) net.Hut("Hütte " + std::to_string(h));
+    std::vector<StationNo> station;
+    for (int s = 1; s <= stations; ++s) {
+      const auto number = static_cast<std::uint16_t>(s);
+      station.push_back(roll(0, 4) == 0 ? net.Unlisted(number)
+                                        : net.Listed(number, "Ort " + std::to_string(s)));
+    }
+    for (int h = 0; h < huts; ++h) {
+      const int edges = roll(h == 0 ? 1 : 0, 6);
+      const NodeNo from = NodeOfHut(static_cast<std::uint32_t>(h), kHutNodeBase);
+      for (int e = 0; e < edges; ++e) {
+        const auto length = static_cast<std::uint16_t>(roll(0, maxLength));
+        if (huts == 1 || roll(0, 2) == 0) {
+          net.Edge(from, station[static_cast<std::size_t>(roll(0, stations - 1))], length);
+        } else {
+          int to = roll(0, huts - 2);
+          if (to >= h) ++to;
+          net.Edge(from, NodeOfHut(static_cast<std::uint32_t>(to), kHutNodeBase), length);
+        }
+      }
+    }
+    Dataset d;
+    try {
+      d = net.Build();
+    } catch (const std::logic_error&) {
+      continue;
+    }
+    HutSearch search(d);
+    LiteralHutSearch literal(d);
+    for (int query = 0; query < 8; ++query) {
+      const auto chosen = static_cast<std::uint32_t>(roll(0, huts));  // huts: outside the list
+      RecordingBox box, literalBox;
+      const NearestResult r = search.FindNearestStation(chosen, box);
+      const NearestResult l = literal.FindNearestStation(chosen, literalBox);
+      SCOPED_TRACE("round " + std::to_string(round) + " hut " + std::to_string(chosen));
+      ASSERT_EQ(r.nearestEdge, l.nearestEdge);
+      ASSERT_EQ(r.nearestDistance, l.nearestDistance);
+      ASSERT_EQ(r.nearestStation, l.nearestStation);
+      ASSERT_EQ(box.calls, literalBox.calls);
+      ASSERT_EQ(search.Expansions(), literal.Expansions());
+      for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
+        const EdgeLabel& a = search.Label(EdgeNo{i});
+        const EdgeLabel& b = literal.Label(EdgeNo{i});
+        ASSERT_EQ(a.bestDistance, b.bestDistance) << "edge " << i;
+        ASSERT_EQ(a.done, b.done) << "edge " << i;
+        ASSERT_EQ(a.prevEdge, b.prevEdge) << "edge " << i;
+      }
+      for (const StationNo s : station) ASSERT_EQ(search.FindArrivalEdge(s), literal.FindArrivalEdge(s));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

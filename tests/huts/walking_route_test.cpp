@@ -32,14 +32,14 @@ TEST(FormatKilometres, ShortestDecimalFormWithTheCallersSeparator) {
 // is one leg away with no climbs and is the nearest station.
 class Route : public ::testing::Test {
  protected:
-  Route() {
+  static Dataset Network() {
     WalkNet net;
     const NodeNo gipfel = net.Hut("Gipfelhütte");
     const NodeNo mitte = net.Hut("Mittelhütte");
     const NodeNo tal_hut = net.Hut("Talhütte");
-    boden = net.Listed(1, "Boden");
-    tal = net.Listed(2, "Tal");
-    unreached = net.Listed(3, "Fern");
+    const StationNo boden = net.Listed(1, "Boden");
+    const StationNo tal = net.Listed(2, "Tal");
+    const StationNo unreached = net.Listed(3, "Fern");
     net.Edge(gipfel, boden, 120);
     net.Edge(gipfel, mitte, 35, 0, 460);
     net.Edge(mitte, tal_hut, 140, 600, 0);
@@ -47,7 +47,7 @@ class Route : public ::testing::Test {
     net.Edge(tal_hut, tal, 0, 200, 1250);
     net.Edge(tal_hut, unreached, 900);
     net.Edge(tal_hut, mitte, 140, 0, 600);
-    d = net.Build();
+    return net.Build();
   }
 
   Lines List(StationNo station, const char* separator, int* legs = nullptr) {
@@ -58,10 +58,10 @@ class Route : public ::testing::Test {
     return lines;
   }
 
-  Dataset d;
-  HutSearch search{d};
+  Dataset d = Network();
+  HutSearch search{d};  // after d: it reads the edge runs of d when constructed
   SortedNameList box;
-  StationNo boden, tal, unreached;
+  StationNo boden{1}, tal{2}, unreached{3};
 };
 
 TEST_F(Route, LegLinesAndTotalsWithTheirExactBlanks) {

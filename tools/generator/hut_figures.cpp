@@ -146,7 +146,7 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d) {
   };
 }
 
-std::vector<HutFigure> MeasureHutSearches(Dataset& d) {
+std::vector<HutFigure> MeasureHutSearches(const Dataset& d) {
   HutSearch search(d);
   long long none = 0, fewest = 99, most = 0, mostHuts = 0, maxExpansions = 0, maxDistance = 0,
             maxAscent = 0, maxDescent = 0, maxLegs = 0, mostLegRoutes = 0;
@@ -164,15 +164,17 @@ std::vector<HutFigure> MeasureHutSearches(Dataset& d) {
     mostHuts += n == most;
     // Every listed station that the search reached: its route and totals.
     std::set<std::uint32_t> reached;
-    for (const auto& e : d.hutEdges)
-      if (e.to.v < kHutNodeBase && e.bestDistance != kNone16 &&
+    for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
+      const HutEdge& e = d.hutEdges[i];
+      if (e.to.v < kHutNodeBase && search.Label(EdgeNo{i}).bestDistance != kNone16 &&
           IsListedStation(d, StationNo{e.to.v}))
         reached.insert(e.to.v);
+    }
     for (std::uint32_t s : reached) {
       const EdgeNo arrival = search.FindArrivalEdge(StationNo{s});
       WalkTotals totals;
       long long legs = 0;
-      for (EdgeNo e = arrival; e != kNoEdge; e = d.Edge(e).prevEdge) {
+      for (EdgeNo e = arrival; e != kNoEdge; e = search.Label(e).prevEdge) {
         search.FormatWalkLine(e, totals, ",");
         ++legs;
       }
@@ -198,8 +200,7 @@ std::vector<HutFigure> MeasureHutSearches(Dataset& d) {
 }
 
 void AddHutSearchFigures(const Dataset& d, std::vector<Figure>& out) {
-  Dataset copy = d;  // the searches write the work words
-  for (const auto& f : MeasureHutSearches(copy))
+  for (const auto& f : MeasureHutSearches(d))
     out.push_back({f.name, std::to_string(f.measured), std::to_string(f.stated)});
 }
 

@@ -26,12 +26,11 @@ std::vector<HutFigure> MeasureHutTable(const Dataset& d);
 
 // Runs the nearest-station search for every hut and lists every collected
 // station's route: huts without a station, fewest and most stations
-// collected, most expansions, largest route totals and the most legs. Uses
-// the work words of `d`.
-std::vector<HutFigure> MeasureHutSearches(Dataset& d);
+// collected, most expansions, largest route totals and the most legs.
+std::vector<HutFigure> MeasureHutSearches(const Dataset& d);
 
 // For `pendlix-data stats`: the search figures of MeasureHutSearches, each
-// beside its stated value, measured on a copy of `d`.
+// beside its stated value.
 void AddHutSearchFigures(const Dataset& d, std::vector<Figure>& out);
 
 // "name: measured (stated ...)" for every figure that fails; empty when all hold.

@@ -22,19 +22,20 @@ class CountingBox final : public DestinationCollector {
 // What the searches of the group give: their busiest expansion count, or -1
 // when one of them leaves the limits the whole network keeps (a station
 // found, at most 11 collected, at most 6 legs, modest route totals).
-int BusiestSearch(Dataset& mini) {
+int BusiestSearch(const Dataset& mini) {
   HutSearch search(mini);
   int busiest = 0;
   for (std::uint16_t k = 0; k < mini.hutNames.size(); ++k) {
     CountingBox box;
     if (!search.FindNearestStation(k, box).Found() || box.count > 11) return -1;
     busiest = std::max(busiest, search.Expansions());
-    for (const auto& e : mini.hutEdges) {
-      if (e.to.v >= kGeneratedHutBase || e.bestDistance == kNone16) continue;
+    for (std::uint32_t i = 0; i < mini.EdgeCount(); ++i) {
+      const HutEdge& e = mini.hutEdges[i];
+      if (e.to.v >= kGeneratedHutBase || search.Label(EdgeNo{i}).bestDistance == kNone16) continue;
       WalkTotals totals;
       int legs = 0;
       for (EdgeNo at = search.FindArrivalEdge(StationNo{e.to.v}); at != kNoEdge;
-           at = mini.Edge(at).prevEdge) {
+           at = search.Label(at).prevEdge) {
         search.FormatWalkLine(at, totals, ",");
         ++legs;
       }
