@@ -5,6 +5,7 @@
 #include "data/check.hpp"
 #include "data/cp1252.hpp"
 #include "data/dataset.hpp"
+#include "data/lookup.hpp"
 
 namespace pendlix {
 namespace {
@@ -20,6 +21,17 @@ const JoinedStation* JoinedStationOf(const Dataset& d, StationNo s) {
   const auto it = std::lower_bound(list.begin(), list.end(), s,
                                    [](const JoinedStation& j, StationNo v) { return j.station < v; });
   return it != list.end() && it->station == s ? &*it : nullptr;
+}
+
+std::string OtherStopName(const Dataset& d, RecordNo r, bool departure) {
+  if (r.v >= d.members.records.size()) return {};
+  const RecordMembers& rm = d.members.records[r.v];
+  const std::uint16_t m = departure ? rm.departure : rm.arrival;
+  if (m == kNoMember) return {};
+  const JoinedStation* j = JoinedStationOf(d, d.Stop(r).station);
+  if (j == nullptr || m > j->MemberCount()) return {};
+  const std::string& name = j->MemberName(m);
+  return name == StationName(d, j->station) ? std::string() : name;
 }
 
 void CheckStationMembers(const Dataset& d, std::vector<CheckFailure>& out) {

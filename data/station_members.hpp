@@ -76,6 +76,11 @@ constexpr bool ChangeAllowed(std::uint16_t changeMinutes, std::uint32_t waited) 
   return changeMinutes != kChangeForbidden && waited >= changeMinutes;
 }
 
+// The name of the member stop at which record r arrives (departure false)
+// or departs (departure true), when the record names a member whose name
+// differs from the name of its station; empty otherwise.
+std::string OtherStopName(const Dataset& d, RecordNo r, bool departure);
+
 // The structural rules, appended to `out` (called by CheckDataset): sizes,
 // station order, names, change times within range, record members within
 // their station's members.

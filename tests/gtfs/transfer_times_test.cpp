@@ -15,6 +15,9 @@
 #include "data/date.hpp"
 #include "data/station_members.hpp"
 #include "data/text_form.hpp"
+#include "search/board.hpp"
+#include "search/connection.hpp"
+#include "search/search_state.hpp"
 #include "tests/gtfs/test_support.hpp"
 #include "tools/gtfs/build_dataset.hpp"
 
@@ -219,6 +222,98 @@ TEST(TransferTimes, DamagedMemberSectionsAreRefused) {
   }
   EXPECT_EQ(decode(good), "(decoded)");
   EXPECT_EQ(decode(plain), "(decoded)");
+}
+
+// Collects what a search or a board shows, one line each.
+struct Lines : OutputSink {
+  std::vector<std::string> lines;
+  void Line(std::string_view text) override { lines.emplace_back(text); }
+  void Message(std::string_view text) override { lines.emplace_back(text); }
+};
+
+int Position(const Dataset& d, std::string_view name) {
+  for (std::size_t i = 0; i < d.stationNames.size(); ++i) {
+    if (d.stationNames[i] == name) return static_cast<int>(i);
+  }
+  ADD_FAILURE() << "no station " << name;
+  return -1;
+}
+
+// Each search, with both picks, without and on a date of the calendar: a
+// change between two stops of Talheim needs their change time, a change at
+// one stop none; the lines name the stops walked to, started from and
+// arrived at.
+TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
+  struct Case {
+    const char* from;
+    const char* to;
+    std::uint16_t start;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // Bus 7 at 07:34 leaves 4 minutes after the train, 1 short of the 5
+      // that the walk to the bus stop takes; the next bus, 07:35, is taken.
+      {"Altdorf", "Bergdorf", 650,
+       {"Altdorf ab 07:00 tgl Zug S1", "Talheim an 07:30",
+        "Fußweg ca. 5 Min zur Haltestelle „Talheim, Bahnhofplatz“", "Talheim ab 07:35 tgl Bus 7",
+        "Bergdorf an 07:55", "Fahrzeit: 0 Std 55 Min. Alle Kurse täglich", "------"}},
+      // At the same stop a change at the very minute of the arrival stands.
+      {"Altdorf", "Seedorf", 650,
+       {"Altdorf ab 07:00 tgl Zug S1", "Talheim an 07:30", "Talheim ab 07:30 tgl Zug S1",
+        "Seedorf an 07:45", "Fahrzeit: 0 Std 45 Min. Alle Kurse täglich", "------"}},
+      // The earlier bus ends at the Post, from which the feed forbids the
+      // change to the train (type 3): the bus to the bus stop is taken.
+      {"Bergdorf", "Altdorf", 650,
+       {"Bergdorf ab 07:02 tgl Bus 7", "Talheim an 07:30",
+        "Fußweg ca. 5 Min zur Haltestelle „Talheim“", "Talheim ab 07:40 tgl Zug S1",
+        "Altdorf an 08:10", "Fahrzeit: 1 Std 8 Min. Alle Kurse täglich", "------"}},
+      // Starting or ending at a stop that is not the station's namesake.
+      {"Talheim", "Bergdorf", 731,
+       {"Talheim ab 07:34 tgl Bus 7", "Haltestelle „Talheim, Bahnhofplatz“", "Bergdorf an 07:50",
+        "Fahrzeit: 0 Std 16 Min. Alle Kurse täglich", "------"}},
+      {"Bergdorf", "Talheim", 650,
+       {"Bergdorf ab 07:00 tgl Bus 7", "Talheim an 07:20", "Haltestelle „Talheim, Post“",
+        "Fahrzeit: 0 Std 20 Min. Alle Kurse täglich", "------"}},
+  };
+  Dataset d = ImportTransfers().data;
+  for (const PickMethod pick : {PickMethod::Fast, PickMethod::Reference}) {
+    for (const std::optional<std::int32_t>& date :
+         std::vector<std::optional<std::int32_t>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
+      SearchState state(d, pick);
+      for (const Case& c : cases) {
+        SearchRequest request;
+        request.start = Position(d, c.from);
+        request.destination = Position(d, c.to);
+        request.from = c.start;
+        request.to = 2400;
+        request.date = date;
+        Lines out;
+        FindConnection(state, request, d.stations[static_cast<std::size_t>(request.destination)].stationOfName, out);
+        EXPECT_EQ(out.lines, c.expected)
+            << c.from << " - " << c.to << (pick == PickMethod::Fast ? " fast" : " literal")
+            << (date ? " dated" : "");
+      }
+    }
+  }
+}
+
+TEST(TransferTimes, BoardNamesTheStopOfEachDeparture) {
+  Dataset d = ImportTransfers().data;
+  SearchState state(d);
+  SearchRequest request;
+  request.from = 700;
+  request.to = 800;
+  Lines out;
+  ShowDepartureBoard(state, request, kDepartureBoardKey,
+                     d.stations[static_cast<std::size_t>(Position(d, "Talheim"))].stationOfName, out);
+  EXPECT_EQ(out.lines, (std::vector<std::string>{
+                           "Talheim, ab",
+                           "07:30 nach Seedorf (07:45) tgl Zug S1",
+                           "07:34 nach Bergdorf (07:50) tgl Bus 7, ab „Talheim, Bahnhofplatz“",
+                           "07:35 nach Bergdorf (07:55) tgl Bus 7, ab „Talheim, Bahnhofplatz“",
+                           "07:40 nach Altdorf (08:10) tgl Zug S1",
+                           "------",
+                       }));
 }
 
 }  // namespace
