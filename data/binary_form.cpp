@@ -131,6 +131,12 @@ class Reader {
     return s;
   }
   std::size_t Pos() const { return pos_; }
+  std::size_t Remaining() const { return bytes_.size() - pos_; }
+  template <std::size_t N>
+  bool NextIs(const std::array<std::uint8_t, N>& mark) const {
+    return Remaining() >= N && std::equal(mark.begin(), mark.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos_));
+  }
+  std::string_view Source() const { return source_; }
   [[noreturn]] void Fail(const std::string& why) const {
     throw DataError(std::string(source_) + ": " + why);
   }
@@ -187,6 +193,99 @@ void ReadNames(Reader& r, std::uint32_t count, std::vector<std::string>& names, 
       r.Fail(std::string(list) + " position " + std::to_string(i) + ": not a one-line UTF-8 name");
     }
     names.push_back(std::move(name));
+  }
+}
+
+// The optional sections of version 2 that follow the calendar.
+constexpr std::array<std::uint8_t, 4> kMembersTag = {'M', 'E', 'M', 'B'};
+
+void WriteSection(Writer& w, const std::array<std::uint8_t, 4>& tag,
+                  const std::vector<std::uint8_t>& content) {
+  if (content.size() > kMaxBinaryBytes) {
+    throw DataError("cannot store the data set: a section of " + std::to_string(content.size()) +
+                    " bytes is too large");
+  }
+  w.Bytes(tag);
+  w.U32(static_cast<std::uint32_t>(content.size()));
+  w.Bytes(content);
+}
+
+std::vector<std::uint8_t> EncodeMembers(const Dataset& d, const Layout& lay) {
+  const StationMembers& m = d.members;
+  if (m.records.size() != d.stops.size()) {
+    throw DataError("cannot store the data set: the station members do not cover every record");
+  }
+  Writer w;
+  w.U32(static_cast<std::uint32_t>(m.stations.size()));
+  for (const JoinedStation& j : m.stations) {
+    if (j.members.size() > kMaxStationMembers || j.changeMinutes.size() != j.MemberCount() * j.MemberCount()) {
+      throw DataError("cannot store the data set: station " + std::to_string(j.station.v) +
+                      " has a malformed member table");
+    }
+    w.Index(j.station.v, lay);
+    w.U16(static_cast<std::uint16_t>(j.members.size()));
+    WriteNames(w, j.members, "member list");
+    for (const std::uint16_t minutes : j.changeMinutes) w.U16(minutes);
+  }
+  for (const RecordMembers& r : m.records) {
+    w.U16(r.arrival);
+    w.U16(r.departure);
+  }
+  return std::move(w.Out());
+}
+
+void DecodeMembers(Reader& r, const Counts& n, const Layout& lay, Dataset& d) {
+  const std::uint32_t count = r.U32();
+  if (count == 0 || count > n.stations) {
+    r.Fail(std::to_string(count) + " joined stations where there are " +
+           std::to_string(n.stations) + " station slots");
+  }
+  StationMembers& m = d.members;
+  m.stations.resize(count);
+  for (JoinedStation& j : m.stations) {
+    j.station = StationNo{r.Index(lay)};
+    const std::uint16_t k = r.U16();
+    // Bounded before the change times are allocated.
+    if (k > kMaxStationMembers) {
+      r.Fail("station " + std::to_string(j.station.v) + " has " + std::to_string(k) +
+             " members, more than the " + std::to_string(kMaxStationMembers) + " allowed");
+    }
+    ReadNames(r, k, j.members, "member list");
+    j.changeMinutes.resize(std::size_t{k} * k);
+    for (std::uint16_t& minutes : j.changeMinutes) minutes = r.U16();
+  }
+  // Each record's pair is 4 bytes: measured before the table is allocated.
+  if (std::uint64_t{n.records} * 4 > r.Remaining()) {
+    r.Fail("truncated: the member section holds fewer than one member pair per record");
+  }
+  m.records.resize(n.records);
+  for (RecordMembers& rec : m.records) {
+    rec.arrival = r.U16();
+    rec.departure = r.U16();
+  }
+}
+
+// Sections from the reader's position to `end`; each tag at most once.
+void ReadSections(Reader& b, std::size_t end, const Counts& n, const Layout& lay, Dataset& d) {
+  bool haveMembers = false;
+  while (b.Pos() < end) {
+    const auto tagBytes = b.Bytes(4);
+    const std::array<std::uint8_t, 4> tag = {tagBytes[0], tagBytes[1], tagBytes[2], tagBytes[3]};
+    const std::uint32_t length = b.U32();
+    std::string name;
+    for (const std::uint8_t c : tag) name += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    if (length > end - b.Pos()) b.Fail("section '" + name + "' runs past the end of the file");
+    Reader content(b.Bytes(length), b.Source());
+    if (tag == kMembersTag && !haveMembers) {
+      haveMembers = true;
+      DecodeMembers(content, n, lay, d);
+    } else {
+      b.Fail(tag == kMembersTag ? "section 'MEMB' given twice" : "unknown section '" + name + "'");
+    }
+    if (content.Remaining() != 0) {
+      b.Fail("section '" + name + "' has " + std::to_string(content.Remaining()) +
+             " bytes after its content");
+    }
   }
 }
 
@@ -308,7 +407,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 
 bool FitsVersion1(const Dataset& d) {
   return Fits(d, kLimitsV1) && d.hutNodeBase == kHutNodeBase && d.info == DatasetInfo{} &&
-         d.calendar.Empty() && d.geometry.Empty();
+         d.calendar.Empty() && d.geometry.Empty() && d.members.Empty();
 }
 
 std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
@@ -375,6 +474,7 @@ std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
     w.U32(d.calendar.dayCount);
     w.Bytes(d.calendar.runs);
     if (!d.geometry.Empty()) WriteGeometry(w, d.geometry);
+    if (!d.members.Empty()) WriteSection(w, kMembersTag, EncodeMembers(d, lay));
   }
   const std::size_t total = w.Out().size() + 4;
   if (total > kMaxBinaryBytes) {
@@ -504,7 +604,10 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
     }
     const auto runs = b.Bytes(d.calendar.BytesPerCourse() * n.courses);
     d.calendar.runs.assign(runs.begin(), runs.end());
-    if (b.Pos() < body.size()) ReadGeometry(b, body.size() - b.Pos(), d.geometry);
+    if (b.Pos() < body.size() && b.NextIs(kGeometryMark)) {
+      ReadGeometry(b, body.size() - b.Pos(), d.geometry);
+    }
+    ReadSections(b, body.size(), n, lay, d);
   }
   if (b.Pos() != body.size()) {
     b.Fail(std::to_string(body.size() - b.Pos()) + " unexpected bytes after the last table");

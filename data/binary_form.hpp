@@ -28,12 +28,22 @@
 //              INT32_MIN = unknown); hut sites lat, lon, height i16 (metres,
 //              -32768 = unknown), kind u8; walk paths firstPoint u32, grade u8;
 //              points lat, lon, height, parent u32
+//   (version 2 only, after the geometry, each optional, in any order, each at
+//   most once)
+//   sections   tag 4 ASCII bytes, u32 byte length of the content, the content:
+//     "MEMB"   the members of joined stations (station_members.hpp): u32 count
+//              of joined stations; per station: station N, u16 member count,
+//              member names (u16 byte length + UTF-8), members x members
+//              change minutes u16 (row = arrival member); then per stop
+//              record (record 0 included) arrival member u16, departure
+//              member u16
 //   crc32      u32, CRC-32 (IEEE 802.3) of every byte before it
 // Work words are not stored; they load as 0.
 //
 // A data set is written as version 1 whenever it fits it: every count within
 // the 16-bit numbering, hut nodes from 7000, no description, no calendar and
-// no geometry. A version-2 set without geometry has the bytes it always had.
+// no geometry and no joined stations. A version-2 set without geometry and
+// without joined stations has the bytes it always had.
 // The built-in data set is such a set, and its file is the same as ever.
 #pragma once
 

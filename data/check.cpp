@@ -44,6 +44,7 @@ class Checker {
     if (!ChainsSound()) Chains();
     Edges();
     CheckWalkGeometry(d_, out_);
+    CheckStationMembers(d_, out_);
     return std::move(out_);
   }
 

@@ -14,7 +14,7 @@ namespace pendlix {
 
 struct CheckFailure {
   std::string table;   // "StationTable", "CourseTable", "StopTable", "CourseTextPool",
-                       // "StationNameList", "HutNameList" or "HutEdgeTable"
+                       // "StationNameList", "HutNameList", "HutEdgeTable" or "StationMembers"
   std::size_t number;  // slot, record, row, list position or edge
   std::string rule;    // what is wrong, in words
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/geometry.hpp"
+#include "data/station_members.hpp"
 #include "data/types.hpp"
 
 namespace pendlix {
@@ -131,6 +132,7 @@ struct Dataset {
   DatasetInfo info;
   CourseCalendar calendar;
   WalkGeometry geometry;  // where things lie; empty unless built from map data
+  StationMembers members;  // stops of joined stations; empty unless imported with joins
 
   StationSlot& Station(StationNo s) { return stations[s.v]; }
   const StationSlot& Station(StationNo s) const { return stations[s.v]; }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "data/data_error.hpp"
+#include "data/text_form.hpp"
 
 namespace pendlix {
 namespace {
@@ -110,9 +111,11 @@ void StagedOutput::Commit() {
   }
   if (!S_ISDIR(st.st_mode)) throw DataError(target_.string() + ": exists and is not a folder");
   // Only an earlier output is swapped out: a folder of other files may be
-  // someone's work, given by mistake.
+  // someone's work, given by mistake. An earlier data set may hold optional
+  // files that the new one leaves out.
   std::set<std::string> ours;
   for (const auto& e : fs::directory_iterator(temp_)) ours.insert(e.path().filename().string());
+  for (const std::string_view name : TextFormFileNames()) ours.emplace(name);
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(target_, ec)) {
     if (!e.is_regular_file(ec) || e.is_symlink(ec) ||

@@ -10,6 +10,7 @@
 #include "data/cp1252.hpp"
 #include "data/data_error.hpp"
 #include "data/date.hpp"
+#include "data/station_members.hpp"
 
 namespace pendlix {
 namespace {
@@ -383,7 +384,121 @@ void ReadCalendar(const fs::path& path, Dataset& d) {
   }
 }
 
+constexpr const char* kMembersFile = "members.tsv";
+constexpr const char* kStopMembersFile = "stop_members.tsv";
+constexpr std::string_view kForbiddenText = "-";
+
+// members.tsv: see text_form.hpp. Rows of one station stand together, its
+// members numbered from 1 without gaps; each member's row of change times
+// has one entry per member of its station.
+void ReadMembers(const fs::path& path, Dataset& d) {
+  LineReader r(path);
+  std::string line;
+  if (!r.Next(line) || line != "station\tmember\tname\tchanges") {
+    r.Fail("header must be the columns: station member name changes");
+  }
+  std::vector<JoinedStation>& list = d.members.stations;
+  // Of the station being read: the line and length of each member's row.
+  std::vector<std::pair<std::size_t, std::size_t>> rows;
+  auto finish = [&] {
+    for (const auto& [lineNo, length] : rows) {
+      if (length == rows.size()) continue;
+      throw DataError(path.filename().string() + " line " + std::to_string(lineNo) + ": " +
+                      std::to_string(length) + " change times where station " +
+                      std::to_string(list.back().station.v) + " has " +
+                      std::to_string(rows.size()) + " members");
+    }
+    rows.clear();
+  };
+  while (r.Next(line)) {
+    const auto fields = SplitTabs(line);
+    if (fields.size() != 4) r.Fail("expected 4 columns: station, member, name, changes");
+    const std::uint32_t station = ParseNumber(r, fields[0], {"station", kWide});
+    const std::uint32_t member = ParseNumber(r, fields[1], {"member"});
+    if (list.empty() || list.back().station.v != station) {
+      finish();
+      list.push_back({StationNo{station}, {}, {}});
+    }
+    JoinedStation& j = list.back();
+    if (member != j.members.size() + 1) {
+      r.Fail("member " + std::to_string(member) + " where " + std::to_string(j.members.size() + 1) +
+             " was expected (members are numbered from 1 without gaps)");
+    }
+    if (j.members.size() >= kMaxStationMembers) {
+      r.Fail("more than " + std::to_string(kMaxStationMembers) + " members");
+    }
+    if (!Utf8Length(fields[2])) r.Fail("name is not valid UTF-8");
+    j.members.emplace_back(fields[2]);
+    std::size_t length = 0;
+    for (std::string_view rest = fields[3]; !rest.empty();) {
+      const std::size_t blank = rest.find(' ');
+      const std::string_view item = rest.substr(0, blank);
+      rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+      if (++length > kMaxStationMembers) r.Fail("more change times than a station has members");
+      j.changeMinutes.push_back(item == kForbiddenText ? kChangeForbidden
+                                                       : Word(ParseNumber(r, item, {"changes"})));
+    }
+    rows.emplace_back(r.line, length);
+  }
+  if (list.empty()) r.Fail("no joined station: leave the file out instead");
+  finish();
+  ReadNumberTable(path.parent_path() / kStopMembersFile,
+                  {{"record", kWide}, {"arrival"}, {"departure"}},
+                  [&](const std::vector<std::uint32_t>& w) {
+                    d.members.records.push_back({Word(w[1]), Word(w[2])});
+                  });
+}
+
+void WriteMembers(const Dataset& d, const fs::path& dir) {
+  {
+    const auto p = dir / kMembersFile;
+    auto out = OpenOut(p);
+    out << "station\tmember\tname\tchanges\n";
+    for (const JoinedStation& j : d.members.stations) {
+      const std::size_t k = j.members.size();
+      if (j.changeMinutes.size() != k * k) {
+        throw DataError(p.string() + ": station " + std::to_string(j.station.v) +
+                        " has a malformed member table");
+      }
+      for (std::size_t m = 0; m < k; ++m) {
+        if (j.members[m].find_first_of("\t\r\n") != std::string::npos) {
+          throw DataError(p.string() + ": a member name with a tab or line break cannot be written");
+        }
+        out << j.station.v << '\t' << m + 1 << '\t' << j.members[m] << '\t';
+        for (std::size_t t = 0; t < k; ++t) {
+          if (t > 0) out << ' ';
+          const std::uint16_t minutes = j.changeMinutes[m * k + t];
+          if (minutes == kChangeForbidden) {
+            out << kForbiddenText;
+          } else {
+            out << minutes;
+          }
+        }
+        out << '\n';
+      }
+    }
+    Finish(out, p);
+  }
+  const auto p = dir / kStopMembersFile;
+  auto out = OpenOut(p);
+  out << "record\tarrival\tdeparture\n";
+  for (std::size_t i = 0; i < d.members.records.size(); ++i) {
+    const RecordMembers& rm = d.members.records[i];
+    out << i << '\t' << rm.arrival << '\t' << rm.departure << '\n';
+  }
+  Finish(out, p);
+}
+
 }  // namespace
+
+const std::vector<std::string_view>& TextFormFileNames() {
+  static const std::vector<std::string_view> names = {
+      "stations.tsv",  "station_names.txt", "courses.tsv",   "stops.tsv",
+      "textpool.tsv",  "hut_names.txt",     "hut_edges.tsv", kMetadataFile,
+      kCalendarFile,   kStationSitesFile,   kHutSitesFile, kWalkPathsFile,
+      kWalkPointsFile, kMembersFile,        kStopMembersFile};
+  return names;
+}
 
 Dataset ReadTextForm(const fs::path& dir) {
   if (!fs::is_directory(dir)) throw DataError(dir.string() + ": not a folder");
@@ -434,6 +549,7 @@ Dataset ReadTextForm(const fs::path& dir) {
   if (fs::exists(dir / kMetadataFile)) ReadMetadata(dir / kMetadataFile, d);
   if (!d.calendar.Empty()) ReadCalendar(dir / kCalendarFile, d);
   if (fs::exists(dir / kHutSitesFile)) ReadGeometry(dir, d.geometry);
+  if (fs::exists(dir / kMembersFile)) ReadMembers(dir / kMembersFile, d);
   return d;
 }
 
@@ -544,6 +660,7 @@ void WriteTextForm(const Dataset& d, const fs::path& dir) {
     Finish(out, p);
   }
   if (!d.geometry.Empty()) WriteGeometry(d.geometry, dir);
+  if (!d.members.Empty()) WriteMembers(d, dir);
 }
 
 }  // namespace pendlix

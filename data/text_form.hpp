@@ -16,10 +16,18 @@
 //   hut_sites.tsv     hut lat lon height kind             all four files or none;
 //   walk_paths.tsv    edge firstPoint grade               lat/lon in decimal degrees,
 //   walk_points.tsv   point lat lon height parent         height in metres, "-" unknown)
+//   members.tsv       station member name changes (only with joined stations): one
+//                     row per member stop of a joined station, members from 1;
+//                     changes lists the minutes of a change from this member to
+//                     members 1, 2, ... separated by blanks, "-" where forbidden
+//   stop_members.tsv  record arrival departure (with members.tsv): the member at
+//                     which each record arrives and the one it departs from
 // Table numbers are 32-bit, the other columns 16-bit words.
 #pragma once
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "data/dataset.hpp"
 
@@ -29,6 +37,9 @@ namespace pendlix {
 // layout is checked here (row numbering, column counts, number ranges, row
 // geometry of the text pool); the structural invariants are CheckDataset's.
 Dataset ReadTextForm(const std::filesystem::path& dir);
+
+// The names of every file the text form may hold, the optional ones included.
+const std::vector<std::string_view>& TextFormFileNames();
 
 // Writes the folder (created when missing). Work words are not written.
 void WriteTextForm(const Dataset& d, const std::filesystem::path& dir);

@@ -32,8 +32,13 @@ void ShowDepartureBoard(SearchState& state, const SearchRequest& request, std::u
   while (r.v != 0) {
     const StopRecord& s = d.Stop(r);
     const Terminus end = TerminusOf(d, r);
-    out.Line(FormatClock(s.departure) + " nach " + StationName(d, end.station) + " (" +
-             FormatClock(end.arrival) + ") " + CourseText(d, s.course));
+    std::string line = FormatClock(s.departure) + " nach " + StationName(d, end.station) + " (" +
+                       FormatClock(end.arrival) + ") " + CourseText(d, s.course);
+    // At a joined station: the stop it leaves from, where that is not the station's name.
+    if (const std::string stop = OtherStopName(d, r, true); !stop.empty()) {
+      line.append(", ab ").append(kStopQuoteStart).append(stop).append(kQuoteEnd);
+    }
+    out.Line(line);
     r = state.NextDepartureInWindow(r);
   }
   out.Line(kResultEndLine);

@@ -32,7 +32,11 @@ template <class Walks>
 class EarliestArrival {
  public:
   EarliestArrival(SearchState& state, bool fastest, bool overnight)
-      : st_(state), d_(state.Data()), fastest_(fastest), overnight_(overnight) {}
+      : st_(state),
+        d_(state.Data()),
+        fastest_(fastest),
+        overnight_(overnight),
+        members_(d_.members.records.empty() ? nullptr : d_.members.records.data()) {}
 
   SearchResult Run() {
     SearchVariables& v = st_.vars;
@@ -68,9 +72,17 @@ class EarliestArrival {
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
-      Walks::ForEachDepartureAfterSettling(
-          st_, p, currentArrival_, currentWaitSum_, timeBase_, overnight_,
-          [this](RecordNo, const Hop& h, std::int32_t day) { Relax(h, day); });
+      auto relax = [this](RecordNo, const Hop& h, std::int32_t day) { Relax(h, day); };
+      changeRow_ = ChangeRowOf(p, s.station);
+      if (changeRow_ == nullptr) {
+        Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
+                                             overnight_, relax);
+      } else {
+        // A label at a joined station does not cover another that arrived
+        // at another member: its changes may have been too short where the
+        // other's are not. So every departure is walked there.
+        Walks::ForEachDepartureFrom(st_, s.station, timeBase_, overnight_, relax);
+      }
     }
     return result_;
   }
@@ -92,7 +104,15 @@ class EarliestArrival {
     std::uint16_t candidate =
         Add16(Add16(Sub16(arrivalMinutes, referenceMinutes_), currentArrival_), dayOffset);
     const CourseNo course = st_.vars.currentCourse;
-    if (hop.nextCourse != course && course.v != 0) candidate = Add16(candidate, kChangePenalty);
+    if (hop.nextCourse != course && course.v != 0) {
+      // At a joined station a change of course must leave time to get to
+      // the departure's stop.
+      if (changeRow_ != nullptr &&
+          !ChangeAllowed(changeRow_[members_[from.v].departure - 1u], wait)) {
+        return;
+      }
+      candidate = Add16(candidate, kChangePenalty);
+    }
     // Of two ways with the same value the one with more waiting wins: it
     // leaves later or rides less.
     if (candidate < ns.bestArrival ||
@@ -107,10 +127,21 @@ class EarliestArrival {
     }
   }
 
+  // The change times from the member at which record p arrives at
+  // `station`, one per member of the station; nullptr at a station without
+  // members, where any change is possible.
+  const std::uint16_t* ChangeRowOf(RecordNo p, StationNo station) const {
+    if (members_ == nullptr || members_[p.v].arrival == kNoMember) return nullptr;
+    const JoinedStation* j = JoinedStationOf(d_, station);
+    return j->changeMinutes.data() + (members_[p.v].arrival - 1u) * j->MemberCount();
+  }
+
   SearchState& st_;
   Dataset& d_;
   const bool fastest_;
   const bool overnight_;
+  const RecordMembers* const members_;  // per record; nullptr without joined stations
+  const std::uint16_t* changeRow_ = nullptr;  // of the record settled last (ChangeRowOf)
   bool firstPass_ = true;
   std::uint16_t timeBase_ = 0;          // HHMM at which the traveller stands at the station
   std::uint16_t referenceMinutes_ = 0;  // minutes of the time base (fastest first pass: departure)
@@ -162,6 +193,8 @@ Journey BuildJourney(const SearchState& st, const SearchResult& found) {
     }
     leg.from = station;
     leg.departure = d.Stop(u).departure;
+    leg.boarding = u;
+    leg.alighting = m;
     journey.legs.push_back(leg);
     if (station == v.startStation) break;
     // Only a journey that does not lead back to the start station could get
@@ -215,14 +248,41 @@ std::optional<std::int32_t> SearchDateOf(const SearchState& state, const SearchR
 
 }  // namespace
 
+// After the arrival at `arrival`, before the boarding at `boarding` at the
+// same station: the walk, where the two use different stops of a joined
+// station; empty otherwise.
+std::string WalkLine(const Dataset& d, RecordNo arrival, RecordNo boarding) {
+  if (d.members.records.empty()) return {};
+  const std::uint16_t from = d.members.records[arrival.v].arrival;
+  const std::uint16_t to = d.members.records[boarding.v].departure;
+  if (from == to || from == kNoMember || to == kNoMember) return {};
+  const JoinedStation* j = JoinedStationOf(d, d.Stop(arrival).station);
+  if (j == nullptr) return {};
+  return std::string(kWalkLineStart) + std::to_string(j->ChangeMinutes(from, to)) +
+         std::string(kWalkLineMiddle) + j->MemberName(to) + std::string(kQuoteEnd);
+}
+
+// The stop of a joined station where the journey starts or ends, when its
+// name is not the station's; empty otherwise.
+std::string StopLine(const Dataset& d, RecordNo r, bool departure) {
+  const std::string stop = OtherStopName(d, r, departure);
+  return stop.empty() ? stop : std::string(kStopLineStart) + stop + std::string(kQuoteEnd);
+}
+
 std::string FormatJourney(const Dataset& d, const Journey& journey) {
   std::string text;
-  for (const Leg& leg : journey.legs) {
-    text.append(StationName(d, leg.from) + " ab " + FormatClock(leg.departure) + " " +
-                CourseText(d, leg.course))
-        .append(kLineEnd);
-    text.append(StationName(d, leg.to) + " an " + FormatClock(leg.arrival)).append(kLineEnd);
+  auto line = [&text](const std::string& l) {
+    if (!l.empty()) text.append(l).append(kLineEnd);
+  };
+  for (std::size_t i = 0; i < journey.legs.size(); ++i) {
+    const Leg& leg = journey.legs[i];
+    if (i > 0) line(WalkLine(d, journey.legs[i - 1].alighting, leg.boarding));
+    line(StationName(d, leg.from) + " ab " + FormatClock(leg.departure) + " " +
+         CourseText(d, leg.course));
+    if (i == 0) line(StopLine(d, leg.boarding, true));
+    line(StationName(d, leg.to) + " an " + FormatClock(leg.arrival));
   }
+  line(StopLine(d, journey.legs.back().alighting, false));
   text.append("Fahrzeit: ")
       .append(std::to_string(journey.travelMinutes / 60))
       .append(" Std ")

@@ -19,6 +19,14 @@ inline constexpr std::string_view kNoDestinationMessage = "Ungültige Eingabe: Z
 inline constexpr std::string_view kSameStationMessage = "Ungültige Eingabe: Startort=Zielort!";
 inline constexpr std::string_view kNoConnectionMessage = "Es existiert keine (weitere) Verbindung!";
 inline constexpr std::string_view kResultEndLine = "------";
+// Lines of an itinerary at a joined station: the walk of a change from one
+// member stop to another, and the stop where the journey starts or ends
+// when its name is not the station's. Each ends with the stop's name in „“.
+inline constexpr std::string_view kWalkLineStart = "Fußweg ca. ";
+inline constexpr std::string_view kWalkLineMiddle = " Min zur Haltestelle „";
+inline constexpr std::string_view kStopQuoteStart = "„";
+inline constexpr std::string_view kStopLineStart = "Haltestelle „";
+inline constexpr std::string_view kQuoteEnd = "“";
 
 // One leg of a journey: a ride on one course, from boarding to alighting.
 struct Leg {
@@ -27,6 +35,8 @@ struct Leg {
   CourseNo course;
   StationNo to;
   std::uint16_t arrival = 0;  // HHMM
+  RecordNo boarding;          // the records of the departure and the arrival,
+  RecordNo alighting;         // for the stops of a joined station
 };
 
 // A journey as the search found it, legs in travel order (never empty).

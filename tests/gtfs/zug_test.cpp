@@ -9,9 +9,19 @@
 #include <cstdio>
 #include <map>
 
+#include <cmath>
+#include <random>
+#include <set>
+
 #include "data/binary_form.hpp"
 #include "data/clock.hpp"
+#include "data/date.hpp"
+#include "data/lookup.hpp"
+#include "search/connection.hpp"
+#include "search/search_state.hpp"
 #include "tests/gtfs/test_support.hpp"
+#include "tools/gtfs/build_dataset.hpp"
+#include "tools/gtfs/feed_source.hpp"
 #include "tools/gtfs/csv_reader.hpp"
 #include "tools/gtfs/service_days.hpp"
 #include "tools/gtfs/zip_archive.hpp"
@@ -202,9 +212,15 @@ TEST(ZugFeed, JoinedStopsLetTheTrainMeetTheBus) {
       << route;
   EXPECT_TRUE(lines[1].starts_with("Zug")) << route;
   const std::string change = lines[1].substr(0, lines[1].find(" an "));
-  EXPECT_TRUE(lines[2].starts_with(change + " ab ") && lines[2].find(" Bus ") != std::string::npos)
+  // The bus leaves from a stop in front of the railway station: the walk
+  // there stands between the arrival and the departure.
+  ASSERT_GE(lines.size(), 5u) << route;
+  EXPECT_TRUE(lines[2].starts_with("Fußweg ca. ") &&
+              lines[2].find(" Min zur Haltestelle „Zug, ") != std::string::npos)
       << route;
-  EXPECT_TRUE(lines[3].starts_with("Oberägeri, Station an ")) << route;
+  EXPECT_TRUE(lines[3].starts_with(change + " ab ") && lines[3].find(" Bus ") != std::string::npos)
+      << route;
+  EXPECT_TRUE(lines[4].starts_with("Oberägeri, Station an ")) << route;
 
   args[1] = apart.string();
   EXPECT_EQ(RunCli(args).find("Oberägeri, Station an"), std::string::npos);
@@ -213,6 +229,172 @@ TEST(ZugFeed, JoinedStopsLetTheTrainMeetTheBus) {
   const std::string board =
       RunCli({"--data", joined.string(), "board", "Zug", "--from", "07:00", "--until", "07:30"});
   EXPECT_NE(board.find(" Bus "), std::string::npos) << board;
+}
+
+// What the feed requires of a change from stop A to stop B (by name), read
+// straight from stops.txt and transfers.txt: the longest min_transfer_time of
+// the rows from A to B (rounded up; -1 when type 3 alone), else of the rows
+// from B to A, else the walk between their nearest stops at 4 km/h.
+class FeedChanges {
+ public:
+  explicit FeedChanges(const ZipArchive& zip) {
+    const std::string stopText = zip.Read(*zip.Find("stops.txt"));
+    CsvTable s("stops.txt", stopText);
+    const int id = s.RequiredColumn("stop_id"), name = s.RequiredColumn("stop_name");
+    const int lat = s.RequiredColumn("stop_lat"), lon = s.RequiredColumn("stop_lon");
+    s.ForEachRow([&](const CsvRow& r) {
+      nameOf_[std::string(r[id])] = std::string(r[name]);
+      sites_[std::string(r[name])].emplace_back(std::stod(std::string(r[lat])),
+                                                std::stod(std::string(r[lon])));
+    });
+    const std::string text = zip.Read(*zip.Find("transfers.txt"));
+    CsvTable t("transfers.txt", text);
+    const int from = t.RequiredColumn("from_stop_id"), to = t.RequiredColumn("to_stop_id");
+    const int type = t.RequiredColumn("transfer_type"), time = t.RequiredColumn("min_transfer_time");
+    t.ForEachRow([&](const CsvRow& r) {
+      const std::string a = nameOf_[std::string(r[from])], b = nameOf_[std::string(r[to])];
+      int& cell = rows_.try_emplace({a, b}, kNoRow).first->second;
+      if (r[type] == "3") {
+        if (cell == kNoRow) cell = -1;
+        return;
+      }
+      const int seconds = r[time].empty() ? 0 : std::stoi(std::string(r[time]));
+      cell = std::max(cell, (seconds + 59) / 60);
+    });
+  }
+  int Required(const std::string& a, const std::string& b) const {
+    if (const auto it = rows_.find({a, b}); it != rows_.end()) return it->second;
+    if (const auto it = rows_.find({b, a}); it != rows_.end() && it->second >= 0) return it->second;
+    double metres = 1e9;
+    for (const auto& [la, lo] : sites_.at(a)) {
+      for (const auto& [lb, lob] : sites_.at(b)) metres = std::min(metres, DistanceMetres(la, lo, lb, lob));
+    }
+    return static_cast<int>(std::ceil(metres / kWalkMetresPerMinute - 1e-9));
+  }
+
+ private:
+  static constexpr int kNoRow = -2;
+  std::map<std::string, std::string> nameOf_;
+  std::map<std::string, std::vector<std::pair<double, double>>> sites_;
+  std::map<std::pair<std::string, std::string>, int> rows_;
+};
+
+struct Collect : OutputSink {
+  std::vector<std::string> lines;
+  void Line(std::string_view text) override { lines.emplace_back(text); }
+  void Message(std::string_view text) override { lines.emplace_back(text); }
+};
+
+// Over random routes on the joined stations of the feed, no change between
+// two stops gives less time than the feed requires, and the itinerary names
+// the stop walked to.
+TEST(ZugFeed, ChangesBetweenStopsTakeTheFeedsTime) {
+  if (!fs::exists(ZugFeed())) GTEST_SKIP() << "real feed " << ZugFeed() << " is absent";
+  ImportOptions o;
+  o.date = *ParseIsoDate("2021-06-15");
+  Dataset d = ImportFeed(*OpenFeed(ZugFeed()), o).data;
+  const ZipArchive zip(test::ReadFile(ZugFeed()), "gtfs-zug-2021.zip");
+  const FeedChanges feed(zip);
+  // A departure line's record: by station, departure time and course text.
+  // Courses of one line may leave together: all candidates are kept.
+  std::multimap<std::tuple<std::string, std::uint16_t, std::string>, RecordNo> departures;
+  for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
+    const StopRecord& s = d.stops[r];
+    if (s.departure != 0) {
+      departures.emplace(std::tuple{StationName(d, s.station), s.departure, CourseText(d, s.course)},
+                         RecordNo{r});
+    }
+  }
+  auto clock = [](const std::string& line, std::size_t at) {
+    return static_cast<std::uint16_t>(std::stoi(line.substr(at, 2)) * 100 +
+                                      std::stoi(line.substr(at + 3, 2)));
+  };
+  SearchState state(d);
+  std::mt19937 rng(27);
+  const int names = static_cast<int>(d.stationNames.size());
+  int changes = 0, walks = 0;
+  for (int route = 0; route < 300; ++route) {
+    SearchRequest request;
+    request.start = std::uniform_int_distribution<int>(0, names - 1)(rng);
+    request.destination = std::uniform_int_distribution<int>(0, names - 1)(rng);
+    request.from = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(5, 20)(rng) * 100);
+    Collect out;
+    FindConnection(state, request, StationOfListPosition(d, request.destination), out);
+    // Legs: "A ab HH:MM TEXT", "B an HH:MM"; between a leg's "an" and the
+    // next "ab" possibly the walk.
+    RecordNo arrived{0};
+    std::vector<RecordNo> boarded;  // the candidates of the leg's departure line
+    std::uint16_t arrivedAt = 0;
+    std::string walkLine;
+    for (const std::string& line : out.lines) {
+      if (line.starts_with("Fußweg ca. ")) {
+        walkLine = line;
+        continue;
+      }
+      const std::size_t ab = line.find(" ab ");
+      const std::size_t an = line.find(" an ");
+      if (ab != std::string::npos && line.size() > ab + 10) {
+        const std::uint16_t at = clock(line, ab + 4);
+        const auto [first, last] = departures.equal_range({line.substr(0, ab), at, line.substr(ab + 10)});
+        ASSERT_NE(first, last) << line;
+        // Of several candidates, the one at the stop walked to, or without
+        // a walk the one at the stop arrived at.
+        RecordNo u = first->second;
+        for (auto it = first; it != last; ++it) {
+          const std::uint16_t m = d.members.records[it->second.v].departure;
+          if (arrived.v == 0 || m == kNoMember) continue;
+          const JoinedStation& j = *JoinedStationOf(d, d.Stop(it->second).station);
+          const bool there = walkLine.empty()
+                                 ? m == d.members.records[arrived.v].arrival
+                                 : walkLine.ends_with("„" + j.MemberName(m) + "“");
+          if (there) u = it->second;
+        }
+        if (arrived.v != 0) {
+          ++changes;
+          const std::uint16_t from = d.members.records[arrived.v].arrival;
+          const std::uint16_t to = d.members.records[u.v].departure;
+          if (from != to) {
+            ++walks;
+            const JoinedStation& j = *JoinedStationOf(d, d.Stop(u).station);
+            const int need = feed.Required(j.MemberName(from), j.MemberName(to));
+            const int waited = (MinutesOfDay(at) - MinutesOfDay(arrivedAt) + 1440) % 1440;
+            EXPECT_TRUE(need >= 0 && waited >= need)
+                << j.MemberName(from) << " -> " << j.MemberName(to) << ": " << waited
+                << " min where the feed needs " << need;
+            EXPECT_EQ(walkLine, "Fußweg ca. " + std::to_string(need) + " Min zur Haltestelle „" +
+                                    j.MemberName(to) + "“");
+          } else {
+            EXPECT_EQ(walkLine, "");
+          }
+        }
+        arrived = RecordNo{0};
+        boarded.clear();
+        for (auto it = first; it != last; ++it) boarded.push_back(it->second);
+        walkLine.clear();
+        continue;
+      }
+      if (an != std::string::npos && !boarded.empty()) {
+        // The leg's course reaches the named station at this time.
+        arrivedAt = clock(line, an + 4);
+        const std::string station = line.substr(0, an);
+        for (const RecordNo b : boarded) {
+          for (RecordNo r{b.v + 1};
+               arrived.v == 0 && r.v < d.stops.size() && d.Stop(r).course == d.Stop(b).course;
+               ++r.v) {
+            if (StationName(d, d.Stop(r).station) == station && d.Stop(r).arrival == arrivedAt) {
+              arrived = r;
+            }
+          }
+        }
+        ASSERT_NE(arrived.v, 0u) << line;
+        boarded.clear();
+      }
+    }
+    if (HasFailure()) break;
+  }
+  // About 380 changes, half of them between two stops.
+  EXPECT_GT(changes, 250);
+  EXPECT_GT(walks, 100) << changes << " changes";
 }
 
 }  // namespace

@@ -26,6 +26,19 @@ struct Call {
   int group = -1;
   int arrival = -1;
   int departure = -1;
+  // The station groups as they were before the joins, where the course
+  // arrives and where it departs: the member stops of a joined station.
+  int arriveAt = -1;
+  int departFrom = -1;
+};
+
+// A joined station of the draft: its member groups (the one that names it
+// first) and the minutes of a change between them, row = arrival member.
+struct JoinedDraft {
+  int root = -1;
+  std::vector<int> groups;
+  std::vector<std::string> names;  // of the groups, as listed
+  std::vector<std::uint16_t> minutes;
 };
 
 struct CourseDraft {
@@ -174,6 +187,9 @@ class Builder {
   void WriteCourses();
   void LinkDepartures();
 
+  void ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
+                   const std::vector<bool>& used);
+  void WriteMembers();
   bool InsideBox(const GtfsStop& stop) const {
     return !options_.box || (stop.lat && stop.lon && options_.box->Contains(*stop.lat, *stop.lon));
   }
@@ -200,6 +216,9 @@ class Builder {
   std::vector<GtfsStopTime> times_;                 // of running trips
   std::unordered_map<int, std::vector<GtfsFrequency>> frequencies_;  // by trip
   std::vector<int> groupOfStop_;
+  std::vector<int> memberOfStop_;             // the group of each stop before the joins
+  std::vector<std::uint16_t> memberNumber_;   // per group: its member number, 0 = not joined
+  std::vector<JoinedDraft> joined_;
   std::vector<std::string> groupNames_;
   std::vector<std::string> groupFirstStop_;
   std::vector<CourseDraft> courses_;
@@ -362,9 +381,13 @@ void Builder::JoinStations() {
     return true;
   };
 
-  const auto transfers = options_.joinTransfers ? feed_.Read("transfers.txt") : std::nullopt;
-  if (transfers) {
-    for (const GtfsTransfer& x : ReadTransfers(*transfers, stops_)) {
+  // The rows give the change times of every joined station, however joined.
+  const bool joining = options_.joinTransfers || options_.joinMetres > 0;
+  const auto transfers = joining ? feed_.Read("transfers.txt") : std::nullopt;
+  const std::vector<GtfsTransfer> rows =
+      transfers ? ReadTransfers(*transfers, stops_) : std::vector<GtfsTransfer>{};
+  if (options_.joinTransfers) {
+    for (const GtfsTransfer& x : rows) {
       const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
       if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
       if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)])
@@ -449,7 +472,12 @@ void Builder::JoinStations() {
   for (std::size_t g = 0; g < groups; ++g) {
     if (calls[g] > 0) members[joins.Find(static_cast<int>(g))].push_back(static_cast<int>(g));
   }
-  std::vector<std::string> lines;
+  memberNumber_.assign(groups, 0);
+  std::vector<std::string> memberNames(groups);  // the names before the station takes one
+  for (std::size_t g = 0; g < groups; ++g) {
+    memberNames[g] = ShortenName(groupNames_[g], kMaxImportedStationNameLength);
+  }
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines;
   for (const auto& [root, list] : members) {
     int named = list.front();
     for (int g : list) {
@@ -457,6 +485,12 @@ void Builder::JoinStations() {
       if (std::pair(railCalls[a], calls[a]) > std::pair(railCalls[b], calls[b])) named = g;
     }
     if (list.size() < 2) continue;
+    if (list.size() > kMaxStationMembers) {
+      throw DataError("the station '" + groupNames_[static_cast<std::size_t>(named)] + "' joins " +
+                      std::to_string(list.size()) + " stops, more than the " +
+                      std::to_string(kMaxStationMembers) +
+                      " a data set can hold; lower --join-distance or use --no-joins");
+    }
     std::string line = "'" + groupNames_[static_cast<std::size_t>(named)] + "' joins";
     for (int g : list) {
       if (g == named) continue;
@@ -464,15 +498,132 @@ void Builder::JoinStations() {
               how[static_cast<std::size_t>(g)] + "),";
     }
     line.pop_back();
-    lines.push_back(std::move(line));
+    // Members: the one that names the station first, then the others in
+    // the order of stops.txt.
+    JoinedDraft& j = joined_.emplace_back();
+    j.root = root;
+    j.groups.push_back(named);
+    for (int g : list) {
+      if (g != named) j.groups.push_back(g);
+    }
+    for (std::size_t m = 0; m < j.groups.size(); ++m) {
+      memberNumber_[static_cast<std::size_t>(j.groups[m])] = static_cast<std::uint16_t>(m + 1);
+      j.names.push_back(memberNames[static_cast<std::size_t>(j.groups[m])]);
+    }
+    ChangeTimes(j, rows, used);
+    std::vector<std::string> changes;
+    const std::size_t k = j.groups.size();
+    for (std::size_t a = 0; a < k; ++a) {
+      std::string text = "from '" + j.names[a] + "':";
+      for (std::size_t b = 0; b < k; ++b) {
+        const std::uint16_t minutes = j.minutes[a * k + b];
+        if (a == b && minutes == 0) continue;
+        text += minutes == kChangeForbidden ? " no change" : " " + std::to_string(minutes) + " min";
+        text += a == b ? " within itself," : " to '" + j.names[b] + "',";
+      }
+      text.pop_back();
+      changes.push_back(std::move(text));
+    }
+    lines.emplace_back(std::move(line), std::move(changes));
     // The named member stands for the station.
     groupNames_[static_cast<std::size_t>(root)] = groupNames_[static_cast<std::size_t>(named)];
     groupFirstStop_[static_cast<std::size_t>(root)] =
         groupFirstStop_[static_cast<std::size_t>(named)];
   }
   std::sort(lines.begin(), lines.end());
-  result_.summary.joins = std::move(lines);
+  for (auto& [line, changes] : lines) {
+    result_.summary.joins.push_back(std::move(line));
+    result_.summary.changeTimes.push_back(std::move(changes));
+  }
+  memberOfStop_ = groupOfStop_;
   for (int& g : groupOfStop_) g = joins.Find(g);
+}
+
+// The minutes of a change between two member groups a and b of a joined
+// station, row a = the member arrived at:
+// - the rows of transfers.txt from a stop of a to a stop of b, rounded up to
+//   whole minutes, the longest where several platforms give several; type 3
+//   alone forbids the change;
+// - else the allowed rows from b to a (the same walk, the other way);
+// - else the walk between their nearest stops at 4 km/h, rounded up;
+// - else the shortest way over other members; else no change at all;
+// - within one member the longest of its own rows, else no minimum.
+// Only rows of stops that the selection serves count.
+void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
+                          const std::vector<bool>& used) {
+  const std::size_t k = j.groups.size();
+  std::unordered_map<int, std::size_t> memberOf;
+  for (std::size_t m = 0; m < k; ++m) memberOf.emplace(j.groups[m], m);
+  constexpr int kNone = -1;
+  constexpr int kForbidden = -2;
+  // Per ordered pair: the longest allowed row in minutes, kForbidden when
+  // only type 3 rows, kNone when no row.
+  std::vector<int> row(k * k, kNone);
+  for (const GtfsTransfer& x : rows) {
+    if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)]) continue;
+    const auto a = memberOf.find(groupOfStop_[static_cast<std::size_t>(x.from)]);
+    const auto b = memberOf.find(groupOfStop_[static_cast<std::size_t>(x.to)]);
+    if (a == memberOf.end() || b == memberOf.end()) continue;
+    int& cell = row[a->second * k + b->second];
+    if (x.type == 3) {
+      if (cell == kNone) cell = kForbidden;
+      continue;
+    }
+    if (x.type < 0 || x.type > 2) continue;  // in-seat transfers say nothing of a walk
+    const int minutes = x.minSeconds < 0 ? 0 : (x.minSeconds + 59) / 60;
+    cell = std::max(cell == kForbidden ? kNone : cell, minutes);
+  }
+  std::vector<std::vector<std::size_t>> sited(k);  // served stops with a position
+  for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+    if (!used[i] || !stops_.stops[i].lat || !stops_.stops[i].lon) continue;
+    const auto m = memberOf.find(groupOfStop_[i]);
+    if (m != memberOf.end()) sited[m->second].push_back(i);
+  }
+  auto walk = [&](std::size_t a, std::size_t b) {
+    double metres = -1;
+    for (std::size_t i : sited[a]) {
+      for (std::size_t t : sited[b]) {
+        const GtfsStop &p = stops_.stops[i], &q = stops_.stops[t];
+        const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
+        if (metres < 0 || d < metres) metres = d;
+      }
+    }
+    return metres < 0 ? kNone : static_cast<int>(std::ceil(metres / kWalkMetresPerMinute - 1e-9));
+  };
+  std::vector<int> minutes(k * k, kNone);
+  for (std::size_t a = 0; a < k; ++a) {
+    for (std::size_t b = 0; b < k; ++b) {
+      const int own = row[a * k + b];
+      int& m = minutes[a * k + b];
+      if (a == b) {
+        m = own >= 0 ? own : 0;
+      } else if (own != kNone) {
+        m = own;
+      } else if (row[b * k + a] >= 0) {
+        m = row[b * k + a];  // the feed knows the walk better than a straight line
+      } else if (const int w = walk(a, b); w != kNone) {
+        m = w;
+      }
+    }
+  }
+  // What is still unknown: the shortest way over the other members.
+  std::vector<int> way = minutes;
+  for (std::size_t via = 0; via < k; ++via) {
+    for (std::size_t a = 0; a < k; ++a) {
+      for (std::size_t b = 0; b < k; ++b) {
+        const int first = way[a * k + via], second = way[via * k + b];
+        if (a == b || first < 0 || second < 0) continue;
+        int& m = way[a * k + b];
+        if (m == kNone || first + second < m) m = first + second;
+      }
+    }
+  }
+  j.minutes.resize(k * k);
+  for (std::size_t i = 0; i < k * k; ++i) {
+    const int m = minutes[i] != kNone ? minutes[i] : way[i];
+    j.minutes[i] = m < 0 ? kChangeForbidden
+                         : static_cast<std::uint16_t>(std::min<int>(m, kMaxChangeMinutes));
+  }
 }
 
 // The calls of one trip, cut into runs that call at each station only once.
@@ -539,11 +690,14 @@ std::vector<std::vector<Call>> Builder::TripCalls(int trip,
   for (const GtfsStopTime& st : rows) {
     if (!InsideBox(stops_.stops[static_cast<std::size_t>(st.stop)])) continue;
     const int g = groupOfStop_[static_cast<std::size_t>(st.stop)];
+    const int member = memberOfStop_[static_cast<std::size_t>(st.stop)];
     if (!calls.empty() && calls.back().group == g) {
-      calls.back().departure = st.departure;  // two stops of one station in a row
+      // Two stops of one station in a row: it leaves from the second.
+      calls.back().departure = st.departure;
+      calls.back().departFrom = member;
       continue;
     }
-    calls.push_back({g, st.arrival, st.departure});
+    calls.push_back({g, st.arrival, st.departure, member, member});
   }
   if (calls.size() < 2) {
     rejects.Add(options_.box ? "trip that calls at fewer than two stations inside the box"
@@ -589,6 +743,10 @@ bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, 
     key += '\x1f' + std::to_string(c.group) + ':' +
            std::to_string(c.arrival < 0 ? 0 : ClockOfMinutes(c.arrival)) + ':' +
            std::to_string(c.departure < 0 ? 0 : ClockOfMinutes(c.departure));
+    // Runs that use other stops of a joined station are other courses.
+    if (!joined_.empty()) {
+      key += ':' + std::to_string(c.arriveAt) + ':' + std::to_string(c.departFrom);
+    }
   }
   auto [it, fresh] = courseOfRun_.try_emplace(key, courses_.size());
   if (fresh) {
@@ -809,6 +967,7 @@ void Builder::WriteCourses() {
   Dataset& d = result_.data;
   d.courses.assign(courses_.size() + 1, CourseSlot{});
   d.stops.assign(1, StopRecord{});
+  if (!joined_.empty()) d.members.records.assign(1, RecordMembers{});
   // The imported days, and per course slot the days it departs on (slot 0 runs on none).
   d.calendar.firstDay = static_cast<std::int32_t>(options_.date.time_since_epoch().count());
   d.calendar.dayCount = static_cast<std::uint32_t>(options_.days);
@@ -832,6 +991,11 @@ void Builder::WriteCourses() {
       r.departure = call.departure < 0 ? 0 : ClockOfMinutes(call.departure);
       r.daily = (daily && call.departure >= 0) ? 1 : 0;
       d.stops.push_back(r);
+      if (!joined_.empty()) {
+        d.members.records.push_back(
+            {memberNumber_[static_cast<std::size_t>(call.arriveAt)],
+             memberNumber_[static_cast<std::size_t>(call.departFrom)]});
+      }
     }
     std::string text = CourseTextBytes(ValidityText(c) + " " + c.modeLine);
     if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
@@ -858,6 +1022,23 @@ void Builder::WriteCourses() {
           "narrow the selection");
     }
   }
+}
+
+// The joined stations that made it into the data set, by station number.
+void Builder::WriteMembers() {
+  Dataset& d = result_.data;
+  for (const JoinedDraft& j : joined_) {
+    const std::size_t station = stationOfGroup_[static_cast<std::size_t>(j.root)];
+    if (station == 0) continue;  // none of its trips could be imported
+    JoinedStation& out = d.members.stations.emplace_back();
+    out.station = Number<StationNo>(station);
+    out.members = j.names;
+    out.changeMinutes = j.minutes;
+  }
+  std::sort(d.members.stations.begin(), d.members.stations.end(),
+            [](const JoinedStation& a, const JoinedStation& b) { return a.station < b.station; });
+  // Without any joined station left, no record names a member either.
+  if (d.members.stations.empty()) d.members.records.clear();
 }
 
 // Departure chains: every record with a departure, by clock value; equal
@@ -900,6 +1081,7 @@ ImportResult Builder::Run() {
   });
   NumberStations();
   WriteCourses();
+  WriteMembers();
   LinkDepartures();
   for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
     const GtfsStop& s = stops_.stops[i];

@@ -34,6 +34,10 @@ inline constexpr double kDefaultJoinMetres = 100;
 // long (or gives no time); the search counts a change inside a station as
 // short, so a longer walk must stay a separate station.
 inline constexpr int kMaxJoinTransferSeconds = 300;
+// A change between two stops of a joined station without a time in
+// transfers.txt takes the walk between them at this speed, in metres a minute
+// (4 km/h).
+inline constexpr double kWalkMetresPerMinute = 4000.0 / 60;
 
 struct ImportOptions {
   Day date{};
@@ -52,6 +56,9 @@ struct ImportSummary {
   std::size_t headwayRuns = 0;     // the runs made of them
   RejectLog rejects;
   std::vector<std::string> joins;  // one line for each station joined of several
+  // Beside each line of `joins`: one line per member, the minutes a change
+  // from it to each other member takes.
+  std::vector<std::vector<std::string>> changeTimes;
   std::vector<std::string> notes;  // shortened or renamed station names
 };
 

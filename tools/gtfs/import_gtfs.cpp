@@ -235,9 +235,13 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
     }
   }
   if (!s.joins.empty()) {
-    out << "Joined stations (a change between their stops counts as a change inside the "
-           "station):\n";
-    for (const std::string& j : s.joins) out << "  " << j << "\n";
+    out << "Joined stations (a change between their stops takes the minutes given):\n";
+    for (std::size_t i = 0; i < s.joins.size(); ++i) {
+      out << "  " << s.joins[i] << "\n";
+      if (i < s.changeTimes.size()) {
+        for (const std::string& c : s.changeTimes[i]) out << "    " << c << "\n";
+      }
+    }
   }
   for (const std::string& note : s.notes) out << "Note: " << note << "\n";
 }
