@@ -111,7 +111,7 @@ namespace {
 // none when neither says.
 std::optional<std::int32_t> LastValidDay(const Dataset& data) {
   if (!data.calendar.Empty()) {
-    return data.calendar.firstDay + static_cast<std::int32_t>(data.calendar.dayCount) - 1;
+    return data.calendar.LastDay();
   }
   const QString text = FromUtf8(data.info.validity).trimmed();
   const QString end = text.section(QLatin1Char('-'), -1).trimmed();
@@ -233,7 +233,7 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   SetTabOrder();
   BindEvents();
   Ortvon->setFocus(Qt::OtherFocusReason);
-  options_ = LoadWindowOptions(WindowOptionsPath());
+  options_ = LoadWindowOptions(WindowOptionsPath(), &optionsProblem_);
   ShowDataset();
   FormCreate();
 }
@@ -538,6 +538,15 @@ void TForm1::FormActivate() {
         },
         Qt::QueuedConnection);
   }
+  if (!optionsProblem_.isEmpty()) {
+    // Said once; the close writes a good file in its place.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = std::exchange(optionsProblem_, QString())] {
+          toolkit::ShowError(this, text);
+        },
+        Qt::QueuedConnection);
+  }
   planner_.InitialiseSearchTables();
   alleorte->SetChecked(true);
   RestoreChoices();
@@ -558,7 +567,9 @@ void TForm1::FormClose() {
   options_.showWalkTime = gehzeit->Checked();
   options_.datasetFile = datasetFile_;
   if (!planner_.Data().calendar.Empty()) options_.travelDay = Reisetag->Day();
-  SaveWindowOptions(options_, WindowOptionsPath());
+  // The window's options are a convenience: a file that cannot take them is
+  // reported, but it never keeps the window open.
+  toolkit::Guard(this, [this] { SaveWindowOptions(options_, WindowOptionsPath()); });
 }
 
 void TForm1::SaveChoices() {
@@ -589,7 +600,7 @@ void TForm1::ShowDataset() {
   Wochentag->setVisible(dated);
   if (!dated) return;
   const std::int32_t first = calendar.firstDay;
-  const std::int32_t last = first + static_cast<std::int32_t>(calendar.dayCount) - 1;
+  const std::int32_t last = calendar.LastDay();
   const auto inside = [&](std::int32_t day) { return day >= first && day <= last; };
   // The day chosen last while it is still to come, else today, else the first
   // day the data set knows. A day gone by is no plan any more; when the data

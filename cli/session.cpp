@@ -32,10 +32,10 @@ std::optional<UsageError> CheckDate(const Dataset& d, const std::optional<std::i
                       "(its courses run alike on every day)",
                       std::string(command)};
   }
-  if (*date < cal.firstDay || *date - cal.firstDay >= static_cast<std::int64_t>(cal.dayCount)) {
+  const std::int32_t index = cal.DayIndexOf(*date);
+  if (index < 0 || static_cast<std::uint32_t>(index) >= cal.dayCount) {
     return UsageError{"--date " + FormatIsoDate(*date) + " lies outside the data set's days " +
-                          FormatIsoDate(cal.firstDay) + " to " +
-                          FormatIsoDate(cal.firstDay + static_cast<std::int32_t>(cal.dayCount) - 1),
+                          FormatIsoDate(cal.firstDay) + " to " + FormatIsoDate(cal.LastDay()),
                       std::string(command)};
   }
   return std::nullopt;

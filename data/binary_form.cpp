@@ -602,7 +602,15 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
       b.Fail("calendar of " + std::to_string(d.calendar.dayCount) + " days, more than the " +
              std::to_string(kMaxCalendarDays) + " allowed");
     }
-    const auto runs = b.Bytes(d.calendar.BytesPerCourse() * n.courses);
+    // A day count that does not fit the bytes is damage to the count, not a
+    // short file: the file's size was already checked against its header.
+    const std::size_t runBytes = d.calendar.BytesPerCourse() * n.courses;
+    if (runBytes > b.Remaining()) {
+      b.Fail("calendar of " + std::to_string(d.calendar.dayCount) + " days needs " +
+             std::to_string(runBytes) + " bytes for " + std::to_string(n.courses) +
+             " course slots, only " + std::to_string(b.Remaining()) + " follow");
+    }
+    const auto runs = b.Bytes(runBytes);
     d.calendar.runs.assign(runs.begin(), runs.end());
     if (b.Pos() < body.size() && b.NextIs(kGeometryMark)) {
       ReadGeometry(b, body.size() - b.Pos(), d.geometry);

@@ -5,6 +5,7 @@
 
 #include "data/clock.hpp"
 #include "data/cp1252.hpp"
+#include "data/date.hpp"
 #include "data/lookup.hpp"
 #include "data/names.hpp"
 
@@ -87,8 +88,22 @@ class Checker {
       Fail(kHutNames, 0, "hut-node base " + N(d_.hutNodeBase) + " leaves no room for hut nodes");
     }
     const CourseCalendar& cal = d_.calendar;
+    // The first day is stored as a bare day number; outside the years a date
+    // can be typed in it would never match a travel day, and the text form
+    // could not write it back.
+    if (!cal.Empty() && !InDateYears(cal.firstDay)) {
+      Fail(kCourses, 0,
+           "calendar: first day " + std::to_string(cal.firstDay) +
+               " (days since 1970-01-01) is not a date of the years " + N(kFirstDateYear) + " to " +
+               N(kLastDateYear));
+    }
+    if (cal.Empty() && cal.firstDay != 0) {
+      Fail(kCourses, 0,
+           "calendar: first day " + std::to_string(cal.firstDay) +
+               " given without days (must be 0)");
+    }
     if (cal.dayCount > kMaxCalendarDays) {
-      Fail(kCourses, 0, "calendar of " + N(cal.dayCount) + " days, at most " + N(kMaxCalendarDays));
+      Fail(kCourses, 0, "calendar: " + N(cal.dayCount) + " days, at most " + N(kMaxCalendarDays));
     } else if (cal.runs.size() != cal.BytesPerCourse() * d_.courses.size()) {
       Fail(kCourses, 0, "the calendar has " + N(cal.runs.size()) + " bytes of days, not " +
                             N(cal.BytesPerCourse()) + " for each course slot");

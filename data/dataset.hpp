@@ -107,6 +107,17 @@ struct CourseCalendar {
   std::vector<std::uint8_t> runs;
 
   bool Empty() const { return dayCount == 0; }
+  // For a checked calendar (first day within the date years, at most
+  // kMaxCalendarDays days), so the sum fits.
+  std::int32_t LastDay() const { return firstDay + static_cast<std::int32_t>(dayCount) - 1; }
+  // The calendar index of a date. A date far from the calendar gives an index
+  // still outside it but small enough that the searches' day sums (a few days
+  // on or back) cannot overflow; the difference itself is taken in 64 bits.
+  std::int32_t DayIndexOf(std::int32_t dayNumber) const {
+    constexpr std::int64_t kFar = 4 * std::int64_t{kMaxCalendarDays};
+    const std::int64_t index = std::int64_t{dayNumber} - firstDay;
+    return static_cast<std::int32_t>(index < -kFar ? -kFar : index > kFar ? kFar : index);
+  }
   std::size_t BytesPerCourse() const { return (dayCount + 7) / 8; }
   bool RunsOn(CourseNo c, std::uint32_t day) const {
     if (day >= dayCount) return false;

@@ -18,6 +18,12 @@ CivilDate CivilDateOf(std::int32_t dayNumber) {
           static_cast<unsigned>(ymd.day())};
 }
 
+bool InDateYears(std::int64_t dayNumber) {
+  static const std::int64_t first = DayNumberOf({kFirstDateYear, 1, 1});
+  static const std::int64_t last = DayNumberOf({kLastDateYear, 12, 31});
+  return dayNumber >= first && dayNumber <= last;
+}
+
 std::optional<std::int32_t> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   unsigned parts[3] = {0, 0, 0};
@@ -30,10 +36,10 @@ std::optional<std::int32_t> ParseIsoDate(std::string_view text) {
   }
   const chr::year_month_day ymd{chr::year{static_cast<int>(parts[0])}, chr::month{parts[1]},
                                 chr::day{parts[2]}};
-  if (!ymd.ok() || ymd.year() < chr::year{1900} || ymd.year() > chr::year{2199}) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(chr::sys_days{ymd}.time_since_epoch().count());
+  if (!ymd.ok()) return std::nullopt;
+  const auto dayNumber = static_cast<std::int32_t>(chr::sys_days{ymd}.time_since_epoch().count());
+  if (!InDateYears(dayNumber)) return std::nullopt;
+  return dayNumber;
 }
 
 std::string FormatIsoDate(std::int32_t dayNumber) {

@@ -20,7 +20,13 @@ struct CivilDate {
 std::int32_t DayNumberOf(const CivilDate& date);
 CivilDate CivilDateOf(std::int32_t dayNumber);
 
-// "YYYY-MM-DD" with a real date of the years 1900..2199; nothing else.
+// The years whose dates the program reads: typed dates, a data set's first
+// day. Outside them a day number is taken for damage, not a date.
+inline constexpr int kFirstDateYear = 1900;
+inline constexpr int kLastDateYear = 2199;
+bool InDateYears(std::int64_t dayNumber);
+
+// "YYYY-MM-DD" with a real date of the years kFirstDateYear..kLastDateYear; nothing else.
 std::optional<std::int32_t> ParseIsoDate(std::string_view text);
 std::string FormatIsoDate(std::int32_t dayNumber);
 // Monday = 0 .. Sunday = 6.

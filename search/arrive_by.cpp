@@ -134,7 +134,7 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
   }
   destination_ = query.destination;
   dated_ = query.date.has_value() && !d.calendar.Empty();
-  travelDay_ = dated_ ? *query.date - d.calendar.firstDay : 0;
+  travelDay_ = dated_ ? d.calendar.DayIndexOf(*query.date) : 0;
   const ScanMinutes deadline = DeadlineOf(query.arriveBy);
   const std::uint16_t deadlineOfDay = static_cast<std::uint16_t>(deadline);
   // The rides of the travel day leave by the deadline; those of the evening

@@ -38,7 +38,7 @@ Hop SearchState::HopOfLiteral(RecordNo d) const {
 
 void SearchState::SetTravelDate(std::optional<std::int32_t> dayNumber) {
   vars.dated = dayNumber.has_value() && !data_.calendar.Empty();
-  vars.travelDay = vars.dated ? *dayNumber - data_.calendar.firstDay : 0;
+  vars.travelDay = vars.dated ? data_.calendar.DayIndexOf(*dayNumber) : 0;
   vars.legDay = vars.travelDay;
 }
 

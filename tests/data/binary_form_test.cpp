@@ -112,6 +112,24 @@ TEST(BinaryForm, RefusesDamagedFiles) {
   }
 }
 
+// A day count raised past the calendar's bytes is named as such, not as a
+// short file: the file is as long as its header says.
+TEST(BinaryForm, DayCountBeyondTheCalendarBytesIsNamed) {
+  Dataset d = LoadFixture("equal_departures");
+  d.calendar.firstDay = 20000;
+  d.calendar.dayCount = 3;
+  d.calendar.runs.assign(d.courses.size(), 0x05);
+  Bytes b = EncodeBinary(d);
+  // Nothing follows the calendar here: its runs end before the checksum.
+  const std::size_t dayCountAt = b.size() - 4 - d.calendar.runs.size() - 4;
+  PutU32(b, dayCountAt, 900);
+  Reseal(b);
+  EXPECT_EQ(DecodeError(b), "f.pdx: calendar of 900 days needs " +
+                                std::to_string(113 * d.courses.size()) + " bytes for " +
+                                std::to_string(d.courses.size()) + " course slots, only " +
+                                std::to_string(d.courses.size()) + " follow");
+}
+
 // The walks that the searches make over a data set that passed the check:
 // along every chain, from every departure to the next stop, along every course
 // and over every hut's edges. Each must stay inside the tables and end.

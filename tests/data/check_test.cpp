@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "tests/data/fixtures.hpp"
 
@@ -22,6 +25,13 @@ TEST(CheckDataset, AcceptsEveryFixture) {
   for (const auto& name : test::kFixtureNames) {
     EXPECT_EQ(Joined(CheckLines(LoadFixture(name))), "") << name;
   }
+}
+
+// A calendar of `days` days from `firstDay` on which every course runs.
+void GiveCalendar(Dataset& d, std::int32_t firstDay, std::uint32_t days) {
+  d.calendar.firstDay = firstDay;
+  d.calendar.dayCount = days;
+  d.calendar.runs.assign(d.calendar.BytesPerCourse() * d.courses.size(), 0xFF);
 }
 
 struct BrokenCase {
@@ -133,6 +143,19 @@ TEST(CheckDataset, RejectsBrokenCopiesWithTheRightMessage) {
        "HutEdgeTable 9: leads back to its own hut"},
       {"fewer edges than huts", "huts", [](Dataset& d) { d.hutEdges.resize(4); },
        "HutEdgeTable 4: 5 huts need at least as many edges"},
+      {"calendar beginning before the date years", "equal_departures",
+       [](Dataset& d) { GiveCalendar(d, -2147464855, 7); },
+       "CourseTable 0: calendar: first day -2147464855 (days since 1970-01-01) is not a date of "
+       "the years 1900 to 2199"},
+      {"calendar beginning after the date years", "equal_departures",
+       [](Dataset& d) { GiveCalendar(d, 84006, 7); },  // 2199-12-31 is day 84005
+       "CourseTable 0: calendar: first day 84006"},
+      {"first day without days", "equal_departures",
+       [](Dataset& d) { d.calendar.firstDay = 20000; },
+       "CourseTable 0: calendar: first day 20000 given without days"},
+      {"calendar too long", "equal_departures",
+       [](Dataset& d) { GiveCalendar(d, 20000, kMaxCalendarDays + 1); },
+       "CourseTable 0: calendar: 1101 days, at most 1100"},
   };
   for (const auto& c : cases) {
     Dataset d = LoadFixture(c.fixture);
@@ -141,6 +164,34 @@ TEST(CheckDataset, RejectsBrokenCopiesWithTheRightMessage) {
     bool found = false;
     for (const auto& l : lines) found = found || l.starts_with(c.expected);
     EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" among\n" << Joined(lines);
+  }
+}
+
+TEST(CheckDataset, CalendarAtTheEdgesOfTheDateYearsIsAccepted) {
+  for (const auto& [first, days] : {std::pair{-25567, 1u},                  // 1900-01-01
+                                   std::pair{84005, kMaxCalendarDays}}) {  // 2199-12-31
+    Dataset d = LoadFixture("equal_departures");
+    GiveCalendar(d, first, days);
+    EXPECT_EQ(Joined(CheckLines(d)), "") << first;
+  }
+}
+
+// Day indices of any date against any first day: the difference is taken in
+// 64 bits, and a far date stays far without wrapping round into the calendar.
+TEST(CourseCalendar, DayIndexOfFarDatesNeitherOverflowsNorWraps) {
+  CourseCalendar cal;
+  cal.dayCount = 7;
+  for (const auto& [first, date, sign] :
+       {std::tuple{-2147464855, 18793, 1}, std::tuple{2147483647, -2147483647 - 1, -1},
+        std::tuple{20000, 20003, 0}}) {
+    cal.firstDay = first;
+    const std::int32_t index = cal.DayIndexOf(date);
+    if (sign == 0) {
+      EXPECT_EQ(index, 3);
+    } else {
+      EXPECT_EQ(index > 0 ? 1 : -1, sign) << first << " " << date;
+      EXPECT_GT(std::abs(std::int64_t{index}), std::int64_t{kMaxCalendarDays} * 2);
+    }
   }
 }
 
