@@ -251,6 +251,8 @@ class TForm1 : public QWidget {
   // Shows `next` in place of the present set, whose choices are saved first.
   void SwitchDataset(WindowDataset next);
   QString startNotice_;
+  // What was wrong with window.conf at the start; reported once.
+  QString optionsProblem_;
   WindowOptions options_;
   toolkit::Cursor savedCursor_ = toolkit::Cursor::Default;
   toolkit::DesignScaler scaler_;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,21 +29,21 @@ constexpr std::string_view kTempPrefix = ".";
 constexpr std::string_view kTempMark = ".new-";
 constexpr std::string_view kTempSuffix = "XXXXXX";
 
-[[noreturn]] void IoError(const QString& path, const QString& why) {
-  throw std::runtime_error(
-      QStringLiteral("E/A-Fehler bei %1: %2").arg(QFileInfo(path).fileName(), why).toStdString());
-}
-
 [[noreturn]] void ErrnoError(const QString& path, int error) {
   IoError(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+}  // namespace
+
 const QString kNotRegular =
     QStringLiteral("keine gewöhnliche Datei. Bitte löschen oder umbenennen.");
 
-// The file a write to `path` must replace: symbolic links are followed to
-// their end, so that the link itself stays and its target gets the new bytes.
-// The end may not exist yet.
+void IoError(const QString& path, const QString& why) {
+  // The path as the program uses it: "pendlix.ini" in the working folder, a
+  // full path for the files in the configuration folder.
+  throw std::runtime_error(QStringLiteral("E/A-Fehler bei %1: %2").arg(path, why).toStdString());
+}
+
 std::string FinalTarget(const QString& path) {
   std::string at = QFile::encodeName(path).toStdString();
   for (int hops = 0; hops < kMaxLinks; ++hops) {
@@ -60,6 +61,43 @@ std::string FinalTarget(const QString& path) {
   }
   ErrnoError(path, ELOOP);
 }
+
+std::optional<SmallFile> ReadSmallFile(const QString& path, std::size_t maxBytes) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.isDir()) return std::nullopt;
+  // Opening a FIFO for reading would wait for a writer; without blocking the
+  // open returns at once and the type is checked on what was opened.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ErrnoError(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ErrnoError(path, error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    IoError(path, kNotRegular);
+  }
+  SmallFile file;
+  file.size = static_cast<std::uint64_t>(st.st_size);
+  file.bytes.resize(static_cast<qsizetype>(std::min<std::uint64_t>(file.size, maxBytes)));
+  std::size_t got = 0;
+  while (got < static_cast<std::size_t>(file.bytes.size())) {
+    const ssize_t n =
+        ::read(fd, file.bytes.data() + got, static_cast<std::size_t>(file.bytes.size()) - got);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fd);
+  file.bytes.truncate(static_cast<qsizetype>(got));
+  return file;
+}
+
+namespace {
 
 std::string TempName(std::string_view base) {
   return std::string(kTempPrefix) + std::string(base) + std::string(kTempMark);
@@ -109,36 +147,32 @@ mode_t UmaskMode() {
 }  // namespace
 
 bool LoadSettings(SettingsRecord& record, const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists() || info.isDir()) return false;
-  // Opening a FIFO for reading would wait for a writer; without blocking the
-  // open returns at once and the type is checked on what was opened.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) ErrnoError(path, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ErrnoError(path, error);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    IoError(path, kNotRegular);
-  }
-  unsigned char bytes[kSettingsBytes];
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
-    if (n > 0) {
-      got += static_cast<std::size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  ::close(fd);
-  if (DecodeSettings(std::span<const std::uint8_t>(bytes, got), record) < kSettingsValues) {
+  const auto file = ReadSmallFile(path, kSettingsBytes);
+  if (!file) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->bytes.constData());
+  if (DecodeSettings(std::span(bytes, static_cast<std::size_t>(file->bytes.size())), record) <
+      kSettingsValues) {
     IoError(path, QStringLiteral("Lesen über das Dateiende hinaus"));
   }
+  return true;
+}
+
+bool LoadWholeSettings(SettingsRecord& record, const QString& path) {
+  const auto file = ReadSmallFile(path, kSettingsBytes);
+  if (!file) return false;
+  SettingsRecord read;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->bytes.constData());
+  if (file->size != kSettingsBytes ||
+      DecodeSettings(std::span(bytes, static_cast<std::size_t>(file->bytes.size())), read) <
+          kSettingsValues ||
+      read.marker != kSettingsMarker) {
+    IoError(path, QStringLiteral("keine Pendlix-Einstellungsdatei (%1 Bytes; erwartet sind %2 "
+                                 "mit der Kennung %3). Sie wird beim Beenden ersetzt.")
+                      .arg(file->size)
+                      .arg(kSettingsBytes)
+                      .arg(kSettingsMarker));
+  }
+  record = read;
   return true;
 }
 
@@ -201,11 +235,13 @@ SettingsStore SettingsStore::ForDatasetFile(const QString& datasetFile) {
 }
 
 bool SettingsStore::Load(SettingsRecord& record) const {
-  return LoadSettings(record, path_);
+  // The stores in the configuration folder were always written whole, with
+  // the marker; pendlix.ini keeps the lenient reading it always had.
+  return inConfigFolder_ ? LoadWholeSettings(record, path_) : LoadSettings(record, path_);
 }
 
 void SettingsStore::Save(const SettingsRecord& record) const {
-  if (createFolder_) {
+  if (inConfigFolder_) {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) IoError(path_, QStringLiteral("Ordner kann nicht angelegt werden"));
   }

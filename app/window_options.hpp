@@ -23,10 +23,15 @@ struct WindowOptions {
 // ~/.config/Pendlix/window.conf; follows XDG_CONFIG_HOME.
 QString WindowOptionsPath();
 
-// The options stored at `path`; the defaults for whatever is missing or unreadable.
-WindowOptions LoadWindowOptions(const QString& path);
-// Writes the options to `path`, creating its folder. Throws std::runtime_error
-// when they cannot be written.
+// The options stored at `path`; the defaults for whatever is missing. A file
+// that is not a regular file (a FIFO is never waited on) or not an INI text
+// of ours gives the defaults and, in `problem` when given, a message naming
+// the path; the next save replaces such a file.
+WindowOptions LoadWindowOptions(const QString& path, QString* problem = nullptr);
+// Writes the options to `path`, creating its folder: complete in a new file
+// before it takes the old one's place. A symbolic link stays a link and the
+// file at its end is replaced. Throws std::runtime_error when they cannot be
+// written, a FIFO or a device in the file's place included.
 void SaveWindowOptions(const WindowOptions& options, const QString& path);
 
 }  // namespace pendlix

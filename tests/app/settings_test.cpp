@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -196,16 +197,18 @@ TEST_F(WindowTest, WalkTimeOptionIsRememberedBesideTheSettingsFile) {
   EXPECT_FALSE(f.gehzeit->Checked());
 }
 
-TEST_F(WindowTest, OptionsThatCannotBeWrittenKeepTheWindowWithAMessage) {
+// The options are a convenience: a file that cannot take them is reported,
+// and the close goes on.
+TEST_F(WindowTest, OptionsThatCannotBeWrittenAreReportedAndTheWindowCloses) {
   // A file where the configuration folder should be.
   QFile blocker(QFileInfo(WindowOptionsPath()).absolutePath());
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   TForm1& f = Open();
   EXPECT_FALSE(f.gehzeit->Checked());
-  EXPECT_FALSE(CloseWindow());
+  EXPECT_TRUE(CloseWindow());
   EXPECT_EQ(Count(Notice::Error), 1);
-  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.isVisible());
 }
 
 // Hostile or odd things in place of the settings file.
@@ -310,6 +313,134 @@ TEST_F(SettingsFaultTest, TemporaryFilesOfAKilledCloseGoAtTheNextClose) {
   files.sort();
   EXPECT_EQ(files, (QStringList{QString::fromLatin1(busy), QStringLiteral("pendlix.ini"),
                                 QString::fromLatin1(other)}));
+}
+
+// window.conf: what stands in its place is read without waiting, reported
+// once at the start, and never holds the window at the close.
+class OptionsFileTest : public SettingsFaultTest {
+ protected:
+  void SetUp() override {
+    SettingsFaultTest::SetUp();
+    path_ = WindowOptionsPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path_).absolutePath()));
+  }
+  // Opens the window and lets the notices queued by its start be shown.
+  TForm1& OpenAndSettle() {
+    TForm1& f = Open();
+    QCoreApplication::processEvents();
+    return f;
+  }
+  QByteArray Path8() const { return QFile::encodeName(path_); }
+  QString path_;
+};
+
+TEST_F(OptionsFileTest, AFifoIsReportedWithoutWaitingAndLeftAlone) {
+  ASSERT_EQ(::mkfifo(Path8().constData(), 0600), 0);
+  OpenAndSettle();  // QSettings would wait for a writer forever
+  ASSERT_EQ(Count(Notice::Error), 1);
+  EXPECT_TRUE(notices_.back().second.contains(path_ + QStringLiteral(": keine gewöhnliche Datei")))
+      << notices_.back().second.toStdString();
+  EXPECT_TRUE(CloseWindow());  // the first close ends the program
+  EXPECT_EQ(Count(Notice::Error), 2);
+  struct stat st {};
+  ASSERT_EQ(::lstat(Path8().constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(OptionsFileTest, GarbageIsReportedOnceAndReplacedByTheFirstClose) {
+  QByteArray garbage;
+  for (int i = 0; i < 600; ++i) garbage.append(static_cast<char>((i * 151 + 7) % 256));
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"random bytes", garbage},
+               {"a NUL inside the text", QByteArray("[window]\nshowWalkTime=true\n\0x=1\n", 32)},
+               {"too long to be ours", QByteArray(70 * 1024, 'a')}};
+  for (const auto& c : cases) {
+    notices_.clear();
+    {
+      QFile f(path_);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    TForm1& f = OpenAndSettle();
+    ASSERT_EQ(Count(Notice::Error), 1) << c.what;
+    EXPECT_TRUE(notices_.back().second.contains(path_)) << c.what;
+    EXPECT_FALSE(f.gehzeit->Checked()) << c.what;
+    Click(f.gehzeit);
+    EXPECT_TRUE(CloseWindow()) << c.what;
+    EXPECT_EQ(Count(Notice::Error), 1) << c.what << ": " << notices_.back().second.toStdString();
+    // The file now is a good one: read without a word, with the option kept.
+    notices_.clear();
+    TForm1& again = OpenAndSettle();
+    EXPECT_TRUE(notices_.empty()) << c.what;
+    EXPECT_TRUE(again.gehzeit->Checked()) << c.what;
+    ASSERT_TRUE(CloseWindow());
+  }
+}
+
+TEST_F(OptionsFileTest, ALinkIsWrittenThroughWithoutAFalseError) {
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("kept")));
+  {
+    QFile target(QStringLiteral("kept/window.conf"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("[window]\nshowWalkTime=true\n[other]\nkey=kept\n");
+  }
+  const QByteArray target = QFile::encodeName(QDir::current().absoluteFilePath("kept/window.conf"));
+  ASSERT_EQ(::symlink(target.constData(), Path8().constData()), 0);
+  TForm1& f = OpenAndSettle();
+  EXPECT_TRUE(f.gehzeit->Checked());
+  Click(f.gehzeit);
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_TRUE(notices_.empty()) << notices_.back().second.toStdString();
+  EXPECT_TRUE(IsLink(Path8().constData()));
+  const QByteArray written = ReadFile(QStringLiteral("kept/window.conf"));
+  EXPECT_TRUE(written.contains("showWalkTime=false")) << written.toStdString();
+  EXPECT_TRUE(written.contains("key=kept")) << written.toStdString();
+  EXPECT_EQ(QDir(QStringLiteral("kept")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("window.conf")});
+}
+
+// The settings files of other data sets were always written whole: anything
+// else there is reported with its full path, none of its values is taken,
+// and the close writes a good file in its place.
+TEST_F(WindowTest, ABadSettingsFileOfADataSetIsReportedAndReplaced) {
+  QByteArray noise;
+  for (int i = 0; i < 28; ++i) noise.append(static_cast<char>((i * 97 + 13) % 256));
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"28 bytes of noise", noise},
+      {"a megabyte of noise", noise.repeated(37450)},
+      {"the right size without the marker", SettingsBytes({1951, 2, 0, 1234, 1300, 0, 0})},
+      {"the marker and a byte more", SettingsBytes({1952, 2, 0, 1234, 1300, 0, 0}) + "x"},
+      {"27 bytes", SettingsBytes({1952, 2, 0, 1234, 1300, 0, 0}).left(27)},
+  };
+  const SettingsStore store = SettingsStore::ForDatasetFile(QStringLiteral("tirol.pdx"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(store.Path()).absolutePath()));
+  for (const auto& c : cases) {
+    notices_.clear();
+    {
+      QFile f(store.Path());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    form_ = std::make_unique<TForm1>(data_, store);
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_EQ(Count(Notice::Error), 1) << c.what;
+    EXPECT_TRUE(notices_.back().second.contains(store.Path()))
+        << notices_.back().second.toStdString();
+    EXPECT_EQ(form_->Zeit->Value(), QStringLiteral("0000")) << c.what;
+    EXPECT_EQ(form_->Zeitbis->Value(), QStringLiteral("2400")) << c.what;
+    ASSERT_TRUE(CloseWindow()) << c.what;
+    QFile saved(store.Path());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().left(4), SettingsBytes({1952})) << c.what;
+    EXPECT_EQ(saved.size(), 28) << c.what;
+  }
 }
 
 // Choices made with another data set go to a file of their own in the user's
