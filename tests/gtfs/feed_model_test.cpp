@@ -166,6 +166,31 @@ TEST(Joins, NearbyStopsAndShortTransfersBecomeOneStation) {
                 "'Weg 1' joins 'Weg 2' (89 m from Weg 1), 'Weg 3' (89 m from Weg 2)"}));
 }
 
+// Rows of transfers.txt that the import cannot use are counted with their
+// reason, beside the rows it uses.
+TEST(Joins, TransferRowsLeftOutAreCountedWithTheirReason) {
+  TempDir tmp;
+  Files town = kTown;
+  town["transfers.txt"] =
+      "from_stop_id,to_stop_id,transfer_type,min_transfer_time,from_trip_id,to_trip_id\n"
+      "POST,MARKT,2,120,,\n"
+      "GONE,MARKT,2,60,,\n"
+      "POST,ALSO_GONE,2,60,,\n"
+      "GONE,ALSO_GONE,2,60,,\n"
+      ",,1,,B1,B2\n";
+  const fs::path feed = WriteFeed(tmp.path() / "feed", town);
+  const ImportResult r = Import(feed);
+  std::map<std::string, std::pair<std::size_t, std::string>> seen;
+  for (const auto& [reason, e] : r.summary.rejects.Entries())
+    seen[reason] = {e.count, e.firstExample};
+  const std::map<std::string, std::pair<std::size_t, std::string>> expected = {
+      {"transfer from a stop that stops.txt lacks", {2, "transfers.txt line 3"}},
+      {"transfer to a stop that stops.txt lacks", {1, "transfers.txt line 4"}},
+      {"transfer between trips or routes, not between two stops", {1, "transfers.txt line 6"}}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(r.summary.joins.size(), 3u);  // the good row still joins Post to Markt
+}
+
 TEST(Joins, OptionsChangeOrTurnOffTheJoins) {
   TempDir tmp;
   const fs::path feed = WriteFeed(tmp.path() / "feed", kTown);

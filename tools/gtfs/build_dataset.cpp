@@ -385,7 +385,8 @@ void Builder::JoinStations() {
   const bool joining = options_.joinTransfers || options_.joinMetres > 0;
   const auto transfers = joining ? feed_.Read("transfers.txt") : std::nullopt;
   const std::vector<GtfsTransfer> rows =
-      transfers ? ReadTransfers(*transfers, stops_) : std::vector<GtfsTransfer>{};
+      transfers ? ReadTransfers(*transfers, stops_, result_.summary.rejects)
+                : std::vector<GtfsTransfer>{};
   if (options_.joinTransfers) {
     for (const GtfsTransfer& x : rows) {
       const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;

@@ -274,7 +274,8 @@ std::vector<GtfsFrequency> ReadFrequencies(std::string_view text, const TripList
   return out;
 }
 
-std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& stops) {
+std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& stops,
+                                        RejectLog& rejects) {
   CsvTable t("transfers.txt", text);
   const int from = t.RequiredColumn("from_stop_id");
   const int to = t.RequiredColumn("to_stop_id");
@@ -283,9 +284,21 @@ std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& s
   std::vector<GtfsTransfer> out;
   t.ForEachRow([&](const CsvRow& row) {
     GtfsTransfer x;
+    const std::string where = "transfers.txt line " + std::to_string(row.line);
+    if (row[from].empty() || row[to].empty()) {
+      rejects.Add("transfer between trips or routes, not between two stops", where);
+      return;
+    }
     const auto f = stops.index.find(std::string(row[from]));
+    if (f == stops.index.end()) {
+      rejects.Add("transfer from a stop that stops.txt lacks", where);
+      return;
+    }
     const auto o = stops.index.find(std::string(row[to]));
-    if (f == stops.index.end() || o == stops.index.end()) return;
+    if (o == stops.index.end()) {
+      rejects.Add("transfer to a stop that stops.txt lacks", where);
+      return;
+    }
     x.from = f->second;
     x.to = o->second;
     // An empty transfer_type means 0, a recommended transfer point.

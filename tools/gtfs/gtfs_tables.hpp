@@ -111,8 +111,9 @@ struct GtfsTransfer {
 };
 
 // Stop-to-stop rows; rows that name trips or routes only, and rows at stops
-// that stops.txt lacks, are not taken.
-std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& stops);
+// that stops.txt lacks, are left out and counted in `rejects`.
+std::vector<GtfsTransfer> ReadTransfers(std::string_view text, const StopList& stops,
+                                        RejectLog& rejects);
 
 // "26:52:00" or "6:42" as minutes (seconds dropped); nullopt when malformed.
 std::optional<int> ParseGtfsTime(std::string_view text);
