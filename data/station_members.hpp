@@ -71,9 +71,15 @@ const JoinedStation* JoinedStationOf(const Dataset& d, StationNo s);
 
 // The one rule of a change of course inside a joined station: a traveller
 // may board another course `waited` minutes after the arrival when the
-// change time between the two members (ChangeMinutes) allows it.
+// change time between the two members (ChangeMinutes) allows it, that is
+// when the wait is at least ShortestChangeWait, which is kNoChangeWait for a
+// forbidden change.
+inline constexpr std::uint32_t kNoChangeWait = 0xFFFFFFFF;
+constexpr std::uint32_t ShortestChangeWait(std::uint16_t changeMinutes) {
+  return changeMinutes == kChangeForbidden ? kNoChangeWait : changeMinutes;
+}
 constexpr bool ChangeAllowed(std::uint16_t changeMinutes, std::uint32_t waited) {
-  return changeMinutes != kChangeForbidden && waited >= changeMinutes;
+  return waited >= ShortestChangeWait(changeMinutes);
 }
 
 // The name of the member stop at which record r arrives (departure false)

@@ -74,15 +74,8 @@ class EarliestArrival {
       // departure of the station is relaxed.
       auto relax = [this](RecordNo, const Hop& h, std::int32_t day) { Relax(h, day); };
       changeRow_ = ChangeRowOf(p, s.station);
-      if (changeRow_ == nullptr) {
-        Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
-                                             overnight_, relax);
-      } else {
-        // A label at a joined station does not cover another that arrived
-        // at another member: its changes may have been too short where the
-        // other's are not. So every departure is walked there.
-        Walks::ForEachDepartureFrom(st_, s.station, timeBase_, overnight_, relax);
-      }
+      Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
+                                           overnight_, relax);
     }
     return result_;
   }

@@ -5,17 +5,17 @@
 
 namespace pendlix {
 
-void DominanceFront::Reserve(std::size_t records, std::size_t stations) {
+void DominanceFront::Reserve(std::size_t records, std::size_t slots) {
   // Every record enters at most once a search, after the unused slot 0.
   ReserveLarge(label_, records + 1);
   label_.assign(1, Label{});
-  head_.assign(stations, 0);
-  stations_.reserve(stations);
+  head_.assign(slots, 0);
+  slots_.reserve(slots);
 }
 
 void DominanceFront::Clear() {
-  for (StationNo s : stations_) head_[s.v] = 0;
-  stations_.clear();
+  for (std::uint32_t s : slots_) head_[s] = 0;
+  slots_.clear();
   if (!label_.empty()) label_.resize(1);
 }
 
@@ -26,10 +26,11 @@ bool DominanceFront::Covers(const Label& q, const Label& x, bool dated) {
   return q.waitSum - q.arrivalMinutes >= x.waitSum - x.arrivalMinutes;
 }
 
-std::uint32_t DominanceFront::Enter(StationNo station, std::uint16_t arrival, std::uint16_t value,
+std::uint32_t DominanceFront::Enter(std::uint32_t slot, std::uint16_t slack,
+                                    std::uint16_t arrival, std::uint16_t value,
                                     std::uint16_t waitSum, std::int32_t day, bool dated) {
   if (!Enabled() || value >= kPruneLimit || waitSum >= kPruneLimit) return kNoDominator;
-  const std::uint32_t s = station.v;
+  const std::uint32_t s = slot;
   Label x;
   x.day = day;
   x.value = value;
@@ -38,15 +39,25 @@ std::uint32_t DominanceFront::Enter(StationNo station, std::uint16_t arrival, st
   x.arrivalMinutes = MinutesOfDay(arrival);
   std::uint32_t until = kNoDominator;
   for (std::uint32_t q = head_[s]; q != 0; q = label_[q].next) {
-    if (label_[q].arrival < until && Covers(label_[q], x, dated)) {
-      until = label_[q].arrival;
+    const Label& l = label_[q];
+    if (l.arrival >= until || !Covers(l, x, dated)) continue;
+    std::uint32_t from = l.arrival;
+    if (slack != 0 && l.arrival > x.arrival) {
+      // Its changes are all allowed only from its arrival plus the slack on;
+      // past midnight that is no departure of the day.
+      const std::uint32_t minutes = l.arrivalMinutes + slack;
+      if (minutes >= kMinutesPerDay) continue;
+      from = minutes / 60 * 100 + minutes % 60;
+    }
+    if (from < until) {
+      until = from;
       // Covered from the arrival on: the walk needs no more than that.
       if (until <= x.arrival) return until;
     }
   }
   // x covers more than the labels it dominates that arrived no earlier.
   std::uint32_t* link = &head_[s];
-  if (*link == 0) stations_.push_back(station);
+  if (*link == 0) slots_.push_back(slot);
   while (*link != 0) {
     Label& q = label_[*link];
     if (q.arrival >= x.arrival && Covers(x, q, dated)) {

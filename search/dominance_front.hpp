@@ -18,6 +18,16 @@
 // those before x's arrival (the next day's for both). On a travel date only
 // labels of the same day of arrival compare.
 //
+// Joined stations. A change there needs the change time from the member
+// arrived at to the departure's member, so the labels are kept per member
+// arrived at (a slot of its own) and compare only within it. There a label
+// q that arrived no later than x has waited at least as long for every
+// departure, so every change x may make q may make too. One that arrived
+// later covers x only from its arrival plus `slack`, the member's longest
+// change time that allows a change: from then on all of q's changes are
+// allowed. The departures before x's arrival are not covered there (the
+// caller walks them): q may have met them as today's and too soon.
+//
 // Invariants:
 // - Used only while every sum stays far from 16-bit wrap-around (values and
 //   waiting below kPruneLimit), on sorted chains, valid clock values, and
@@ -55,17 +65,20 @@ class DominanceFront {
   // could come near the 16-bit wrap-around.
   static constexpr std::uint16_t kPruneLimit = 0xE000;
 
-  // Makes the front usable: room for a label of every record.
-  void Reserve(std::size_t records, std::size_t stations);
+  // Makes the front usable: room for a label of every record, and `slots`
+  // slots (the stations', then the members' of joined stations).
+  void Reserve(std::size_t records, std::size_t slots);
   bool Enabled() const { return !label_.empty(); }
 
-  // The earliest arrival of a label at `station` that covers the label
-  // (value, waitSum, arrival, day), kNoDominator when none does or it is not
-  // pruned; enters the label unless a label with an arrival not later than
-  // its own covers it, in which case the arrival of any such label is
-  // returned (the walk takes only the record's own departure then).
-  std::uint32_t Enter(StationNo station, std::uint16_t arrival, std::uint16_t value,
-                      std::uint16_t waitSum, std::int32_t day, bool dated);
+  // The earliest departure time (HHMM) from which a label of `slot` covers
+  // the label (value, waitSum, arrival, day), kNoDominator when none does or
+  // it is not pruned; enters the label unless a label with an arrival not
+  // later than its own covers it, in which case the arrival of any such
+  // label is returned (the walk takes only the record's own departure then).
+  // `slot` is the station's number, or a member's slot at a joined station
+  // whose longest allowed change takes `slack` minutes (0 elsewhere).
+  std::uint32_t Enter(std::uint32_t slot, std::uint16_t slack, std::uint16_t arrival,
+                      std::uint16_t value, std::uint16_t waitSum, std::int32_t day, bool dated);
 
   // Forgets every label (before a search).
   void Clear();
@@ -84,10 +97,10 @@ class DominanceFront {
   static bool Covers(const Label& q, const Label& x, bool dated);
 
   // Labels of the settled records in the order they entered, linked per
-  // station from head_ (0 = none); stations_ lists the stations with a label.
+  // slot from head_ (0 = none); slots_ lists the slots with a label.
   std::vector<Label> label_;
   std::vector<std::uint32_t> head_;
-  std::vector<StationNo> stations_;
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace pendlix

@@ -8,7 +8,7 @@
 namespace pendlix {
 
 SearchState::SearchState(Dataset& data, PickMethod pick)
-    : data_(data), pick_(pick), index_(data) {
+    : data_(data), pick_(pick), index_(data), memberSlots_(data) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();
@@ -26,7 +26,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     if (r != 0 && s.struck != 0) struck_.push_back(RecordNo{static_cast<std::uint32_t>(r)});
   }
   queue_.Reserve(records);
-  if (index_.PruneSafe()) front_.Reserve(records, data_.stations.size());
+  if (index_.PruneSafe()) front_.Reserve(records, memberSlots_.Count());
 }
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {

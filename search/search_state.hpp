@@ -27,6 +27,7 @@
 #include "data/types.hpp"
 #include "search/bucket_queue.hpp"
 #include "search/dominance_front.hpp"
+#include "search/member_slots.hpp"
 #include "search/search_index.hpp"
 #include "search/work_slots.hpp"
 
@@ -134,6 +135,8 @@ class SearchState {
   bool IsStruck(RecordNo r) const { return !struck_.empty() && struckMark_[r.v] != 0; }
   // The read-only index the walks read, for other searches over the same data.
   const SearchIndex& Index() const { return index_; }
+  // The slots per member stop of joined stations, for the same.
+  const MemberSlots& Members() const { return memberSlots_; }
   // The same for the departure at chain position i, from the copies beside
   // the chain, so that a dated walk reads neither the departures' records nor
   // the rides' next ones; `arrivalDay` becomes its RideArrivalDay.
@@ -290,7 +293,12 @@ class SearchState {
     }
     const std::uint32_t begin = index_.ChainBegin(s);
     const std::uint32_t end = index_.ChainEnd(s);
-    const std::uint32_t until = front_.Enter(s, arrival, value, waitSum, vars.legDay, vars.dated);
+    // At a joined station the labels compare per member arrived at.
+    const bool joined = memberSlots_.Joined(s);
+    const std::uint32_t slot =
+        joined ? memberSlots_.Of(s, data_.members.records[p.v].arrival) : s.v;
+    const std::uint32_t until = front_.Enter(slot, memberSlots_.Slack(slot), arrival, value,
+                                             waitSum, vars.legDay, vars.dated);
     if (until == DominanceFront::kNoDominator) {
       // The walk from the first departure at or after the arrival offers
       // exactly what FirstChainPosition would start with.
@@ -302,9 +310,11 @@ class SearchState {
     // p's own departure (staying on board) carries no change penalty, so no
     // other label covers it; a course calls at a station once.
     bool own = ps.departure != 0 && (anyTime || ps.departure >= arrival);
-    if (anyTime && vars.dated) {
+    if (anyTime && (vars.dated || joined)) {
       // Before the arrival every departure leaves on the next day, which an
-      // earlier label at this station may have walked as today: all of them.
+      // earlier label at this station may have walked as today (on a travel
+      // date a day it may not run, at a joined station too soon after its
+      // arrival for a change): all of them.
       WalkChain(begin, from, f);
       if (ps.departure < arrival) own = false;
     } else if (anyTime && own && ps.departure < arrival) {
@@ -358,6 +368,7 @@ class SearchState {
   Dataset& data_;
   const PickMethod pick_;
   const SearchIndex index_;
+  const MemberSlots memberSlots_;  // the front's slots per member at joined stations
   WorkSlots slots_;  // the fast pick's work words; the OpenList for both picks
   BucketQueue<WorkSlots> queue_;  // the fast pick's reached records at stations with departures
   DominanceFront front_;          // the fast pick's labels of settled records
