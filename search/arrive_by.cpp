@@ -48,8 +48,12 @@ LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(
     // The ride the forward search takes from this departure.
     const Hop h = state.Index().Settle(RecordNo{r}).own;
     if (h.next.v == 0 || h.next.v >= d.stops.size()) continue;
-    rides_.push_back({RecordNo{r}, h.next, s.station, h.nextStation, h.departureMinutes,
-                      MinutesBetween(h.departureMinutes, h.arrivalMinutes)});
+    const bool joins = !d.members.records.empty();
+    const std::uint16_t leftFrom = joins ? d.members.records[r].departure : kNoMember;
+    const std::uint16_t arrivedAt = joins ? d.members.records[h.next.v].arrival : kNoMember;
+    rides_.push_back({RecordNo{r}, h.next, s.station, h.nextStation,
+                      state.Members().Of(s.station, leftFrom), h.departureMinutes,
+                      MinutesBetween(h.departureMinutes, h.arrivalMinutes), arrivedAt});
   }
   std::sort(rides_.begin(), rides_.end(), [](const Ride& a, const Ride& b) {
     return a.departure != b.departure ? a.departure < b.departure : a.from < b.from;
@@ -57,7 +61,7 @@ LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(
   rideDeparture_.reserve(rides_.size());
   for (const Ride& r : rides_) rideDeparture_.push_back(r.departure);
   onward_.assign(2 * d.stops.size(), kUnreached);
-  profile_.resize(d.stations.size());
+  profile_.resize(state.Members().Count());
   startIndex_.assign(d.stations.size(), -1);
 }
 
@@ -73,19 +77,35 @@ bool LatestDepartureSearch::OfferedOn(const Ride& ride, std::int32_t day) const 
          cal.RunsOn(state_.Data().Stop(ride.from).course, static_cast<std::uint32_t>(service));
 }
 
-ScanMinutes LatestDepartureSearch::Boarding(StationNo s, ScanMinutes at) const {
+ScanMinutes LatestDepartureSearch::Boarding(std::uint32_t slot, ScanMinutes at) const {
   // Latest departure first, values falling: the last entry leaving at or
   // after `at` has the smallest value of all that do.
-  const std::vector<ProfileEntry>& p = profile_[s.v];
+  const std::vector<ProfileEntry>& p = profile_[slot];
   const auto end = std::partition_point(p.begin(), p.end(),
                                         [at](const ProfileEntry& e) { return e.departure >= at; });
   return end == p.begin() ? kUnreached : std::prev(end)->value;
 }
 
-void LatestDepartureSearch::Enter(StationNo s, ScanMinutes departure, ScanMinutes value) {
-  std::vector<ProfileEntry>& p = profile_[s.v];
+ScanMinutes LatestDepartureSearch::Change(StationNo s, std::uint16_t arrivedAt,
+                                          ScanMinutes at) const {
+  const MemberSlots& slots = state_.Members();
+  if (arrivedAt == kNoMember || !slots.Joined(s)) return Boarding(s.v, at);
+  // The forward search's rule, turned round: a departure from member c may
+  // be boarded from the shortest wait that ChangeAllowed admits on.
+  const JoinedStation* j = JoinedStationOf(state_.Data(), s);
+  ScanMinutes best = kUnreached;
+  for (std::uint16_t c = 1; c <= j->MemberCount(); ++c) {
+    const std::uint32_t wait = ShortestChangeWait(j->ChangeMinutes(arrivedAt, c));
+    if (wait == kNoChangeWait) continue;
+    best = std::min(best, Boarding(slots.Of(s, c), at + static_cast<ScanMinutes>(wait)));
+  }
+  return best;
+}
+
+void LatestDepartureSearch::Enter(std::uint32_t slot, ScanMinutes departure, ScanMinutes value) {
+  std::vector<ProfileEntry>& p = profile_[slot];
   if (p.empty()) {
-    touchedStations_.push_back(s);
+    touchedSlots_.push_back(slot);
     p.push_back({departure, value});
   } else if (p.back().departure == departure) {
     p.back().value = std::min(p.back().value, value);
@@ -106,7 +126,7 @@ ScanMinutes LatestDepartureSearch::ArrivalValue(const Ride& ride, ScanMinutes ar
       best = std::min(best, onward_[2 * ride.next.v + static_cast<std::uint32_t>(slot)]);
   }
   // A change: any departure there from the arrival on.
-  const ScanMinutes change = Boarding(ride.nextStation, arrival);
+  const ScanMinutes change = Change(ride.nextStation, ride.nextMember, arrival);
   if (change != kUnreached) best = std::min(best, change + kChangeMinutes);
   return best;
 }
@@ -114,8 +134,8 @@ ScanMinutes LatestDepartureSearch::ArrivalValue(const Ride& ride, ScanMinutes ar
 void LatestDepartureSearch::ClearWork() {
   for (std::uint32_t i : touchedOnward_) onward_[i] = kUnreached;
   touchedOnward_.clear();
-  for (StationNo s : touchedStations_) profile_[s.v].clear();
-  touchedStations_.clear();
+  for (std::uint32_t slot : touchedSlots_) profile_[slot].clear();
+  touchedSlots_.clear();
 }
 
 std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
@@ -172,7 +192,7 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
             onward = value;
             if (ride.duration == 0) instant = true;
           }
-          Enter(ride.fromStation, departure, value);
+          Enter(ride.fromSlot, departure, value);
           const std::int32_t at = startIndex_[ride.fromStation.v];
           if (at >= 0 && !found[static_cast<std::size_t>(at)]) {
             found[static_cast<std::size_t>(at)] = LatestDeparture{departure};

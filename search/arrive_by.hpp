@@ -67,12 +67,15 @@ class LatestDepartureSearch {
     RecordNo next;  // the record the ride reaches
     StationNo fromStation;
     StationNo nextStation;
+    std::uint32_t fromSlot = 0;   // MemberSlots slot of the departure's stop
     std::uint16_t departure = 0;  // minutes of the day
     std::uint16_t duration = 0;   // minutes, below a day
+    std::uint16_t nextMember = kNoMember;  // member stop the ride arrives at
   };
-  // A departure from a station and the smallest value reachable by boarding
-  // there at or after it; per station these stand latest first, with values
-  // falling, so a later departure never has a smaller one.
+  // A departure from a station (at a joined station: from one of its member
+  // stops) and the smallest value reachable by boarding there at or after
+  // it; per slot these stand latest first, with values falling, so a later
+  // departure never has a smaller one.
   struct ProfileEntry {
     ScanMinutes departure;
     ScanMinutes value;
@@ -83,8 +86,13 @@ class LatestDepartureSearch {
   // The smallest value (arrival at the destination plus 2 minutes per change)
   // of standing in the ride's course at its next stop at `arrival`.
   ScanMinutes ArrivalValue(const Ride& ride, ScanMinutes arrival) const;
-  ScanMinutes Boarding(StationNo s, ScanMinutes at) const;
-  void Enter(StationNo s, ScanMinutes departure, ScanMinutes value);
+  // The smallest value of boarding from the profile of `slot` at or after `at`.
+  ScanMinutes Boarding(std::uint32_t slot, ScanMinutes at) const;
+  // The same for a change at station s after arriving at member `arrivedAt`
+  // at `at`: at a joined station each member's departures from the change
+  // time on.
+  ScanMinutes Change(StationNo s, std::uint16_t arrivedAt, ScanMinutes at) const;
+  void Enter(std::uint32_t slot, ScanMinutes departure, ScanMinutes value);
   void ClearWork();
 
   const SearchState& state_;
@@ -94,8 +102,8 @@ class LatestDepartureSearch {
   // record r on day d - 1 (d = 0: the evening before, 1: the travel day).
   std::vector<ScanMinutes> onward_;
   std::vector<std::uint32_t> touchedOnward_;
-  std::vector<std::vector<ProfileEntry>> profile_;  // per station; keeps its capacity
-  std::vector<StationNo> touchedStations_;
+  std::vector<std::vector<ProfileEntry>> profile_;  // per MemberSlots slot; keeps its capacity
+  std::vector<std::uint32_t> touchedSlots_;
   std::vector<std::int32_t> startIndex_;  // per station: its place in `starts`, -1 = none
   // The query being run.
   StationNo destination_;

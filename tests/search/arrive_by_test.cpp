@@ -112,6 +112,21 @@ TEST(ArriveBy, SameAsForwardSearchesOnRandomTimetables) {
   }
 }
 
+// Where a change between two stops of a joined station needs its change
+// time, the scan must leave that time as the forward search does.
+TEST(ArriveBy, SameAsForwardSearchesOnJoinedRandomTimetables) {
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    std::mt19937 rng(seed + 500);
+    test::RandomTimetableSize size;
+    if (seed % 3 == 0) size = {12, 60, 5};
+    Dataset d = test::RandomTimetable(rng, size);
+    test::JoinRandomly(rng, d);
+    const int found = CompareWithForwardSearches(d, seed * 6007, 60, /*dated=*/seed % 2 == 0);
+    EXPECT_GT(found, 5) << "seed " << seed << ": too few queries found a connection";
+    if (HasFailure()) return;
+  }
+}
+
 TEST(ArriveBy, SameAsForwardSearchesOnBuiltinTimetable) {
   Dataset d = LoadBuiltinDataset();
   EXPECT_GT(CompareWithForwardSearches(d, 2026, 40, false), 5);
@@ -188,6 +203,37 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
     r.arriveBy = c.by;
     EXPECT_EQ(ArriveBy(st, scan, r), c.expected) << "by " << c.by;
   }
+}
+
+TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
+  // Beta is a railway stop and a bus stop 5 minutes apart. The later train
+  // leaves 2 minutes for the change to the bus, too few; the earlier 12.
+  Dataset d = BuildTimetable({"Alpha", "Beta", "Gamma"},
+                             {{"tgl Zug 1", {{1, 0, 750}, {2, 820, 0}}},
+                              {"tgl Zug 2", {{1, 0, 800}, {2, 830, 0}}},
+                              {"tgl Bus 3", {{2, 0, 832}, {3, 900, 0}}}});
+  const StationNo beta = d.stations[1].stationOfName;
+  JoinedStation j;
+  j.station = beta;
+  j.members = {"Beta", "Beta, Post"};
+  j.changeMinutes = {0, 5, 5, 0};
+  d.members.stations.push_back(j);
+  d.members.records.assign(d.stops.size(), RecordMembers{});
+  for (std::size_t r = 1; r < d.stops.size(); ++r) {
+    if (d.stops[r].station != beta) continue;
+    const std::uint16_t m = d.stops[r].departure == 832 ? 2 : 1;
+    d.members.records[r] = {m, m};
+  }
+  SearchState st(d);
+  LatestDepartureSearch scan(st);
+  SearchRequest r;
+  r.start = 0;
+  r.destination = 2;
+  r.arriveBy = 915;
+  EXPECT_EQ(ArriveBy(st, scan, r),
+            "Alpha ab 07:50 tgl Zug 1\nBeta an 08:20\nFußweg ca. 5 Min zur Haltestelle „Beta, "
+            "Post“\nBeta ab 08:32 tgl Bus 3\nGamma an 09:00\nFahrzeit: 1 Std 10 Min. Alle Kurse "
+            "täglich\n------\n");
 }
 
 // Collects the stations the hut search finds.

@@ -54,4 +54,33 @@ Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size) {
   return BuildTimetable(names, courses);
 }
 
+void JoinRandomly(std::mt19937& rng, Dataset& d) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  constexpr std::uint16_t kMinutes[] = {0, 1, 4, 5, 10, 15, 30, kChangeForbidden};
+  d.members = {};
+  for (std::uint32_t s = 1; s < d.stations.size(); ++s) {
+    if (pick(0, 2) != 0) continue;
+    JoinedStation j;
+    j.station = StationNo{s};
+    const int k = pick(2, 4);
+    for (int m = 1; m <= k; ++m) j.members.push_back(m == 1 ? "Stop" : "Stop " + std::to_string(m));
+    for (int a = 0; a < k; ++a) {
+      for (int b = 0; b < k; ++b) {
+        const std::uint16_t minutes = kMinutes[pick(0, 7)];
+        j.changeMinutes.push_back(a == b && pick(0, 3) != 0 ? 0 : minutes);
+      }
+    }
+    d.members.stations.push_back(std::move(j));
+  }
+  d.members.records.assign(d.stops.size(), RecordMembers{});
+  for (std::size_t r = 1; r < d.stops.size(); ++r) {
+    const JoinedStation* j = JoinedStationOf(d, d.stops[r].station);
+    if (j == nullptr) continue;
+    const int k = static_cast<int>(j->MemberCount());
+    const auto arrival = static_cast<std::uint16_t>(pick(1, k));
+    const auto departure = pick(0, 2) == 0 ? static_cast<std::uint16_t>(pick(1, k)) : arrival;
+    d.members.records[r] = {arrival, departure};
+  }
+}
+
 }  // namespace pendlix::test

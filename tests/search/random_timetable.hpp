@@ -19,4 +19,10 @@ struct RandomTimetableSize {
 
 Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size);
 
+// Gives about one station in three 2 to 4 member stops with random change
+// times, on the timetable's 5-minute steps as often as not (so that a
+// departure exactly at the change time is common), some forbidden; most
+// records keep one member for arrival and departure.
+void JoinRandomly(std::mt19937& rng, Dataset& d);
+
 }  // namespace pendlix::test
