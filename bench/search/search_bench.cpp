@@ -6,7 +6,11 @@
 // thread, so that a busy machine does not skew them.
 //
 //   pendlix_search_bench [--data=builtin|random|FILE] [--fast-step=N] [--reference-step=N]
-//                        [--pairs=N] [--no-medians] [benchmark flags]
+//                        [--pairs=N] [--no-medians] [--without-members] [benchmark flags]
+//
+// --without-members drops the member stops and change times of joined
+// stations after loading: the same stations, searched as if every change
+// there took no time, to measure what the change rule costs.
 //
 // The Google Benchmark cases and the scan floor run exactly the same pairs,
 // the first N (default 2000, or all there are) of one fixed walk through
@@ -90,6 +94,7 @@ class Searcher {
 struct Setup {
   std::string name;
   Dataset data;
+  Dataset dated;            // data with a calendar on which every course runs every day
   std::vector<Pair> pairs;  // all ordered pairs of listed stations
 };
 
@@ -235,6 +240,27 @@ std::size_t NextPair(std::size_t i, const Setup& s) {
   return (i + 7919) % s.pairs.size();
 }
 
+// The fast pick's normal search on a travel date, every course running every
+// day (WithFullCalendar): against the floor, as the undated case.
+void RegisterDatedCase(const std::shared_ptr<Setup>& s, std::size_t pairs) {
+  auto run = [s](benchmark::State& state) {
+    Searcher searcher(s->dated, PickMethod::Fast);
+    SearchRequest request;
+    request.date = s->dated.calendar.firstDay + 3;
+    CountingSink out;
+    std::size_t i = 0;
+    for (auto _ : state) {
+      Query(searcher, request, out, s->pairs[i]);
+      i = NextPair(i, *s);
+    }
+    state.counters["lines"] =
+        benchmark::Counter(static_cast<double>(out.lines), benchmark::Counter::kAvgIterations);
+  };
+  benchmark::RegisterBenchmark("FindConnection/fast/normal/dated", run)
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(static_cast<benchmark::IterationCount>(pairs));
+}
+
 void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
   for (PickMethod pick : {PickMethod::Reference, PickMethod::Fast}) {
     for (bool fastest : {false, true}) {
@@ -297,6 +323,7 @@ int main(int argc, char** argv) {
   std::size_t referenceStep = 199;
   std::size_t pairs = 2000;
   bool medians = true;
+  bool withoutMembers = false;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -310,6 +337,8 @@ int main(int argc, char** argv) {
       pairs = std::max<std::size_t>(1, std::stoul(std::string(a.substr(8))));
     } else if (a == "--no-medians") {
       medians = false;
+    } else if (a == "--without-members") {
+      withoutMembers = true;
     } else {
       rest.push_back(argv[i]);
     }
@@ -319,9 +348,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pendlix_search_bench: the data set has fewer than two listed stations\n");
     return 1;
   }
+  if (withoutMembers) setup->data.members = {};
+  std::printf("%s: %zu joined stations%s\n", setup->name.c_str(),
+              setup->data.members.stations.size(), withoutMembers ? " (members dropped)" : "");
+  setup->dated = pendlix::WithFullCalendar(setup->data);
   if (medians) pendlix::PrintMedians(*setup, fastStep, referenceStep);
   pairs = std::min(pairs, setup->pairs.size());
   pendlix::RegisterCases(setup, pairs);
+  pendlix::RegisterDatedCase(setup, pairs);
   pendlix::RegisterFloor(setup, pairs);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());
