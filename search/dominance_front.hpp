@@ -18,15 +18,21 @@
 // those before x's arrival (the next day's for both). On a travel date only
 // labels of the same day of arrival compare.
 //
-// Joined stations. A change there needs the change time from the member
-// arrived at to the departure's member, so the labels are kept per member
-// arrived at (a slot of its own) and compare only within it. There a label
-// q that arrived no later than x has waited at least as long for every
-// departure, so every change x may make q may make too. One that arrived
-// later covers x only from its arrival plus `slack`, the member's longest
-// change time that allows a change: from then on all of q's changes are
-// allowed. The departures before x's arrival are not covered there (the
-// caller walks them): q may have met them as today's and too soon.
+// Joined stations. A change there is allowed from the member arrived at to
+// a departure's member only after their change time (W, infinite where
+// forbidden), so q covers x only where q may change whenever x may. Each
+// label keeps its member. With arrivals in minutes m:
+// - q's changes are never later than x's when q.m + W(q, c) <= x.m + W(x, c)
+//   for every member c (`Earlier`): q then covers x from the later arrival;
+// - else, where q may change to every member that x may, q covers x from
+//   q.m + slack(q), its member's longest allowed change time: by then all
+//   its changes are allowed;
+// - else q does not cover x.
+// A label stands in for a later one (removes it, or keeps it from being
+// entered) only if it is Earlier and its arrival plus slack is no later,
+// so that it covers every later label at least as far. The departures
+// before x's arrival are not covered there (the caller walks them): q may
+// have met them as today's and too soon for a change.
 //
 // Invariants:
 // - Used only while every sum stays far from 16-bit wrap-around (values and
@@ -45,6 +51,7 @@
 #include <vector>
 
 #include "data/types.hpp"
+#include "search/member_slots.hpp"
 
 namespace pendlix {
 
@@ -58,6 +65,7 @@ class DominanceFront {
     std::uint16_t waitSum = 0;
     std::uint16_t arrival = 0;  // HHMM
     std::uint16_t arrivalMinutes = 0;
+    std::uint16_t member = kNoMember;  // arrived at, at a joined station
   };
   // Returned when no label covers: above every HHMM value.
   static constexpr std::uint32_t kNoDominator = 0x10000;
@@ -65,20 +73,20 @@ class DominanceFront {
   // could come near the 16-bit wrap-around.
   static constexpr std::uint16_t kPruneLimit = 0xE000;
 
-  // Makes the front usable: room for a label of every record, and `slots`
-  // slots (the stations', then the members' of joined stations).
-  void Reserve(std::size_t records, std::size_t slots);
+  // Makes the front usable: room for a label of every record.
+  void Reserve(std::size_t records, std::size_t stations);
   bool Enabled() const { return !label_.empty(); }
 
-  // The earliest departure time (HHMM) from which a label of `slot` covers
-  // the label (value, waitSum, arrival, day), kNoDominator when none does or
-  // it is not pruned; enters the label unless a label with an arrival not
-  // later than its own covers it, in which case the arrival of any such
-  // label is returned (the walk takes only the record's own departure then).
-  // `slot` is the station's number, or a member's slot at a joined station
-  // whose longest allowed change takes `slack` minutes (0 elsewhere).
-  std::uint32_t Enter(std::uint32_t slot, std::uint16_t slack, std::uint16_t arrival,
-                      std::uint16_t value, std::uint16_t waitSum, std::int32_t day, bool dated);
+  // The earliest departure time (HHMM) from which a label at `station`
+  // covers the label (value, waitSum, arrival, day), kNoDominator when none
+  // does or it is not pruned; enters the label unless a label with an
+  // arrival not later than its own stands in for it, in which case the
+  // arrival of any such label is returned (the walk takes only the record's
+  // own departure then). At a joined station `changes` holds its change
+  // times and `member` the member arrived at; nullptr and 0 elsewhere.
+  std::uint32_t Enter(StationNo station, std::uint16_t member, const MemberChanges* changes,
+                      std::uint16_t arrival, std::uint16_t value, std::uint16_t waitSum,
+                      std::int32_t day, bool dated);
 
   // Forgets every label (before a search).
   void Clear();
@@ -95,12 +103,19 @@ class DominanceFront {
 
  private:
   static bool Covers(const Label& q, const Label& x, bool dated);
+  // At a joined station: q's changes to every member are allowed no later than x's.
+  static bool Earlier(const Label& q, const Label& x, const MemberChanges& c);
+  // At a joined station: the departure time (HHMM) from which q covers x on
+  // the departures both walk, kNoDominator for none; Covers(q, x) given.
+  static std::uint32_t CoverStart(const Label& q, const Label& x, const MemberChanges& c);
+  // q stands in for x: covers every label at least as far as x would.
+  static bool StandsIn(const Label& q, const Label& x, bool dated, const MemberChanges* c);
 
   // Labels of the settled records in the order they entered, linked per
-  // slot from head_ (0 = none); slots_ lists the slots with a label.
+  // station from head_ (0 = none); stations_ lists the stations with a label.
   std::vector<Label> label_;
   std::vector<std::uint32_t> head_;
-  std::vector<std::uint32_t> slots_;
+  std::vector<StationNo> stations_;
 };
 
 }  // namespace pendlix

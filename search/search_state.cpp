@@ -26,7 +26,7 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
     if (r != 0 && s.struck != 0) struck_.push_back(RecordNo{static_cast<std::uint32_t>(r)});
   }
   queue_.Reserve(records);
-  if (index_.PruneSafe()) front_.Reserve(records, memberSlots_.Count());
+  if (index_.PruneSafe()) front_.Reserve(records, data_.stations.size());
 }
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {

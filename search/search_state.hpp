@@ -293,12 +293,13 @@ class SearchState {
     }
     const std::uint32_t begin = index_.ChainBegin(s);
     const std::uint32_t end = index_.ChainEnd(s);
-    // At a joined station the labels compare per member arrived at.
-    const bool joined = memberSlots_.Joined(s);
-    const std::uint32_t slot =
-        joined ? memberSlots_.Of(s, data_.members.records[p.v].arrival) : s.v;
-    const std::uint32_t until = front_.Enter(slot, memberSlots_.Slack(slot), arrival, value,
-                                             waitSum, vars.legDay, vars.dated);
+    // At a joined station the labels compare with the member arrived at.
+    const std::uint16_t member =
+        memberSlots_.Joined(s) ? data_.members.records[p.v].arrival : kNoMember;
+    const MemberChanges* const changes =
+        member != kNoMember ? &memberSlots_.Changes(s) : nullptr;
+    const std::uint32_t until =
+        front_.Enter(s, member, changes, arrival, value, waitSum, vars.legDay, vars.dated);
     if (until == DominanceFront::kNoDominator) {
       // The walk from the first departure at or after the arrival offers
       // exactly what FirstChainPosition would start with.
@@ -310,7 +311,7 @@ class SearchState {
     // p's own departure (staying on board) carries no change penalty, so no
     // other label covers it; a course calls at a station once.
     bool own = ps.departure != 0 && (anyTime || ps.departure >= arrival);
-    if (anyTime && (vars.dated || joined)) {
+    if (anyTime && (vars.dated || changes != nullptr)) {
       // Before the arrival every departure leaves on the next day, which an
       // earlier label at this station may have walked as today (on a travel
       // date a day it may not run, at a joined station too soon after its
@@ -368,7 +369,7 @@ class SearchState {
   Dataset& data_;
   const PickMethod pick_;
   const SearchIndex index_;
-  const MemberSlots memberSlots_;  // the front's slots per member at joined stations
+  const MemberSlots memberSlots_;  // joined stations' change times and slots per member
   WorkSlots slots_;  // the fast pick's work words; the OpenList for both picks
   BucketQueue<WorkSlots> queue_;  // the fast pick's reached records at stations with departures
   DominanceFront front_;          // the fast pick's labels of settled records
