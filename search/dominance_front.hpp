@@ -30,7 +30,8 @@
 // - else q does not cover x.
 // A label stands in for a later one (removes it, or keeps it from being
 // entered) only if it is Earlier and its arrival plus slack is no later,
-// so that it covers every later label at least as far. The departures
+// so that it covers every later label at least as far and the front loses
+// no reach (which label is kept never makes a skip wrong). The departures
 // before x's arrival are not covered there (the caller walks them): q may
 // have met them as today's and too soon for a change.
 //

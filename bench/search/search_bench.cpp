@@ -240,25 +240,26 @@ std::size_t NextPair(std::size_t i, const Setup& s) {
   return (i + 7919) % s.pairs.size();
 }
 
-// The fast pick's normal search on a travel date, every course running every
-// day (WithFullCalendar): against the floor, as the undated case.
-void RegisterDatedCase(const std::shared_ptr<Setup>& s, std::size_t pairs) {
-  auto run = [s](benchmark::State& state) {
-    Searcher searcher(s->dated, PickMethod::Fast);
-    SearchRequest request;
-    request.date = s->dated.calendar.firstDay + 3;
+// One case: `request` for each pair in turn, `n` of them, on s->*data with
+// `pick`; one iteration = one query.
+void RegisterSearchCase(const std::string& name, const std::shared_ptr<Setup>& s,
+                        Dataset Setup::*data, PickMethod pick, const SearchRequest& request,
+                        std::size_t n) {
+  auto run = [s, data, pick, request](benchmark::State& state) {
+    Searcher searcher((*s).*data, pick);
+    SearchRequest r = request;
     CountingSink out;
     std::size_t i = 0;
     for (auto _ : state) {
-      Query(searcher, request, out, s->pairs[i]);
+      Query(searcher, r, out, s->pairs[i]);
       i = NextPair(i, *s);
     }
     state.counters["lines"] =
         benchmark::Counter(static_cast<double>(out.lines), benchmark::Counter::kAvgIterations);
   };
-  benchmark::RegisterBenchmark("FindConnection/fast/normal/dated", run)
+  benchmark::RegisterBenchmark(name.c_str(), run)
       ->Unit(benchmark::kMicrosecond)
-      ->Iterations(static_cast<benchmark::IterationCount>(pairs));
+      ->Iterations(static_cast<benchmark::IterationCount>(n));
 }
 
 void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
@@ -267,25 +268,18 @@ void RegisterCases(const std::shared_ptr<Setup>& s, std::size_t pairs) {
       const std::string name = std::string("FindConnection/") +
                                (pick == PickMethod::Fast ? "fast" : "reference") + "/" +
                                (fastest ? "fastest" : "normal");
-      auto run = [s, pick, fastest](benchmark::State& state) {
-        Searcher searcher(s->data, pick);
-        SearchRequest request;
-        request.fastest = fastest;
-        CountingSink out;
-        std::size_t i = 0;
-        for (auto _ : state) {
-          Query(searcher, request, out, s->pairs[i]);
-          i = NextPair(i, *s);
-        }
-        state.counters["lines"] =
-            benchmark::Counter(static_cast<double>(out.lines), benchmark::Counter::kAvgIterations);
-      };
+      SearchRequest request;
+      request.fastest = fastest;
       const std::size_t n = pick == PickMethod::Fast ? pairs : std::max<std::size_t>(1, pairs / 20);
-      benchmark::RegisterBenchmark(name.c_str(), run)
-          ->Unit(benchmark::kMicrosecond)
-          ->Iterations(static_cast<benchmark::IterationCount>(n));
+      RegisterSearchCase(name, s, &Setup::data, pick, request, n);
     }
   }
+  // The fast pick's normal search on a travel date, every course running
+  // every day (WithFullCalendar): against the floor, as the undated case.
+  SearchRequest dated;
+  dated.date = s->dated.calendar.firstDay + 3;
+  RegisterSearchCase("FindConnection/fast/normal/dated", s, &Setup::dated, PickMethod::Fast, dated,
+                     pairs);
 }
 
 // The floor: a plain earliest-arrival Connection Scan over the same pairs in
@@ -355,7 +349,6 @@ int main(int argc, char** argv) {
   if (medians) pendlix::PrintMedians(*setup, fastStep, referenceStep);
   pairs = std::min(pairs, setup->pairs.size());
   pendlix::RegisterCases(setup, pairs);
-  pendlix::RegisterDatedCase(setup, pairs);
   pendlix::RegisterFloor(setup, pairs);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());

@@ -224,16 +224,25 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
     const std::uint16_t m = d.stops[r].departure == 832 ? 2 : 1;
     d.members.records[r] = {m, m};
   }
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
   SearchRequest r;
   r.start = 0;
   r.destination = 2;
   r.arriveBy = 915;
+  {
+    SearchState st(d);
+    LatestDepartureSearch scan(st);
+    EXPECT_EQ(ArriveBy(st, scan, r),
+              "Alpha ab 07:50 tgl Zug 1\nBeta an 08:20\nFußweg ca. 5 Min zur Haltestelle „Beta, "
+              "Post“\nBeta ab 08:32 tgl Bus 3\nGamma an 09:00\nFahrzeit: 1 Std 10 Min. Alle "
+              "Kurse täglich\n------\n");
+  }
+  // The same stations without their stops: the change at the minute is possible.
+  d.members = {};
+  SearchState st(d);
+  LatestDepartureSearch scan(st);
   EXPECT_EQ(ArriveBy(st, scan, r),
-            "Alpha ab 07:50 tgl Zug 1\nBeta an 08:20\nFußweg ca. 5 Min zur Haltestelle „Beta, "
-            "Post“\nBeta ab 08:32 tgl Bus 3\nGamma an 09:00\nFahrzeit: 1 Std 10 Min. Alle Kurse "
-            "täglich\n------\n");
+            "Alpha ab 08:00 tgl Zug 2\nBeta an 08:30\nBeta ab 08:32 tgl Bus 3\nGamma an "
+            "09:00\nFahrzeit: 1 Std 0 Min. Alle Kurse täglich\n------\n");
 }
 
 // Collects the stations the hut search finds.
