@@ -28,6 +28,9 @@ class Session {
   // RunBatch and ShowHelp are the caller's business and are refused here.
   std::optional<UsageError> Run(const Command& command, OutputSink& out);
 
+  // Starts afresh on `data`, as a new session would: nothing carries over.
+  void Reopen(Dataset data) { planner_.Open(std::move(data)); }
+
  private:
   std::optional<UsageError> Route(const RouteArgs& a, OutputSink& out);
   std::optional<UsageError> Board(const BoardArgs& a, OutputSink& out);

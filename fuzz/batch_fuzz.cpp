@@ -1,8 +1,8 @@
 // `pendlix-cli batch`: command lines from a script or a pipe, run in a fresh
 // session on the small fixture data set (fuzz_batch) or on the built-in one
 // (fuzz_batch_builtin, PENDLIX_FUZZ_BUILTIN). Two targets, since a session on
-// the built-in data set costs some ten times more to set up and would starve
-// the fixture's inputs. Each line gets its answer closed by "%%", and what is
+// the built-in data set costs some ten times more to set up (its index) and
+// would starve the fixture's inputs. Each line gets its answer closed by "%%", and what is
 // written is UTF-8.
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +25,10 @@
 namespace {
 
 std::optional<pendlix::Dataset> g_data;
+// One session for the whole run, reopened on a copy of the data set for each
+// input: a new one would build its search's bucket queue again, which cost
+// most of each input's time.
+std::optional<pendlix::cli::Session> g_session;
 
 }  // namespace
 
@@ -34,15 +38,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #else
   g_data = pendlix::ReadTextForm(PENDLIX_FUZZ_FIXTURE);
 #endif
+  g_session.emplace(*g_data, ",");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  pendlix::cli::Session session(*g_data, ",");
+  g_session->Reopen(*g_data);
   std::istringstream in(input);
   std::ostringstream out;
-  const int answered = pendlix::cli::RunBatchLines(session, in, out);
+  const int answered = pendlix::cli::RunBatchLines(*g_session, in, out);
 
   const std::string text = out.str();
   if (!pendlix::Utf8Length(text)) {

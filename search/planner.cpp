@@ -78,11 +78,17 @@ Planner::Planner(Dataset data, std::string decimalSeparator)
 }
 
 void Planner::Open(Dataset data) {
+  std::optional<BucketQueue<WorkSlots>> queue;
+  if (search_) queue.emplace(std::move(*search_).TakeQueue());
   latest_.reset();
   huts_.reset();
   search_.reset();
   data_ = std::move(data);
-  search_.emplace(data_);
+  if (queue) {
+    search_.emplace(data_, std::move(*queue));
+  } else {
+    search_.emplace(data_);
+  }
   huts_.emplace(data_);
   lastHut_ = -1;
   InitialiseSearchTables();

@@ -1,6 +1,7 @@
 #include "search/search_state.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/clock.hpp"
 #include "data/large_tables.hpp"
@@ -8,7 +9,10 @@
 namespace pendlix {
 
 SearchState::SearchState(Dataset& data, PickMethod pick)
-    : data_(data), pick_(pick), index_(data), memberSlots_(data) {
+    : SearchState(data, BucketQueue<WorkSlots>{}, pick) {}
+
+SearchState::SearchState(Dataset& data, BucketQueue<WorkSlots>&& queue, PickMethod pick)
+    : data_(data), pick_(pick), index_(data), memberSlots_(data), queue_(std::move(queue)) {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
   vars.recordCount = data_.RecordCount();

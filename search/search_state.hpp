@@ -95,6 +95,16 @@ struct WorkWords {
 class SearchState {
  public:
   explicit SearchState(Dataset& data, PickMethod pick = PickMethod::Fast);
+  // The same, with the bucket queue of a state given up before (see
+  // TakeQueue): its one bucket per 16-bit value costs more to build than
+  // a small data set's index.
+  SearchState(Dataset& data, BucketQueue<WorkSlots>&& queue, PickMethod pick = PickMethod::Fast);
+
+  // The bucket queue, emptied, for the next state object; this one is done.
+  BucketQueue<WorkSlots> TakeQueue() && {
+    queue_.Clear();
+    return std::move(queue_);
+  }
 
   Dataset& Data() { return data_; }
   const Dataset& Data() const { return data_; }

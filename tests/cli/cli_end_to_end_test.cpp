@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.hpp"
+#include "cli/session.hpp"
+#include "data/binary_form.hpp"
 #include "tests/support/golden.hpp"
 
 namespace {
@@ -79,6 +82,36 @@ TEST(CliBatch, CrLfLinesAndMissingFinalNewline) {
   const Result r = RunCli(WithData({"batch"}), "hut Gamskogelhütte\r\n\r\nhut Kreuzjochhütte");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "* Alpbach\n  Brixlegg\n%%\n* Brixlegg\n%%\n");
+}
+
+// A session reopened on its data set answers as a new one: the struck marks,
+// the last departure shown and the last hut search of the run before are
+// gone (the fuzz targets reuse one session this way).
+TEST(CliBatch, ReopenedSessionAnswersAsANewOne) {
+  const pendlix::Dataset data = pendlix::LoadDatasetFile(PENDLIX_CLI_DATA);
+  const auto run = [](pendlix::cli::Session& session, const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    pendlix::cli::RunBatchLines(session, in, out);
+    return out.str();
+  };
+  const std::string before = ReadFile(std::string(PENDLIX_CLI_GOLDEN) + "/session.batch") +
+                             "route Innsbruck Kufstein --strike\n"
+                             "route Innsbruck Kufstein\n"
+                             "hut Gamskogelhütte\n";
+  const std::string probe =
+      "route Innsbruck Kufstein --next\n"
+      "route Innsbruck Kufstein\n"
+      "route Innsbruck --hut Gamskogelhütte --to Brixlegg\n";
+  pendlix::cli::Session fresh(data, ",");
+  const std::string expected = run(fresh, probe);
+  pendlix::cli::Session used(data, ",");
+  run(used, before);
+  pendlix::cli::Session kept(data, ",");
+  run(kept, before);
+  EXPECT_NE(run(kept, probe), expected);  // what carries over shows in the probe
+  used.Reopen(data);
+  EXPECT_EQ(run(used, probe), expected);
 }
 
 struct Case {
