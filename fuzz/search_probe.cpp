@@ -43,6 +43,9 @@ void ProbeSearches(Dataset data) {
   // Copies: the session owns the data set.
   const std::vector<std::string> stations = data.stationNames;
   const std::vector<std::string> huts = data.hutNames;
+  const bool dated = !data.calendar.Empty();
+  const std::int32_t firstDay = data.calendar.firstDay;
+  const std::int32_t lastDay = dated ? data.calendar.LastDay() : 0;
   cli::Session session(std::move(data), ",");
   NullOutput out;
   auto run = [&](const cli::Command& c) { (void)session.Run(c, out); };
@@ -71,6 +74,24 @@ void ProbeSearches(Dataset data) {
 
     run(Board(middle, 0, 2400));
     run(Board(first, 2300, 100));
+
+    // On a date: its first and last day (the rides of the evening before
+    // and the morning after lie outside the calendar), and one far off.
+    if (dated) {
+      for (const std::int32_t day : {firstDay, lastDay, firstDay + 40000}) {
+        cli::RouteArgs evening = Route(first, last, 2200, 600);
+        evening.overnight = true;
+        evening.date = day;
+        run(evening);
+        cli::RouteArgs arrive = Route(last, middle, 0, 2400);
+        arrive.arriveBy = 1200;
+        arrive.date = day;
+        run(arrive);
+        cli::BoardArgs board = Board(middle, 0, 2400);
+        board.date = day;
+        run(board);
+      }
+    }
   }
   if (!huts.empty()) {
     cli::HutArgs hut;

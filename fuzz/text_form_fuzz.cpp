@@ -1,5 +1,6 @@
 // The text form of a data set (`pendlix-data compile`, `--data FOLDER`). The
-// seven files come as one input, each one opened by a line "== NAME", e.g.
+// files (TextFormFileNames: the seven tables, the description and calendar,
+// the sites and walks, the members of joined stations) come as one input, each one opened by a line "== NAME", e.g.
 //   == stations.tsv
 //   station<TAB>firstDeparture<TAB>nameIndex<TAB>stationOfName
 //   0<TAB>0<TAB>0<TAB>0
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/binary_form.hpp"
 #include "data/check.hpp"
@@ -30,9 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 7> kFiles = {
-    "stations.tsv", "station_names.txt", "courses.tsv",  "stops.tsv",
-    "textpool.tsv", "hut_names.txt",     "hut_edges.tsv"};
 constexpr std::string_view kHeaderPrefix = "== ";
 
 fs::path g_dir;
@@ -43,8 +42,9 @@ void RemoveFolder() {
 }
 
 // The content of each file, split out of `input`.
-std::array<std::optional<std::string>, kFiles.size()> Split(std::string_view input) {
-  std::array<std::optional<std::string>, kFiles.size()> files;
+std::vector<std::optional<std::string>> Split(std::string_view input) {
+  const auto& kFiles = pendlix::TextFormFileNames();
+  std::vector<std::optional<std::string>> files(kFiles.size());
   std::optional<std::size_t> current;
   std::size_t pos = 0;
   while (pos < input.size()) {
@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pendlix;
   const auto files = Split({reinterpret_cast<const char*>(data), size});
+  const auto& kFiles = TextFormFileNames();
   for (std::size_t i = 0; i < kFiles.size(); ++i) {
     const fs::path path = g_dir / kFiles[i];
     if (files[i]) {
