@@ -69,6 +69,14 @@ std::unique_ptr<QTemporaryFile> PrivateCopy(const QByteArray& text, const QStrin
   return copy;
 }
 
+// Whether QSettings reads the INI file at `file` without a format error. It
+// parses on first use, so the status means something only after a read.
+bool Parses(const QString& file) {
+  const QSettings store(file, QSettings::IniFormat);
+  (void)store.allKeys();
+  return store.status() == QSettings::NoError;
+}
+
 }  // namespace
 
 QString WindowOptionsPath() {
@@ -82,8 +90,8 @@ WindowOptions LoadWindowOptions(const QString& path, QString* problem) {
     const auto text = ReadOptionsText(path);
     if (!text) return options;
     const auto copy = PrivateCopy(*text, path);
+    if (!Parses(copy->fileName())) IoError(path, kUnreadable);
     const QSettings store(copy->fileName(), QSettings::IniFormat);
-    if (store.status() != QSettings::NoError) IoError(path, kUnreadable);
     options.showWalkTime = store.value(kShowWalkTimeKey, options.showWalkTime).toBool();
     options.datasetFile = store.value(kDatasetFileKey).toString();
     options.travelDay = ParseIsoDate(store.value(kTravelDayKey).toString().toStdString());
@@ -106,24 +114,35 @@ void SaveWindowOptions(const WindowOptions& options, const QString& path) {
   } catch (const std::exception&) {
     text.clear();
   }
-  const auto copy = PrivateCopy(text, path);
-  {
-    QSettings store(copy->fileName(), QSettings::IniFormat);
-    store.setValue(kShowWalkTimeKey, options.showWalkTime);
-    store.setValue(kDatasetFileKey, options.datasetFile);
-    if (options.travelDay) {
-      store.setValue(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
-    } else {
-      store.remove(kTravelDayKey);
+  // The new text from the old one's keys; when QSettings cannot read the old
+  // text, or cannot read back what it made of it (a key it writes in a form
+  // it does not read), from nothing.
+  QByteArray bytes;
+  for (const bool keepOld : {true, false}) {
+    if (keepOld && text.isEmpty()) continue;
+    const auto copy = PrivateCopy(keepOld ? text : QByteArray(), path);
+    if (keepOld && !Parses(copy->fileName())) continue;
+    {
+      QSettings store(copy->fileName(), QSettings::IniFormat);
+      store.setValue(kShowWalkTimeKey, options.showWalkTime);
+      store.setValue(kDatasetFileKey, options.datasetFile);
+      if (options.travelDay) {
+        store.setValue(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
+      } else {
+        store.remove(kTravelDayKey);
+      }
+      store.sync();
+      if (store.status() != QSettings::NoError) {
+        IoError(path, QStringLiteral("kann nicht geschrieben werden"));
+      }
     }
-    store.sync();
-    if (store.status() != QSettings::NoError) {
-      IoError(path, QStringLiteral("kann nicht geschrieben werden"));
-    }
+    QFile written(copy->fileName());
+    if (!written.open(QIODevice::ReadOnly)) IoError(path, written.errorString());
+    bytes = written.readAll();
+    // Read back from a file of another name: QSettings keeps what it parsed
+    // of a file name in a cache of its own.
+    if (!keepOld || Parses(PrivateCopy(bytes, path)->fileName())) break;
   }
-  QFile written(copy->fileName());
-  if (!written.open(QIODevice::ReadOnly)) IoError(path, written.errorString());
-  const QByteArray bytes = written.readAll();
   // A symbolic link stays a link and its target gets the new text, as with
   // pendlix.ini: a user who links the file into a folder of kept settings
   // wants it kept there. A FIFO or a device at the end is left alone.

@@ -355,7 +355,9 @@ TEST_F(OptionsFileTest, GarbageIsReportedOnceAndReplacedByTheFirstClose) {
     QByteArray bytes;
   } cases[] = {{"random bytes", garbage},
                {"a NUL inside the text", QByteArray("[window]\nshowWalkTime=true\n\0x=1\n", 32)},
-               {"too long to be ours", QByteArray(70 * 1024, 'a')}};
+               {"too long to be ours", QByteArray(70 * 1024, 'a')},
+               {"a line QSettings cannot parse",
+                QByteArray("[data]\nlastFi.pdx\n\n[window]\nshowWalkTime=true\n")}};
   for (const auto& c : cases) {
     notices_.clear();
     {
