@@ -108,6 +108,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   g_dir = templ;
   std::atexit(RemoveFolder);
+  // The private copies QSettings reads and writes go there too.
+  ::setenv("TMPDIR", templ.c_str(), 1);
   g_options = QString::fromStdString((g_dir / "window.conf").string());
   g_settings = QString::fromStdString((g_dir / "pendlix-0123456789abcdef.ini").string());
   return 0;
