@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@
 #include "app/window_options.hpp"
 #include "data/builtin.hpp"
 #include "data/date.hpp"
+#include "data/geometry.hpp"
 #include "data/lookup.hpp"
 #include "data/names.hpp"
+#include "huts/walk_gpx.hpp"
 #include "search/board.hpp"
 
 namespace pendlix {
@@ -275,6 +278,10 @@ void TForm1::CreateDatasetControls() {
   EingebautOeffnen = new QAction(QStringLiteral("Eingebauten Fahrplan öffnen"), this);
   EingebautOeffnen->setObjectName(QStringLiteral("EingebautOeffnen"));
   msg->AddContextAction(EingebautOeffnen);
+  GpxSpeichern = new QAction(QStringLiteral("Weg als GPX speichern …"), this);
+  GpxSpeichern->setObjectName(QStringLiteral("GpxSpeichern"));
+  GpxSpeichern->setEnabled(false);
+  msg->AddContextAction(GpxSpeichern);
 }
 
 void TForm1::CreateControls() {
@@ -518,6 +525,8 @@ void TForm1::BindEvents() {
                    [this] { toolkit::Guard(this, [this] { oeffnenClick(); }); });
   QObject::connect(EingebautOeffnen, &QAction::triggered, this,
                    [this] { toolkit::Guard(this, [this] { OpenBuiltinDataset(); }); });
+  QObject::connect(GpxSpeichern, &QAction::triggered, this,
+                   [this] { toolkit::Guard(this, [this] { GpxSpeichernClick(); }); });
 }
 
 // ---- Window events -------------------------------------------------------
@@ -591,6 +600,8 @@ void TForm1::ShowDataset() {
   setWindowTitle(name.isEmpty() ? QStringLiteral("Pendlix") : QStringLiteral("Pendlix – ") + name);
   const CourseCalendar& calendar = shown.calendar;
   EingebautOeffnen->setEnabled(!datasetFile_.isEmpty());
+  GpxSpeichern->setVisible(HasWalkGeometry(shown));
+  GpxSpeichern->setEnabled(planner_.LastWalk() != nullptr);
   // Without huts there is nothing to walk to.
   const bool huts = !shown.hutNames.empty();
   for (QWidget* w : std::initializer_list<QWidget*>{nurzur, huette, gehzeit}) w->setEnabled(huts);
@@ -665,6 +676,7 @@ void TForm1::runClick() {
   } else {
     planner_.Search(Request(), sink_);
   }
+  GpxSpeichern->setEnabled(planner_.LastWalk() != nullptr);
   ShowNewLines(firstNew, false);
 }
 
@@ -768,6 +780,22 @@ void TForm1::oeffnenClick() {
       {QStringLiteral("Fahrpläne (*.pdx stations.tsv)"), QStringLiteral("Alle Dateien (*)")});
   if (chosen.isEmpty()) return;
   OpenDatasetFile(DatasetPathOfChosenFile(chosen));
+}
+
+void TForm1::GpxSpeichernClick() {
+  const GpxWalk* walk = planner_.LastWalk();
+  if (walk == nullptr) return;
+  // The walk's name as the proposed file name, without the characters that
+  // some file systems refuse.
+  QString name = FromUtf8(walk->name);
+  for (QChar& c : name) {
+    if (QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  }
+  const QString chosen = toolkit::AskFileToSave(
+      this, QStringLiteral("Weg als GPX speichern"), QDir::home().filePath(name + QStringLiteral(".gpx")),
+      {QStringLiteral("GPX-Tracks (*.gpx)"), QStringLiteral("Alle Dateien (*)")}, QStringLiteral("gpx"));
+  if (chosen.isEmpty()) return;
+  WriteGpxFile(std::filesystem::path(chosen.toStdString()), *walk);
 }
 
 void TForm1::OpenDatasetFile(const QString& file) {

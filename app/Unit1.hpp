@@ -115,6 +115,10 @@ class TForm1 : public QWidget {
   // "Eingebauten Fahrplan öffnen" in the result box's context menu: back to
   // the built-in set; enabled while another set is shown.
   QAction* EingebautOeffnen;
+  // "Weg als GPX speichern …" in the result box's context menu: the walk up
+  // to the hut that the last search listed. Shown for a data set with the
+  // walks' paths, enabled while the last search listed such a walk.
+  QAction* GpxSpeichern;
   TButton* Button2;
   TButton* Button1;
   TMemo* msg = nullptr;
@@ -173,6 +177,7 @@ class TForm1 : public QWidget {
   void OrtTestClick();
   // "Fahrplan öffnen …": asks for a data set file and opens it.
   void oeffnenClick();
+  void GpxSpeichernClick();
   // Opens the data set at `file` (a binary file or a text-form folder) in
   // place of the present one, whose choices are saved first. Throws, with
   // nothing changed, when the file cannot be opened or the choices cannot be

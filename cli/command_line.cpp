@@ -47,7 +47,11 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "                  latest and still arrives by T (00:01 to 24:00) on the travel\n"
      "                  day; a change counts 2 minutes, as for the earliest arrival.\n"
      "                  It leaves on that day, or with --overnight up to 24 hours\n"
-     "                  before T. Not with --from, --until, --fastest or --next.\n"},
+     "                  before T. Not with --from, --until, --fastest or --next.\n"
+     "  --gpx FILE      with --hut: also write the walk from the station up to the\n"
+     "                  hut as a GPX 1.1 track with heights, the huts as waypoints\n"
+     "                  (data sets imported with map data, --huts-osm); FILE is\n"
+     "                  replaced only once the new track is complete\n"},
     {"back",
      "back --hut HUT --to STATION [--leave T | --arrive-by T] [--date D] [--overnight]\n"
      "          [--strike]",
@@ -216,7 +220,7 @@ std::optional<UsageError> CountNames(const CommandWords& cw, std::size_t wanted,
 std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& words) {
   auto read = ReadCommandWords(words, "route",
                                {"--fastest", "--overnight", "--next", "--strike", "--walk-time"},
-                               {"--from", "--until", "--hut", "--to", "--date", "--arrive-by"});
+                               {"--from", "--until", "--hut", "--to", "--date", "--arrive-by", "--gpx"});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
   RouteArgs a;
@@ -228,6 +232,7 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
   for (const auto& [option, value] : cw.values) {
     if (option == "--hut") a.hut = value;
     if (option == "--to") a.toStation = value;
+    if (option == "--gpx") a.gpx = value;
   }
   if (auto e = ReadWindow(cw, "route", a.windowStart, a.windowEnd)) return *e;
   if (auto e = ReadDate(cw, "route", a.date)) return *e;
@@ -260,6 +265,8 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
   }
   if (a.toStation && !a.hut) return UsageError{"--to needs --hut", "route"};
   if (a.walkTime && !a.hut) return UsageError{"--walk-time needs --hut", "route"};
+  if (a.gpx && !a.hut) return UsageError{"--gpx needs --hut", "route"};
+  if (a.gpx && a.gpx->empty()) return UsageError{"--gpx needs a file", "route"};
   a.from = cw.names[0];
   if (!a.hut) a.to = cw.names[1];
   return a;

@@ -28,6 +28,7 @@ struct RouteArgs {
   bool walkTime = false;                 // --walk-time: "Gehzeit anzeigen" after the walk
   std::optional<std::int32_t> date;      // --date: travel day, days since 1970-01-01
   std::optional<std::uint16_t> arriveBy;  // --arrive-by: HHMM, instead of the window
+  std::optional<std::string> gpx;        // --gpx: file for the walk up to the hut as GPX
 };
 
 // The way back from a hut: down to a station in walking reach, then home.

@@ -3,9 +3,12 @@
 #include <type_traits>
 
 #include "cli/name_match.hpp"
+#include "data/data_error.hpp"
 #include "data/date.hpp"
+#include "data/geometry.hpp"
 #include "data/lookup.hpp"
 #include "huts/destination_list.hpp"
+#include "huts/walk_gpx.hpp"
 #include "huts/walking_time.hpp"
 #include "search/board.hpp"
 
@@ -97,6 +100,11 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
   } else {
     request.hutMode = true;
     if (auto e = Lookup(data.hutNames, *a.hut, "hut", "route", request.hut)) return e;
+    if (a.gpx && !HasWalkGeometry(data)) {
+      return UsageError{"--gpx needs a data set with the walks' paths (imported with --huts-osm); "
+                        "this one has none, no GPX written",
+                        "route"};
+    }
     // A misspelt --to gets the closest station names before the hut search runs;
     // whether the hut search reaches it is checked after.
     if (a.toStation) {
@@ -122,6 +130,18 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
     request.destinationName = box.Names()[static_cast<std::size_t>(entry)];
   }
   planner_.Search(request, out);
+  if (a.gpx) {
+    const GpxWalk* walk = planner_.LastWalk();
+    if (walk == nullptr) {
+      out.Message("no walk up to the hut was listed, no GPX written");
+    } else {
+      try {
+        WriteGpxFile(*a.gpx, *walk);
+      } catch (const DataError& e) {
+        out.Message(std::string("GPX not written: ") + e.what());
+      }
+    }
+  }
   return std::nullopt;
 }
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +42,9 @@ inline constexpr double kCoordinateUnitsPerDegree = 1e7;
 // Metres above sea level; kNoHeight when unknown.
 inline constexpr std::int16_t kNoHeight = std::numeric_limits<std::int16_t>::min();
 inline constexpr double kPathToleranceMetres = 10;
+// What a data set built from OpenStreetMap says about its source in its
+// description; the window's opening text shows it, a GPX track names it.
+inline constexpr std::string_view kOsmCredit = "© OpenStreetMap-Mitwirkende, ODbL";
 
 struct GeoPoint {
   std::int32_t lat = kNoCoordinate;  // 1e-7 degrees north, -90e7..90e7

@@ -5,6 +5,9 @@
 #include <span>
 
 #include "data/cp1252.hpp"
+#include "data/dataset.hpp"
+#include "data/geometry.hpp"
+#include "data/lookup.hpp"
 #include "data/safe_output.hpp"
 
 namespace pendlix {
@@ -25,6 +28,12 @@ void AppendFixed(std::string& out, double value, int decimals) {
   char buffer[64];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   out.append(buffer, r.ptr);
+}
+
+GpxPoint PointOf(GeoPoint at, std::int16_t height) {
+  GpxPoint p{at.LatDegrees(), at.LonDegrees(), std::nullopt};
+  if (height != kNoHeight) p.height = height;
+  return p;
 }
 
 void AppendPointAttributes(std::string& out, const GpxPoint& p) {
@@ -104,6 +113,38 @@ std::string GpxDocument(const GpxWalk& walk) {
 void WriteGpxFile(const std::filesystem::path& target, const GpxWalk& walk) {
   const std::string text = GpxDocument(walk);
   ReplaceFile(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+GpxWalk WalkToHutGpx(const Dataset& d, const std::vector<EdgeNo>& route) {
+  GpxWalk walk;
+  if (route.empty()) return walk;
+  const HutEdge& first = d.Edge(route.front());
+  const HutEdge& last = d.Edge(route.back());
+  const std::string start = d.IsHutNode(first.to) ? HutNameOfNode(d, first.to)
+                                                  : StationName(d, StationOfNode(first.to));
+  walk.name = start + " – " + HutNameOfNode(d, last.from);
+  if (d.info.name.find(kOsmCredit) != std::string::npos) {
+    walk.copyright = "© OpenStreetMap-Mitwirkende";
+    walk.license = "https://opendatacommons.org/licenses/odbl/";
+  }
+  GeoPoint previous;
+  for (const EdgeNo e : route) {
+    for (const WalkPoint& p : WalkPathPoints(d, e)) {
+      // A path starts at its station or hut and then at the point where that
+      // meets the ways, often the same place, and so does the next leg where
+      // the last one ends: one point there, with the last height known.
+      if (!walk.points.empty() && p.at == previous) {
+        if (p.height != kNoHeight) walk.points.back().height = p.height;
+        continue;
+      }
+      walk.points.push_back(PointOf(p.at, p.height));
+      previous = p.at;
+    }
+    const std::uint32_t hut = d.HutOfNode(d.Edge(e).from);
+    const HutSite site = HutSiteOf(d, hut);
+    if (site.at.Known()) walk.waypoints.push_back({PointOf(site.at, site.height), d.hutNames[hut]});
+  }
+  return walk;
 }
 
 }  // namespace pendlix

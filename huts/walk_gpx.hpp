@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/types.hpp"
+
 namespace pendlix {
+
+struct Dataset;
 
 // A point of a walk. Degrees (WGS 84), metres above sea level.
 struct GpxPoint {
@@ -42,5 +46,15 @@ std::string GpxDocument(const GpxWalk& walk);
 // Writes GpxDocument(walk) to `target`, replacing it only once the new file
 // is complete. Throws DataError when it cannot be written.
 void WriteGpxFile(const std::filesystem::path& target, const GpxWalk& walk);
+
+// The walk along `route` (the edges in the order walked, from the station up
+// to the hut, as HutSearch::RouteEdges gives them) from the data set's stored
+// geometry: the points of every leg's path, the hut each leg reaches as a
+// waypoint, named "Station – Hut". Consecutive points at one place (a
+// station and where it meets the ways, the hut between two legs) are one
+// point with the last height known there. Without stored paths the track has
+// no points.
+// A data set built from OpenStreetMap names its source as the copyright.
+GpxWalk WalkToHutGpx(const Dataset& d, const std::vector<EdgeNo>& route);
 
 }  // namespace pendlix

@@ -6,6 +6,7 @@
 
 #include "data/clock.hpp"
 #include "data/date.hpp"
+#include "data/geometry.hpp"
 #include "data/lookup.hpp"
 #include "data/names.hpp"
 #include "huts/walking_time.hpp"
@@ -62,14 +63,18 @@ class Planner::WalkToHut final : public JourneyAddendum {
   WalkToHut(const Planner& planner, bool walkTime) : planner_(planner), walkTime_(walkTime) {}
   void Append(const Journey& journey, StationNo destination, OutputSink& out) override {
     // The walking time counts from the journey's arrival.
-    planner_.huts_->ListRouteToStation(
+    const int legs = planner_.huts_->ListRouteToStation(
         destination, [&out](std::string_view line) { out.Line(line); }, planner_.decimalSeparator_,
         walkTime_ ? std::optional(journey.legs.back().arrival) : std::nullopt);
+    if (legs > 0) printedTo_ = destination;
   }
+  // The station the printed walk starts at; none while no walk was printed.
+  const std::optional<StationNo>& PrintedTo() const { return printedTo_; }
 
  private:
   const Planner& planner_;
   bool walkTime_;  // "Gehzeit anzeigen"
+  std::optional<StationNo> printedTo_;
 };
 
 Planner::Planner(Dataset data, std::string decimalSeparator)
@@ -91,6 +96,7 @@ void Planner::Open(Dataset data) {
   }
   huts_.emplace(data_);
   lastHut_ = -1;
+  lastWalk_.reset();
   InitialiseSearchTables();
 }
 
@@ -102,6 +108,7 @@ void Planner::InitialiseSearchTables() {
 void Planner::Search(const SearchRequest& request, OutputSink& sink) {
   DayLineSink out(sink, request.date);
   const StationNo destination = DestinationStation(request);
+  lastWalk_.reset();
   if (!request.hutMode || request.hut < 0) {
     Connect(request, destination, out, nullptr);
     return;
@@ -111,6 +118,11 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
   EnsureHutSearched(request.hut);
   WalkToHut walk(*this, request.walkTime);
   Connect(request, destination, out, &walk);
+  // The track is taken now: a later hut search replaces the labels it is read from.
+  if (walk.PrintedTo() && HasWalkGeometry(data_)) {
+    GpxWalk track = WalkToHutGpx(data_, huts_->RouteEdges(huts_->FindArrivalEdge(*walk.PrintedTo())));
+    if (!track.points.empty()) lastWalk_ = std::move(track);
+  }
 }
 
 void Planner::Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
@@ -150,6 +162,7 @@ std::uint16_t ClockOf(ScanMinutes t) {
 void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
                             OutputSink& sink) {
   DayLineSink out(sink, request.date);
+  lastWalk_.reset();
   const StationNo home = StationOfListPosition(data_, request.start);
   if (request.start < 0 || home.v == 0) {
     out.Message(kNoStartMessage);

@@ -15,6 +15,7 @@
 #include "data/dataset.hpp"
 #include "huts/destination_list.hpp"
 #include "huts/hut_search.hpp"
+#include "huts/walk_gpx.hpp"
 #include "search/arrive_by.hpp"
 #include "search/request.hpp"
 #include "search/search_state.hpp"
@@ -88,6 +89,13 @@ class Planner {
   bool HasDestination(const SearchRequest& request) const;
   StationNo DestinationStation(const SearchRequest& request) const;
 
+  // The walk up to the hut that the last Search printed, as a GPX track from
+  // the stored geometry; null when it printed none (no connection, not hut
+  // mode), when the data set has no geometry or no path for the walk. Kept
+  // until the next Search, way back or data set, whatever hut search runs
+  // meanwhile.
+  const GpxWalk* LastWalk() const { return lastWalk_ ? &*lastWalk_ : nullptr; }
+
  private:
   class WalkToHut;
   // The last hut search is the one for `hut`; runs it when it is not.
@@ -103,6 +111,7 @@ class Planner {
   void Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
                JourneyAddendum* addendum);
   int lastHut_ = -1;  // hut list position of the last hut search, -1 = none yet
+  std::optional<GpxWalk> lastWalk_;
   std::string decimalSeparator_;
 };
 

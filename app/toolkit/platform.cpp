@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -71,6 +72,19 @@ QString AskFileToOpen(QWidget* parent, const QString& title, const QString& fold
                       const QStringList& filters) {
   if (FileHook()) return FileHook()();
   return QFileDialog::getOpenFileName(parent, title, folder, filters.join(QStringLiteral(";;")));
+}
+
+QString AskFileToSave(QWidget* parent, const QString& title, const QString& file,
+                      const QStringList& filters, const QString& suffix) {
+  if (FileHook()) return FileHook()();
+  const QFileInfo proposed(file);
+  QFileDialog dialog(parent, title, proposed.absolutePath(), filters.join(QStringLiteral(";;")));
+  dialog.setObjectName(QStringLiteral("saveDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(proposed.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
 }
 
 void SetFileDialogHook(FileDialogHook hook) {

@@ -43,8 +43,13 @@ void Beep();
 // Empty when the user cancels.
 QString AskFileToOpen(QWidget* parent, const QString& title, const QString& folder,
                       const QStringList& filters);
-// When set, AskFileToOpen returns what the hook returns instead of showing the
-// dialog.
+// The modal dialog that asks where to save a file, proposing `file` (a full
+// path); `suffix` is added to a name typed without one, and an existing file
+// is replaced only after the dialog's question. Empty when the user cancels.
+QString AskFileToSave(QWidget* parent, const QString& title, const QString& file,
+                      const QStringList& filters, const QString& suffix);
+// When set, AskFileToOpen and AskFileToSave return what the hook returns
+// instead of showing a dialog.
 using FileDialogHook = std::function<QString()>;
 void SetFileDialogHook(FileDialogHook hook);
 

@@ -22,6 +22,7 @@
 #include "data/binary_form.hpp"
 #include "data/builtin.hpp"
 #include "data/date.hpp"
+#include "data/geometry.hpp"
 #include "data/text_form.hpp"
 #include "search/connection.hpp"
 #include "window_fixture.hpp"
@@ -70,6 +71,34 @@ class DatasetTest : public WindowTest {
   }
 
   static Dataset DatedData() { return ReadTextForm(kDated.toStdString()); }
+
+  // `d` with stored paths: station s lies at (47 + s/100, 10), 500 m high,
+  // hut k at (47 + k/100, 12), 2000 + k m high; every walk runs straight from
+  // where it starts to its hut.
+  static Dataset WithPaths(Dataset d) {
+    WalkGeometry& g = d.geometry;
+    g.stationSites.assign(d.stations.size(), GeoPoint{});
+    for (std::uint32_t s = 1; s < d.stations.size(); ++s)
+      g.stationSites[s] = GeoPoint::FromDegrees(47 + s / 100.0, 10);
+    for (std::uint32_t k = 0; k < d.hutNames.size(); ++k) {
+      g.hutSites.push_back({GeoPoint::FromDegrees(47 + k / 100.0, 12),
+                            static_cast<std::int16_t>(2000 + k), HutKind::kStaffed, 0});
+    }
+    std::vector<std::uint32_t> root(d.hutNames.size(), kNone32);
+    for (const HutEdge& e : d.hutEdges) {
+      const std::uint32_t hut = d.HutOfNode(e.from);
+      if (root[hut] == kNone32) {
+        root[hut] = static_cast<std::uint32_t>(g.points.size());
+        g.points.push_back({g.hutSites[hut].at, g.hutSites[hut].height, kNone32});
+      }
+      const bool toHut = d.IsHutNode(e.to);
+      const HutSite start =
+          toHut ? g.hutSites[d.HutOfNode(e.to)] : HutSite{g.stationSites[e.to.v], 500, {}, 0};
+      g.walkPaths.push_back({static_cast<std::uint32_t>(g.points.size()), 2});
+      g.points.push_back({start.at, start.height, root[hut]});
+    }
+    return d;
+  }
 
   // Clicks `entry` in the result box's context menu.
   void ClickContextMenuEntry(const QString& entry) {
@@ -488,6 +517,57 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwo) {
     EXPECT_EQ(program.exitCode(), 2) << args.join(' ').toStdString();
     EXPECT_TRUE(program.readAllStandardError().contains("pendlix: ")) << args.join(' ').toStdString();
   }
+}
+
+// On a set with the walks' paths the result box's context menu offers the
+// walk that a search in hut mode listed as GPX, through the save dialog; not
+// before such a search, not after one without a walk, and not at all on a set
+// without paths.
+TEST_F(DatasetTest, WalkListedInHutModeIsSavedAsGpx) {
+  TForm1& f = Start();
+  EXPECT_FALSE(f.GpxSpeichern->isVisible()) << "the set has no paths";
+  WillChoose(WriteBinary(WithPaths(DatedData()), QStringLiteral("wege.pdx")));
+  Click(f.oeffnen);
+  EXPECT_TRUE(f.GpxSpeichern->isVisible());
+  EXPECT_FALSE(f.GpxSpeichern->isEnabled()) << "no walk listed yet";
+
+  f.Ortvon->SetItemIndex(f.Ortvon->IndexOf(QStringLiteral("Wien HauptBf")));
+  f.Zeitbis->SetText(QStringLiteral("2400"));
+  f.huette->SetItemIndex(0);  // Ackerlhütte
+  Click(f.nurzur);
+  f.Ortbis->SetItemIndex(0);  // Innsbruck: through Gaudeamushütte up to Ackerlhütte
+  Click(f.Button2);
+  ASSERT_TRUE(NewResultLines().contains(QStringLiteral("Gaudeamushütte, 3,5 km")));
+  ASSERT_TRUE(f.GpxSpeichern->isEnabled());
+
+  const QString file = QDir::current().absoluteFilePath(QStringLiteral("weg.gpx"));
+  WillChoose(file);
+  ClickContextMenuEntry(QStringLiteral("Weg als GPX speichern"));
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(saved.readAll());
+  const StationNo innsbruck = f.DestinationStation();
+  const auto lat = [](double degrees) { return QString::number(degrees, 'f', 7); };
+  // Innsbruck, then the two huts, the one between the legs once.
+  const QStringList track{
+      QStringLiteral("<trkpt lat=\"%1\" lon=\"10.0000000\"><ele>500.0</ele></trkpt>")
+          .arg(lat(47 + innsbruck.v / 100.0)),
+      QStringLiteral("<trkpt lat=\"47.0100000\" lon=\"12.0000000\"><ele>2001.0</ele></trkpt>"),
+      QStringLiteral("<trkpt lat=\"47.0000000\" lon=\"12.0000000\"><ele>2000.0</ele></trkpt>")};
+  EXPECT_EQ(text.count(QStringLiteral("<trkpt")), 3) << text.toStdString();
+  qsizetype at = 0;
+  for (const QString& point : track) {
+    at = text.indexOf(point, at);
+    EXPECT_GE(at, 0) << point.toStdString() << "\n" << text.toStdString();
+  }
+  EXPECT_TRUE(text.contains(QStringLiteral("<name>Innsbruck – Ackerlhütte</name>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<ele>2001.0</ele><name>Gaudeamushütte</name></wpt>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<ele>2000.0</ele><name>Ackerlhütte</name></wpt>")));
+
+  Click(f.alleorte);
+  f.Ortbis->SetItemIndex(f.Ortbis->IndexOf(QStringLiteral("Kufstein")));
+  Click(f.Button2);
+  EXPECT_FALSE(f.GpxSpeichern->isEnabled()) << "the last search listed no walk";
 }
 
 }  // namespace

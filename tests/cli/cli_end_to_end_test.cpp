@@ -198,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "",
              "pendlix-cli: --walk-time needs --hut\n..."},
+        Case{"gpx_without_hut",
+             {"route", "Innsbruck", "Wörgl", "--gpx", "weg.gpx"},
+             "",
+             2,
+             "",
+             "pendlix-cli: --gpx needs --hut\n..."},
         Case{"board_past_midnight",
              {"board", "Kufstein", "--from", "23:00", "--until", "01:00"},
              "",
@@ -360,6 +366,24 @@ TEST(CliBuiltIn, WalkFollowsTheTravelTimeInHutMode) {
     const std::size_t lastLine = before.rfind('\n', before.size() - 2);
     EXPECT_TRUE(before.compare(lastLine + 1, 10, "Fahrzeit: ") == 0) << r.out;
   }
+}
+
+// The built-in set stores no paths: --gpx is refused before anything is
+// searched or written, on the command line (status 2) and in a batch line.
+TEST(CliBuiltIn, GpxIsRefusedWithoutPaths) {
+  const fs::path target = fs::path(testing::TempDir()) / ("pendlix-no-" + std::to_string(::getpid()) + ".gpx");
+  const std::vector<std::string> args = {"route", "Salzburg", "--hut", "Arthurhaus", "--gpx",
+                                         target.string()};
+  const Result r = RunCli(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("pendlix-cli: --gpx needs a data set with the walks' paths "
+                                "(imported with --huts-osm); this one has none, no GPX written\n"))
+      << r.err;
+  const Result batch = RunCli({"batch"}, "route Salzburg --hut Arthurhaus --gpx " + target.string() + "\n");
+  EXPECT_EQ(batch.status, 0);
+  EXPECT_TRUE(batch.out.starts_with("! --gpx needs a data set")) << batch.out;
+  EXPECT_FALSE(fs::exists(target));
 }
 
 // "Gehzeit anzeigen" on the built-in data, in a batch run: the walking time

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/binary_form.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
 #include "data/lookup.hpp"
 #include "tests/data/fixtures.hpp"
+#include "tests/osm/osm_test_support.hpp"
 #include "tools/osm/osm_huts.hpp"
 
 namespace pendlix::osm {
@@ -272,6 +274,74 @@ TEST(OsmImport, HeightsComeFromTheTileWhenThereIsOne) {
   // the ripple filtered out; the tags (1000, 2000) lose against the tile.
   EXPECT_EQ(r.walks, "Alphütte <- Bischofshofen: 20 hm, +22 -0 \n");
   EXPECT_EQ(HutSiteOf(r.data, 0).height, 2000) << "the hut keeps its own ele";
+}
+
+// The walk listed after a connection, written by pendlix-cli --gpx from a set
+// built from a map and read back with an XML parser: the chain Mühlbach -
+// Unterhütte - Oberhütte, the hut between the legs once, heights throughout.
+TEST(OsmImport, RouteWritesTheListedWalkAsGpx) {
+  const Result r = Import(
+      "n 2 47.009 11.000 ele=1500\nn 3 47.018 11.000 ele=2000\n"
+      "n 5 46.991 11.000 ele=900\nn 6 47.000 11.004 ele=1200\n"
+      "n 8 47.009 11.000 tourism=alpine_hut name=Unterhütte ele=1500\n"
+      "n 9 47.018 11.000 tourism=alpine_hut name=Oberhütte ele=2100\n"
+      "w 20 5,6,2,3 highway=path\n",
+      {}, {{StationNo{3}, GeoPoint::FromDegrees(46.991, 11)}});
+  const Dataset& d = r.data;
+  ASSERT_EQ(r.walks,
+            "Oberhütte <- Unterhütte: 10 hm, +600 -0 \n"
+            "Unterhütte <- Oberhütte: 10 hm, +0 -600 \n"
+            "Unterhütte <- Mühlbach am Hochkönig: 21 hm, +600 -0 \n");
+  test::TempDir dir;
+  const std::filesystem::path data = dir.path() / "map.pdx", gpx = dir.path() / "weg.gpx";
+  const std::vector<std::uint8_t> bytes = EncodeBinary(d);
+  std::ofstream(data, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  const std::string cli = std::string(PENDLIX_CLI_TOOL) + " --data " + data.string();
+  const std::string run =
+      test::RunCommand(cli + " route Bischofshofen --hut Oberhütte --gpx " + gpx.string());
+  ASSERT_TRUE(run.starts_with("0\n")) << run;
+  EXPECT_NE(run.find("Oberhütte, 1 km, 600 hm auf"), std::string::npos) << run;
+
+  const test::ReadBackGpx back = test::ReadGpx(gpx);
+  ASSERT_TRUE(back.wellFormed);
+  EXPECT_EQ(back.version, "1.1");
+  // The station, the bend, the hut between the legs, the upper hut: one point
+  // each where path ends meet or a path starts at its station or ends at its
+  // hut, with the last height known there (the hut's own at its end).
+  const GpxPoint expected[] = {
+      {46.991, 11, 900}, {47.000, 11.004, 1200}, {47.009, 11, 1500}, {47.018, 11, 2100}};
+  ASSERT_EQ(back.track.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_NEAR(back.track[i].lat, expected[i].lat, 1e-7) << "point " << i;
+    EXPECT_NEAR(back.track[i].lon, expected[i].lon, 1e-7) << "point " << i;
+    EXPECT_EQ(back.track[i].height, expected[i].height) << "point " << i;
+  }
+  EXPECT_EQ(GeoPoint::FromDegrees(back.track.front().lat, back.track.front().lon),
+            StationSite(d, StationNo{3}));
+  EXPECT_EQ(GeoPoint::FromDegrees(back.track.back().lat, back.track.back().lon), HutSiteOf(d, 0).at);
+  ASSERT_EQ(back.waypoints.size(), 2u);
+  EXPECT_EQ(back.waypoints[0].name, "Unterhütte");
+  EXPECT_EQ(back.waypoints[1].name, "Oberhütte");
+  EXPECT_EQ(back.waypoints[1].at.height, 2100);
+  EXPECT_NEAR(back.waypoints[1].at.lat, 47.018, 1e-7);
+
+  // Batch lines take the same option. A search that lists no walk (no
+  // connection after 08:00) writes nothing and leaves an earlier file as it was.
+  const std::filesystem::path again = dir.path() / "batch.gpx";
+  const std::string batch = test::RunCommand(
+      "printf '%s\\n' 'route Bischofshofen --hut Oberhütte --gpx " + again.string() +
+      "' 'route Bischofshofen --hut Oberhütte --from 9:00 --gpx " + gpx.string() + "' | " + cli +
+      " batch");
+  EXPECT_NE(batch.find("! no walk up to the hut was listed, no GPX written"), std::string::npos)
+      << batch;
+  EXPECT_EQ(test::ReadGpx(again).track.size(), std::size(expected));
+  EXPECT_EQ(test::ReadGpx(gpx).track.size(), std::size(expected));
+  const std::string late =
+      test::RunCommand(cli + " route Bischofshofen --hut Oberhütte --from 9:00 --gpx " +
+                       (dir.path() / "none.gpx").string());
+  EXPECT_TRUE(late.starts_with("1\n")) << late;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.gpx"));
 }
 
 }  // namespace

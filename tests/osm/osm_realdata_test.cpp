@@ -17,12 +17,14 @@
 #include "data/lookup.hpp"
 #include "tests/data/fixtures.hpp"
 #include "tools/gtfs/zip_archive.hpp"
+#include "tests/osm/osm_test_support.hpp"
 #include "tools/osm/osm_huts.hpp"
 
 namespace pendlix::osm {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RunCommand;
 
 fs::path OsmDir() { return fs::path(PENDLIX_REALDATA) / "osm"; }
 
@@ -87,15 +89,6 @@ double ShortestFootPath(const OsmExtract& x, GeoPoint a, GeoPoint b) {
   double best = 1e18;
   for (const auto& [u, m] : snap(b)) best = std::min(best, dist[u] + m);
   return best;
-}
-
-std::string RunCommand(const std::string& command) {
-  const std::string out = (fs::temp_directory_path() / "pendlix-osm-test.out").string();
-  const int status = std::system((command + " > " + out + " 2>&1").c_str());
-  std::ifstream in(out);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  fs::remove(out);
-  return std::to_string(WEXITSTATUS(status)) + "\n" + text;
 }
 
 TEST(OsmRealData, LiechtensteinListsThePfaelzerHuetteWithTheMalbunStops) {
@@ -168,6 +161,23 @@ TEST(OsmRealData, LiechtensteinListsThePfaelzerHuetteWithTheMalbunStops) {
     EXPECT_EQ(path.front().at, StationSite(d, StationOfNode(e.to)));
     EXPECT_EQ(path.back().at, HutSiteOf(d, k).at);
   }
+
+  // The walk after the bus up to Malbun as GPX, read back.
+  const fs::path gpx = dir.path() / "pfaelzer.gpx";
+  const std::string route = RunCommand(std::string(PENDLIX_CLI_TOOL) + " --data " + out.string() +
+                                       " route 'Schaan Bahnhof' --hut 'Pfälzer Hütte' --to "
+                                       "'Malbun Zentrum' --date 2026-06-01 --gpx " + gpx.string());
+  ASSERT_TRUE(route.starts_with("0\n")) << route;
+  const test::ReadBackGpx back = test::ReadGpx(gpx);
+  ASSERT_TRUE(back.wellFormed);
+  ASSERT_GE(back.track.size(), 3u);
+  const GeoPoint first = GeoPoint::FromDegrees(back.track.front().lat, back.track.front().lon);
+  const GeoPoint last = GeoPoint::FromDegrees(back.track.back().lat, back.track.back().lon);
+  EXPECT_EQ(first, StationSite(d, StationOfNode(toStation["Malbun Zentrum"]->to)));
+  EXPECT_EQ(last, HutSiteOf(d, k).at);
+  EXPECT_EQ(back.track.back().height, 2111) << "the hut's own height";
+  ASSERT_FALSE(back.waypoints.empty());
+  EXPECT_EQ(back.waypoints.back().name, "Pfälzer Hütte");
 }
 
 // Independent of the import: the tile's heights, bilinear between cells.

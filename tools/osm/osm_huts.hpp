@@ -19,9 +19,6 @@
 
 namespace pendlix::osm {
 
-// What a data set built from OpenStreetMap says about its source.
-inline constexpr std::string_view kOsmCredit = "© OpenStreetMap-Mitwirkende, ODbL";
-
 struct HutImportOptions {
   ReadOptions read;
   NetworkOptions network;
