@@ -19,7 +19,10 @@ std::string_view BuiltinStatedFigures() {
 }
 
 Dataset LoadBuiltinDataset() {
-  Dataset d = DecodeBinary(BuiltinDatasetBytes(), "built-in data set");
+  // The embedded bytes are part of this program and cannot change after the
+  // build; the data tests run the full check on them, so every start need not
+  // (it was a tenth of the window's start-up work).
+  Dataset d = DecodeBinaryUnchecked(BuiltinDatasetBytes(), "built-in data set");
   // Its file stays in the first binary version, which has no room for a
   // description; the description belongs to this library instead.
   if (d.info == DatasetInfo{}) d.info = BuiltinDatasetInfo();

@@ -1,8 +1,11 @@
-// How long the window takes to come up: from nothing to the first activation
-// done (the data set loaded, the window created, shown, and its start-up
-// sequence run), against a bare Qt window shown in the same way, measured in
-// the same run. Goals: at most 1.5 times the bare window with the built-in
-// data set, and under 2 s with a country's timetable.
+// How long the window takes to come up, as the user sees it: from starting a
+// process to the window shown and active with its start-up sequence run,
+// against a process that shows a bare Qt window of the same size in the same
+// way, timed alternately in the same run. Both are this same program started
+// anew (--child=MODE), so both pay for loading Qt and creating the
+// application; the difference is what Pendlix adds: its data set loaded, its
+// window built, and its first activation. Goals: at most 1.5 times the bare
+// window with the built-in data set, and under 2 s with a country's timetable.
 //   pendlix_window_start_bench [--data=FILE] [benchmark options]
 // FILE (a binary data set, e.g. the country feed's, see bench/README.md) adds
 // BM_WindowStart/dataset. Runs on the offscreen platform unless
@@ -13,14 +16,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,102 +37,119 @@
 #include "app/window_dataset.hpp"
 #include "data/builtin.hpp"
 
+extern char** environ;
+
 namespace pendlix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString& DatasetFile() {
-  static QString file;
+std::string& DatasetFile() {
+  static std::string file;
   return file;
 }
 
-// Seconds from nothing to `open` having shown a window that is active.
-double TimeOneStart(const std::function<std::unique_ptr<QWidget>()>& open) {
-  const auto begin = Clock::now();
-  std::unique_ptr<QWidget> window = open();
+// The child's work: create the application, open the window, wait until it is
+// active and its events are processed, end. 0 when the window became active.
+int RunChild(int argc, char** argv, const std::string& mode) {
+  QApplication app(argc, argv);
+  toolkit::InstallQtTranslations();
+  std::unique_ptr<QWidget> window;
+  if (mode == "bare") {
+    window = std::make_unique<QWidget>();
+    window->resize(kDesignWidth, kDesignHeight);
+  } else if (mode == "builtin") {
+    window = std::make_unique<TForm1>(LoadBuiltinDataset());
+  } else if (mode.rfind("data:", 0) == 0) {
+    window = std::make_unique<TForm1>(LoadWindowDataset(QFile::decodeName(mode.c_str() + 5)));
+  } else {
+    return 2;
+  }
   window->show();
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window.get())) return -1.0;
+  if (!QTest::qWaitForWindowActive(window.get())) return 1;
   QApplication::processEvents();
+  return 0;
+}
+
+// Seconds of one whole child process, or -1 when it failed.
+double TimeOneStart(const std::string& mode) {
+  std::string self = "/proc/self/exe";
+  std::string child = "--child=" + mode;
+  char* args[] = {self.data(), child.data(), nullptr};
+  const auto begin = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, environ) != 0) return -1.0;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1.0;
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  window.reset();
-  QApplication::processEvents();
-  return seconds;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
-std::unique_ptr<QWidget> BareWindow() {
-  auto w = std::make_unique<QWidget>();
-  w->resize(kDesignWidth, kDesignHeight);
-  return w;
-}
-
-// The floor: the fastest of a few bare windows, shown just before.
-double BareFloor() {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) best = std::min(best, TimeOneStart(BareWindow));
-  return best;
-}
-
-void Measure(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& open) {
-  const double floor = BareFloor();
-  double total = 0.0;
+// Each iteration starts the bare window and then the measured one, so that
+// both see the same load of this shared machine; the ratio is over the sums.
+void Measure(benchmark::State& state, const std::string& mode) {
+  double bare = 0.0;
+  double measured = 0.0;
   for (auto _ : state) {
-    const double seconds = TimeOneStart(open);
-    if (seconds < 0) {
-      state.SkipWithError("the window did not become active");
+    const double b = TimeOneStart("bare");
+    const double m = TimeOneStart(mode);
+    if (b < 0 || m < 0) {
+      state.SkipWithError("a window did not become active");
       return;
     }
-    state.SetIterationTime(seconds);
-    total += seconds;
+    state.SetIterationTime(m);
+    bare += b;
+    measured += m;
   }
-  const double mean = total / static_cast<double>(state.iterations());
-  state.counters["bare_ms"] = floor * 1e3;
-  state.counters["x_bare"] = mean / floor;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["bare_ms"] = bare / n * 1e3;
+  state.counters["x_bare"] = measured / bare;
 }
-
-void BM_BareWindow(benchmark::State& state) {
-  Measure(state, BareWindow);
-}
-BENCHMARK(BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WindowStartBuiltin(benchmark::State& state) {
-  Measure(state, [] { return std::make_unique<TForm1>(LoadBuiltinDataset()); });
+  Measure(state, "builtin");
 }
-BENCHMARK(BM_WindowStartBuiltin)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStartBuiltin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_WindowStartDataset(benchmark::State& state) {
-  if (DatasetFile().isEmpty()) {
+  if (DatasetFile().empty()) {
     state.SkipWithError("no --data=FILE given");
     return;
   }
-  Measure(state, [] { return std::make_unique<TForm1>(LoadWindowDataset(DatasetFile())); });
+  Measure(state, "data:" + DatasetFile());
 }
-BENCHMARK(BM_WindowStartDataset)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowStartDataset)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace pendlix
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 2 && std::strncmp(argv[1], "--child=", 8) == 0) {
+    return pendlix::RunChild(argc, argv, argv[1] + 8);
+  }
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--data=", 7) == 0) {
-      pendlix::DatasetFile() = QString::fromLocal8Bit(argv[i] + 7);
+      pendlix::DatasetFile() = argv[i] + 7;
     } else {
       rest.push_back(argv[i]);
     }
   }
   int restCount = static_cast<int>(rest.size());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The children inherit a fresh working directory and configuration folder.
   QTemporaryDir home;
   if (!home.isValid()) {
     std::fprintf(stderr, "no temporary folder\n");
     return 2;
   }
+  if (!pendlix::DatasetFile().empty()) {
+    pendlix::DatasetFile() = QFile::encodeName(QFileInfo(QFile::decodeName(pendlix::DatasetFile().c_str()))
+                                                   .absoluteFilePath()).toStdString();
+  }
   QDir::setCurrent(home.path());
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-  QApplication app(restCount, rest.data());
-  pendlix::toolkit::InstallQtTranslations();
   benchmark::Initialize(&restCount, rest.data());
   if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
   benchmark::RunSpecifiedBenchmarks();
