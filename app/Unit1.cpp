@@ -761,15 +761,21 @@ void TForm1::OrtvonKeyDown(std::uint16_t& key) {
     key = toolkit::kKeyTab;
     return;
   }
-  const int firstNew = msg->LineCount();
-  planner_.StationBoxKey(Request(), StationBox::Start, key, sink_);
-  ShowNewLines(firstNew, true);  // a board is read from its heading on
+  StationBoxKey(StationBox::Start, key);
 }
 
 void TForm1::OrtbisKeyDown(std::uint16_t& key) {
+  StationBoxKey(StationBox::Destination, key);
+}
+
+void TForm1::StationBoxKey(StationBox box, std::uint16_t key) {
+  if (key != toolkit::kKeyF6) {
+    planner_.StationBoxKeyPressed(Request(), box);
+    return;
+  }
   const int firstNew = msg->LineCount();
-  planner_.StationBoxKey(Request(), StationBox::Destination, key, sink_);
-  ShowNewLines(firstNew, true);
+  planner_.DepartureBoard(Request(), box, sink_);
+  ShowNewLines(firstNew, true);  // a board is read from its heading on
 }
 
 void TForm1::oeffnenClick() {

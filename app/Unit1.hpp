@@ -225,6 +225,9 @@ class TForm1 : public QWidget {
   // the first of them goes to the top of the view when `fromTheTop` or when
   // they do not fit.
   void ShowNewLines(int firstNew, bool fromTheTop);
+  // A key in a station box: F6 shows the box station's departures, any
+  // other key only sets the window of the time fields there.
+  void StationBoxKey(StationBox box, std::uint16_t key);
   // Steps of the start-up and close sequences that opening another data set
   // repeats: the choices read from and written to the data set's settings file.
   void RestoreChoices();

@@ -159,7 +159,7 @@ std::optional<UsageError> Session::Board(const BoardArgs& a, OutputSink& out) {
   }
   request.from = a.windowStart;
   request.to = a.windowEnd;
-  planner_.StationBoxKey(request, StationBox::Start, kDepartureBoardKey, out);
+  planner_.DepartureBoard(request, StationBox::Start, out);
   return std::nullopt;
 }
 

@@ -17,17 +17,22 @@ Terminus TerminusOf(const Dataset& data, RecordNo r) {
   return {data.stops[i].station, data.stops[i].arrival};
 }
 
-void ShowDepartureBoard(SearchState& state, const SearchRequest& request, std::uint16_t keyCode,
-                        StationNo station, OutputSink& out) {
+RecordNo EnterBoardWindow(SearchState& state, const SearchRequest& request, StationNo station) {
   state.SetTravelDate(request.date);
   const Dataset& d = state.Data();
   state.SetWindow(WindowStartOf(request.from), request.to);
   state.vars.currentStation = station;
-  if (station.v >= d.stations.size()) return;
+  if (station.v >= d.stations.size()) return RecordNo{0};
   const RecordNo head = d.Station(station).firstDeparture;
-  RecordNo r = state.vars.wrap ? state.FirstDepartureInWrappedWindow(head)
-                               : state.FirstDepartureInWindow(head);
-  if (keyCode != kDepartureBoardKey) return;
+  return state.vars.wrap ? state.FirstDepartureInWrappedWindow(head)
+                         : state.FirstDepartureInWindow(head);
+}
+
+void ShowDepartureBoard(SearchState& state, const SearchRequest& request, StationNo station,
+                        OutputSink& out) {
+  const Dataset& d = state.Data();
+  RecordNo r = EnterBoardWindow(state, request, station);
+  if (station.v >= d.stations.size()) return;
   out.Line(StationName(d, station) + ", ab");
   while (r.v != 0) {
     const StopRecord& s = d.Stop(r);

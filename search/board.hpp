@@ -9,8 +9,6 @@
 
 namespace pendlix {
 
-inline constexpr std::uint16_t kDepartureBoardKey = 117;  // virtual-key code of F6
-
 struct Terminus {
   StationNo station;
   std::uint16_t arrival = 0;  // HHMM
@@ -20,10 +18,16 @@ struct Terminus {
 // whose departure is 0.
 Terminus TerminusOf(const Dataset& data, RecordNo r);
 
-// A key pressed in a station box: sets the window variables from the
-// request's time fields for every key; writes the board of `station` only for
-// F6. "nächste Abfahrt" plays no part here.
-void ShowDepartureBoard(SearchState& state, const SearchRequest& request, std::uint16_t keyCode,
-                        StationNo station, OutputSink& out);
+// What any key pressed in a station box does: sets the window variables from
+// the request's time fields and `station`, and finds the station's first
+// departure in that window; a wrapped window with nothing left today turns
+// its wrap off there. Returns that departure, 0 when there is none.
+// "nächste Abfahrt" plays no part here.
+RecordNo EnterBoardWindow(SearchState& state, const SearchRequest& request, StationNo station);
+
+// The departure board of `station` (F6): EnterBoardWindow, then every
+// departure in the window with its terminus and course, and the end line.
+void ShowDepartureBoard(SearchState& state, const SearchRequest& request, StationNo station,
+                        OutputSink& out);
 
 }  // namespace pendlix

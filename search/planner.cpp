@@ -250,16 +250,25 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   FindConnection(*search_, best->connection, home, out);
 }
 
-void Planner::StationBoxKey(const SearchRequest& request, StationBox box, std::uint16_t key,
-                            OutputSink& sink) {
-  DayLineSink out(sink, request.date);
+std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,
+                                               StationBox box) const {
   if (box == StationBox::Start) {
-    if (request.start < 0) return;
-    ShowDepartureBoard(*search_, request, key, StationOfListPosition(data_, request.start), out);
-  } else {
-    if (!HasDestination(request)) return;
-    ShowDepartureBoard(*search_, request, key, DestinationStation(request), out);
+    if (request.start < 0) return std::nullopt;
+    return StationOfListPosition(data_, request.start);
   }
+  if (!HasDestination(request)) return std::nullopt;
+  return DestinationStation(request);
+}
+
+void Planner::StationBoxKeyPressed(const SearchRequest& request, StationBox box) {
+  if (const auto station = StationOfBox(request, box)) EnterBoardWindow(*search_, request, *station);
+}
+
+void Planner::DepartureBoard(const SearchRequest& request, StationBox box, OutputSink& sink) {
+  const auto station = StationOfBox(request, box);
+  if (!station) return;
+  DayLineSink out(sink, request.date);
+  ShowDepartureBoard(*search_, request, *station, out);
 }
 
 std::optional<StationNo> Planner::FindHutStations(int hut, DestinationCollector& box,

@@ -71,11 +71,15 @@ class Planner {
   void ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
                      OutputSink& out);
 
-  // A key pressed in one of the station boxes: every key sets the window of
-  // the request's time fields, F6 lists the departures of the box's station.
+  // A key pressed in one of the station boxes sets the window of the
+  // request's time fields at the box's station (see EnterBoardWindow).
   // Nothing happens while the box has no selection.
-  void StationBoxKey(const SearchRequest& request, StationBox box, std::uint16_t key,
-                     OutputSink& out);
+  void StationBoxKeyPressed(const SearchRequest& request, StationBox box);
+
+  // The departures of the box's station in the window of the request's time
+  // fields (what F6 in a station box shows), after the day line of a dated
+  // request. Nothing happens while the box has no selection.
+  void DepartureBoard(const SearchRequest& request, StationBox box, OutputSink& out);
 
   // Moving to "nur zur Hütte": the hut search from hut list position `hut`
   // fills `box` with the stations in walking reach and gives the nearest one.
@@ -97,6 +101,8 @@ class Planner {
   const GpxWalk* LastWalk() const { return lastWalk_ ? &*lastWalk_ : nullptr; }
 
  private:
+  // The station chosen in `box`, none while it has no selection.
+  std::optional<StationNo> StationOfBox(const SearchRequest& request, StationBox box) const;
   class WalkToHut;
   // The last hut search is the one for `hut`; runs it when it is not.
   void EnsureHutSearched(int hut);

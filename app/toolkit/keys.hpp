@@ -11,6 +11,7 @@ namespace pendlix::toolkit {
 inline constexpr std::uint16_t kKeyTab = 9;
 inline constexpr std::uint16_t kKeyEnter = 13;
 inline constexpr std::uint16_t kKeyF1 = 112;
+inline constexpr std::uint16_t kKeyF6 = 117;
 
 // 0 for keys that have no virtual-key code of their own here.
 std::uint16_t VirtualKeyOf(const QKeyEvent& event);

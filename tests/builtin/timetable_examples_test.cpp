@@ -26,7 +26,7 @@ struct Step {
   SearchRequest options;    // from, to and the ticks (stations are filled in)
   std::vector<std::string> lines;
   std::optional<std::string> message = std::nullopt;
-  std::uint16_t key = kDepartureBoardKey;
+  bool f6 = true;  // a board step's key: F6, or another key that only sets the window
 };
 
 SearchRequest Window(std::uint16_t from, std::uint16_t to) {
@@ -154,7 +154,7 @@ const std::vector<Case>& Cases() {
          nullptr,
          Window(0, 30),
          {kInnsbruckLate[0], kInnsbruckLate[4], "------"}},
-        {Step::Board, "Innsbruck", nullptr, Window(2300, 100), {}, std::nullopt, 116}}},
+        {Step::Board, "Innsbruck", nullptr, Window(2300, 100), {}, std::nullopt, false}}},
       {"WienHauptBfMorningBoard",
        {{Step::Board,
          "Wien HauptBf",
@@ -206,7 +206,11 @@ TEST_P(BuiltinExamples, ResultBoxLines) {
       ASSERT_GE(request.destination, 0) << step.destination;
       planner.Search(request, ui);
     } else {
-      planner.StationBoxKey(request, StationBox::Start, step.key, ui);
+      if (step.f6) {
+        planner.DepartureBoard(request, StationBox::Start, ui);
+      } else {
+        planner.StationBoxKeyPressed(request, StationBox::Start);
+      }
     }
     EXPECT_EQ(ui.lines, step.lines);
     if (step.message) {

@@ -304,7 +304,7 @@ TEST(TransferTimes, BoardNamesTheStopOfEachDeparture) {
   request.from = 700;
   request.to = 800;
   Lines out;
-  ShowDepartureBoard(state, request, kDepartureBoardKey,
+  ShowDepartureBoard(state, request,
                      d.stations[static_cast<std::size_t>(Position(d, "Talheim"))].stationOfName, out);
   EXPECT_EQ(out.lines, (std::vector<std::string>{
                            "Talheim, ab",

@@ -27,11 +27,10 @@ Dataset BoardTimetable() {
   return d;
 }
 
-std::string Board(SearchState& st, FakeUi& ui, std::uint16_t key, std::uint16_t from,
-                  std::uint16_t to) {
+std::string Board(SearchState& st, FakeUi& ui, std::uint16_t from, std::uint16_t to) {
   ui.request.from = from;
   ui.request.to = to;
-  ShowDepartureBoard(st, ui.request, key, StationNo{1}, ui);
+  ShowDepartureBoard(st, ui.request, StationNo{1}, ui);
   return ui.TakeLog();
 }
 
@@ -39,7 +38,7 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
   Dataset d = BoardTimetable();
   SearchState st(d);
   FakeUi ui;
-  EXPECT_EQ(Board(st, ui, 117, 2300, 700),
+  EXPECT_EQ(Board(st, ui, 2300, 700),
             "Innsbruck, ab\n"
             "23:05 nach Kufstein (00:29) Mo-Sa Bus 350\n"
             "23:35 nach Kufstein (00:48) tgl Zug S4\n"
@@ -47,15 +46,15 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
             "06:40 nach Budapest (10:02) tgl Zug EC 2\n"
             "06:40 nach Budapest (10:00) tgl Zug RJ 1\n"
             "------\n");
-  EXPECT_EQ(Board(st, ui, 117, 2400, 2400), "Innsbruck, ab\n------\n");
-  EXPECT_EQ(Board(st, ui, 117, 2401, 5),
+  EXPECT_EQ(Board(st, ui, 2400, 2400), "Innsbruck, ab\n------\n");
+  EXPECT_EQ(Board(st, ui, 2401, 5),
             "Innsbruck, ab\n00:05 nach Grinzens (00:43) tgl Bus 404\n------\n");
 
   st.Strike(RecordNo{6});  // the head of the chain
   st.Strike(RecordNo{4});
-  EXPECT_EQ(Board(st, ui, 117, 2300, 2400),
+  EXPECT_EQ(Board(st, ui, 2300, 2400),
             "Innsbruck, ab\n23:05 nach Kufstein (00:29) Mo-Sa Bus 350\n------\n");
-  EXPECT_EQ(Board(st, ui, 117, 0, 700),
+  EXPECT_EQ(Board(st, ui, 0, 700),
             "Innsbruck, ab\n06:40 nach Budapest (10:02) tgl Zug EC 2\n"
             "06:40 nach Budapest (10:00) tgl Zug RJ 1\n------\n");
   for (std::size_t r = 1; r < d.stops.size(); ++r) {
@@ -63,17 +62,25 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
   }
 }
 
-TEST(DepartureBoard, OtherKeysWriteNothingButSetTheWindow) {
+// What every key in a station box does, F6 or not: the window and the
+// station are set, and a wrapped window with nothing left today unwraps.
+TEST(DepartureBoard, EnteringTheWindowSetsItWithoutWriting) {
   Dataset d = BoardTimetable();
   SearchState st(d);
-  FakeUi ui;
-  for (std::uint16_t key : std::initializer_list<std::uint16_t>{116, 118, 13, 0}) {
-    EXPECT_EQ(Board(st, ui, key, 2300, 30), "") << key;
-    EXPECT_EQ(st.vars.windowStart, 2300);
-    EXPECT_EQ(st.vars.windowEnd, 30);
-    EXPECT_TRUE(st.vars.wrap);
-    EXPECT_EQ(st.vars.currentStation.v, 1);
-  }
+  SearchRequest request;
+  request.from = 2300;
+  request.to = 30;
+  const RecordNo first = EnterBoardWindow(st, request, StationNo{1});
+  EXPECT_EQ(d.Stop(first).departure, 2305);
+  EXPECT_EQ(st.vars.windowStart, 2300);
+  EXPECT_EQ(st.vars.windowEnd, 30);
+  EXPECT_TRUE(st.vars.wrap);
+  EXPECT_EQ(st.vars.currentStation.v, 1);
+
+  request.from = 2340;
+  request.to = 10;
+  EXPECT_EQ(d.Stop(EnterBoardWindow(st, request, StationNo{1})).departure, 5);
+  EXPECT_FALSE(st.vars.wrap) << "past the day's last departure the window unwraps";
 }
 
 TEST(DepartureBoard, TerminusIsTheCoursesLastStop) {

@@ -129,8 +129,8 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
         (date ? std::to_string(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
-      ShowDepartureBoard(ref, ua.request, 117, boardStation, ua);
-      ShowDepartureBoard(fast, ub.request, 117, boardStation, ub);
+      ShowDepartureBoard(ref, ua.request, boardStation, ua);
+      ShowDepartureBoard(fast, ub.request, boardStation, ub);
     } else {
       RunSearch(ref, ua);
       RunSearch(fast, ub);

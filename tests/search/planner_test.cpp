@@ -125,14 +125,14 @@ TEST(Planner, StationBoxesShowTheirBoardOnF6Only) {
   r.start = -1;
   r.from = 2300;
   r.to = 100;
-  planner.StationBoxKey(r, StationBox::Start, kDepartureBoardKey, ui);  // no start chosen
-  planner.StationBoxKey(r, StationBox::Destination, kDepartureBoardKey - 1, ui);
+  planner.DepartureBoard(r, StationBox::Start, ui);  // no start chosen
+  planner.StationBoxKeyPressed(r, StationBox::Destination);
   EXPECT_EQ(ui.TakeLog(), "");
   EXPECT_TRUE(planner.State().vars.wrap) << "any key sets the window";
-  planner.StationBoxKey(r, StationBox::Destination, kDepartureBoardKey, ui);
+  planner.DepartureBoard(r, StationBox::Destination, ui);
   EXPECT_EQ(ui.TakeLog(), "Kufstein, ab\n23:30 nach Wien HauptBf (04:15) tgl Zug NJ446\n------\n");
   r.destinationName.clear();
-  planner.StationBoxKey(r, StationBox::Destination, kDepartureBoardKey, ui);
+  planner.DepartureBoard(r, StationBox::Destination, ui);
   EXPECT_EQ(ui.TakeLog(), "");
 }
 
