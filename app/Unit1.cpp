@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -239,6 +240,7 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   options_ = LoadWindowOptions(WindowOptionsPath(), &optionsProblem_);
   ShowDataset();
   FormCreate();
+  built_ = true;
 }
 
 TForm1::TForm1(WindowDataset dataset, QString startNotice)
@@ -382,7 +384,6 @@ void TForm1::CreateControls() {
   algo = Place(new TEdit(QStringLiteral("2"), this), 592, 144, 34, 34);
   Label7 = Place(new TLabel(QStringLiteral("Algo"), this), 848, 640, 65, 37);
   Label7->setFont(labelRegular);
-  WidenLabelsToText();
   for (QWidget* w : std::initializer_list<QWidget*>{OrtTest, OrtF1, test, Button3, sprache, logfile,
                                                     skip, VM1, algo, Label7}) {
     w->hide();
@@ -454,8 +455,18 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   Relayout();
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The resize events of a window being shown come before it is visible.
+  if (!event->spontaneous()) Relayout();
+}
+
 void TForm1::Relayout() {
-  if (msg == nullptr) return;  // still being created
+  // A layout sets the font of every control and measures every label's text
+  // in it, which loads the fonts of that size. So it waits until the window
+  // is built and shown (showEvent), and is done for the size it is shown at,
+  // not for each size set on the way there.
+  if (!built_ || !isVisible()) return;
   const double s =
       std::max(kMinimumScale, std::min(static_cast<double>(width()) / kDesignWidth,
                                        static_cast<double>(height()) / kDesignHeight));

@@ -204,6 +204,7 @@ class TForm1 : public QWidget {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateControls();
@@ -214,6 +215,7 @@ class TForm1 : public QWidget {
   // fit; the result box takes all the height below the inputs, the
   // right-hand panel the width beside them.
   void Relayout();
+  bool built_ = false;  // every control created; Relayout waits for it
   void WidenLabelsToText();
   void BindEvents();
   void SetTabOrder();

@@ -83,24 +83,33 @@ Planner::Planner(Dataset data, std::string decimalSeparator)
 }
 
 void Planner::Open(Dataset data) {
-  std::optional<BucketQueue<WorkSlots>> queue;
-  if (search_) queue.emplace(std::move(*search_).TakeQueue());
+  if (search_) spareQueue_.emplace(std::move(*search_).TakeQueue());
   latest_.reset();
   huts_.reset();
   search_.reset();
   data_ = std::move(data);
-  if (queue) {
-    search_.emplace(data_, std::move(*queue));
-  } else {
-    search_.emplace(data_);
-  }
   huts_.emplace(data_);
   lastHut_ = -1;
   lastWalk_.reset();
-  InitialiseSearchTables();
+}
+
+SearchState& Planner::BuiltState() {
+  if (!search_) {
+    if (spareQueue_) {
+      search_.emplace(data_, std::move(*spareQueue_));
+      spareQueue_.reset();
+    } else {
+      search_.emplace(data_);
+    }
+    search_->InitSearchTables();
+    search_->MarkTablesInitialised();
+  }
+  return *search_;
 }
 
 void Planner::InitialiseSearchTables() {
+  // A state not built yet is set up when it is.
+  if (!search_) return;
   search_->InitSearchTables();
   search_->MarkTablesInitialised();
 }
@@ -128,14 +137,14 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
 void Planner::Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
                       JourneyAddendum* addendum) {
   if (request.arriveBy) {
-    FindArrivalConnection(*search_, Latest(), request, destination, out, addendum);
+    FindArrivalConnection(BuiltState(), Latest(), request, destination, out, addendum);
   } else {
-    FindConnection(*search_, request, destination, out, addendum);
+    FindConnection(BuiltState(), request, destination, out, addendum);
   }
 }
 
 LatestDepartureSearch& Planner::Latest() {
-  if (!latest_) latest_.emplace(*search_);
+  if (!latest_) latest_.emplace(BuiltState());
   return *latest_;
 }
 
@@ -198,8 +207,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   std::vector<WayDown> found;
   if (!leave) {
     // One scan back from the arrival home answers for every station at once.
-    if (!search_->TablesInitialised()) InitialiseSearchTables();
-    search_->ResetSearchState(!request.strikeNonDaily, home);
+    if (!BuiltState().TablesInitialised()) InitialiseSearchTables();
+    BuiltState().ResetSearchState(!request.strikeNonDaily, home);
     LatestDepartureSearch::Query query;
     query.destination = home;
     query.arriveBy = request.arriveBy.value_or(2400);
@@ -226,7 +235,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
       w.connection.nextDeparture = false;
       w.connection.fastest = false;
       if (w.connection.date) *w.connection.date += atStation / kMinutesPerDay;
-      const auto value = EarliestArrivalValue(*search_, w.connection, home);
+      const auto value = EarliestArrivalValue(BuiltState(), w.connection, home);
       if (!value) continue;
       w.rank = atStation + *value;  // the window opens at the arrival at the station
       found.push_back(w);
@@ -247,7 +256,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
       ClockOf(setOff), WalkDirection::Down);
-  FindConnection(*search_, best->connection, home, out);
+  FindConnection(BuiltState(), best->connection, home, out);
 }
 
 std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,
@@ -261,14 +270,14 @@ std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,
 }
 
 void Planner::StationBoxKeyPressed(const SearchRequest& request, StationBox box) {
-  if (const auto station = StationOfBox(request, box)) EnterBoardWindow(*search_, request, *station);
+  if (const auto station = StationOfBox(request, box)) EnterBoardWindow(BuiltState(), request, *station);
 }
 
 void Planner::DepartureBoard(const SearchRequest& request, StationBox box, OutputSink& sink) {
   const auto station = StationOfBox(request, box);
   if (!station) return;
   DayLineSink out(sink, request.date);
-  ShowDepartureBoard(*search_, request, *station, out);
+  ShowDepartureBoard(BuiltState(), request, *station, out);
 }
 
 std::optional<StationNo> Planner::FindHutStations(int hut, DestinationCollector& box,

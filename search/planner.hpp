@@ -39,17 +39,19 @@ class Planner {
   Planner(const Planner&) = delete;
   Planner& operator=(const Planner&) = delete;
 
-  // Switches to another data set: a new search state and hut search, so the
-  // struck marks, the last departure shown and the last hut search start afresh.
+  // Switches to another data set: a new search state (built on the first
+  // search) and hut search, so the struck marks, the last departure shown and
+  // the last hut search start afresh.
   void Open(Dataset data);
 
   const Dataset& Data() const { return data_; }
-  const SearchState& State() const { return *search_; }
+  // Builds the search state when no search has yet.
+  const SearchState& State() { return BuiltState(); }
   const HutSearch& Huts() const { return *huts_; }
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 
-  // Sets up the search tables as the window's first activation does; the
-  // struck marks stay. Opening a data set does this too.
+  // Sets up the search tables as the window's activation does; the struck
+  // marks stay. A search state is set up so when it is built.
   void InitialiseSearchTables();
 
   // "Suchen": the connection for `request` (the latest one arriving in time
@@ -107,9 +109,15 @@ class Planner {
   // The last hut search is the one for `hut`; runs it when it is not.
   void EnsureHutSearched(int hut);
 
+  // The search state, built with its tables set up on first use: a window
+  // that opens a data set need not wait for it (it is the largest part of
+  // opening one), and a reopened set reuses the old state's queue.
+  SearchState& BuiltState();
+
   Dataset data_;
   // Both hold on to data_, so they are rebuilt whenever it is replaced.
   std::optional<SearchState> search_;
+  std::optional<BucketQueue<WorkSlots>> spareQueue_;
   std::optional<HutSearch> huts_;
   // Built on the first arrive-by search of a data set.
   std::optional<LatestDepartureSearch> latest_;

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTextCharFormat>
 
@@ -33,8 +34,6 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent) {
   setLocale(GermanLocale());
   setDisplayFormat(kFormat);
   setCalendarPopup(true);
-  calendarWidget()->setLocale(GermanLocale());
-  calendarWidget()->setFirstDayOfWeek(Qt::Monday);
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QDateEdit::dateChanged, this, [this](QDate) { Guard(window(), OnChange); });
 }
@@ -49,15 +48,37 @@ void TDateEdit::SetDay(std::int32_t day) {
 
 void TDateEdit::SetDayRange(std::int32_t first, std::int32_t last) {
   setDateRange(DateOf(first), DateOf(last));
+  if (calendarReady_) MarkDaysOutside();
+}
+
+QCalendarWidget* TDateEdit::Calendar() {
+  QCalendarWidget* calendar = calendarWidget();
+  if (!calendarReady_) {
+    calendarReady_ = true;
+    calendar->setLocale(GermanLocale());
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    MarkDaysOutside();
+  }
+  return calendar;
+}
+
+void TDateEdit::MarkDaysOutside() {
   // The calendar only refuses such days; greyed, they also look it.
   QCalendarWidget* calendar = calendarWidget();
   calendar->setDateTextFormat(QDate(), QTextCharFormat());
   QTextCharFormat outside;
   outside.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
+  const std::int32_t first = FirstDay();
+  const std::int32_t last = LastDay();
   for (std::int32_t d = 1; d <= kDaysOnAPage; ++d) {
     calendar->setDateTextFormat(DateOf(first - d), outside);
     calendar->setDateTextFormat(DateOf(last + d), outside);
   }
+}
+
+void TDateEdit::mousePressEvent(QMouseEvent* event) {
+  Calendar();
+  QDateEdit::mousePressEvent(event);
 }
 
 std::int32_t TDateEdit::FirstDay() const {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class QCalendarWidget;
+
 namespace pendlix::toolkit {
 
 class TDateEdit : public QDateEdit {
@@ -22,6 +24,11 @@ class TDateEdit : public QDateEdit {
   std::int32_t FirstDay() const;
   std::int32_t LastDay() const;
 
+  // The calendar that pops up, set up as described above. Qt builds it only
+  // when it is first asked for, and so does this field: it is the dearest
+  // part of the window to create, and most searches never open it.
+  QCalendarWidget* Calendar();
+
   // The date changed, by the user or by the program.
   std::function<void()> OnChange;
 
@@ -31,6 +38,8 @@ class TDateEdit : public QDateEdit {
   // the last valid day again.
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The calendar pops up at a click on the field's arrow; it is set up first.
+  void mousePressEvent(QMouseEvent* event) override;
   // Digits and dots are taken as typed, so that a wrong day reaches the
   // check above instead of being corrected or dropped keystroke by keystroke.
   QValidator::State validate(QString& input, int& pos) const override;
@@ -42,6 +51,10 @@ class TDateEdit : public QDateEdit {
   // True when the typed text is a day of the range (or untouched); else
   // reports it and puts the last valid day back.
   bool CheckTyped();
+  // Greys the days beside the range on the calendar, once it exists.
+  void MarkDaysOutside();
+
+  bool calendarReady_ = false;
 };
 
 // Today on the computer's clock, as a day number.

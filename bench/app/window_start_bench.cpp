@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -44,6 +45,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The child writes one byte here once its window is active.
+constexpr int kReadyFd = 3;
+
 std::string& DatasetFile() {
   static std::string file;
   return file;
@@ -58,10 +62,20 @@ int RunChild(int argc, char** argv, const std::string& mode) {
   if (mode == "bare") {
     window = std::make_unique<QWidget>();
     window->resize(kDesignWidth, kDesignHeight);
-  } else if (mode == "builtin") {
-    window = std::make_unique<TForm1>(LoadBuiltinDataset());
-  } else if (mode.rfind("data:", 0) == 0) {
-    window = std::make_unique<TForm1>(LoadWindowDataset(QFile::decodeName(mode.c_str() + 5)));
+  } else if (mode == "text") {
+    // A bare window with one line of text: it pays, as every window with
+    // text does, for loading the font database and laying out a text.
+    window = std::make_unique<QWidget>();
+    window->resize(kDesignWidth, kDesignHeight);
+    auto* label = new QLabel(QStringLiteral("Pendlix"), window.get());
+    label->move(16, 16);
+  } else if (mode == "builtin" || mode.rfind("data:", 0) == 0) {
+    // As the program's start does it: the set, the window, its size.
+    auto form = mode == "builtin"
+                    ? std::make_unique<TForm1>(LoadBuiltinDataset())
+                    : std::make_unique<TForm1>(LoadWindowDataset(QFile::decodeName(mode.c_str() + 5)));
+    form->FitToScreen();
+    window = std::move(form);
   } else {
     return 2;
   }
@@ -69,42 +83,63 @@ int RunChild(int argc, char** argv, const std::string& mode) {
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return 1;
   QApplication::processEvents();
+  // The user sees the start end here; closing down is not part of it.
+  const char ready = 1;
+  if (write(kReadyFd, &ready, 1) != 1) return 3;
   return 0;
 }
 
-// Seconds of one whole child process, or -1 when it failed.
+// Seconds from spawning a child to its window active, or -1 when it failed.
 double TimeOneStart(const std::string& mode) {
   std::string self = "/proc/self/exe";
   std::string child = "--child=" + mode;
   char* args[] = {self.data(), child.data(), nullptr};
+  int ready[2];
+  if (pipe(ready) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The read end is closed first: it may itself be kReadyFd.
+  if (ready[0] != kReadyFd) posix_spawn_file_actions_addclose(&actions, ready[0]);
+  posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
   const auto begin = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, environ) != 0) return -1.0;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1.0;
+  const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(ready[1]);
+  char byte = 0;
+  const bool active = spawned && read(ready[0], &byte, 1) == 1;
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+  close(ready[0]);
+  int status = 0;
+  if (!spawned || waitpid(pid, &status, 0) != pid) return -1.0;
+  return active && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
-// Each iteration starts the bare window and then the measured one, so that
-// both see the same load of this shared machine; the ratio is over the sums.
+// Each iteration starts the bare window, the bare window with a line of text
+// and then the measured one, so that all see the same load of this shared
+// machine; the ratios are over the sums.
 void Measure(benchmark::State& state, const std::string& mode) {
   double bare = 0.0;
+  double text = 0.0;
   double measured = 0.0;
   for (auto _ : state) {
     const double b = TimeOneStart("bare");
+    const double t = TimeOneStart("text");
     const double m = TimeOneStart(mode);
-    if (b < 0 || m < 0) {
+    if (b < 0 || t < 0 || m < 0) {
       state.SkipWithError("a window did not become active");
       return;
     }
     state.SetIterationTime(m);
     bare += b;
+    text += t;
     measured += m;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["bare_ms"] = bare / n * 1e3;
+  state.counters["text_ms"] = text / n * 1e3;
   state.counters["x_bare"] = measured / bare;
+  state.counters["x_text"] = measured / text;
 }
 
 void BM_WindowStartBuiltin(benchmark::State& state) {

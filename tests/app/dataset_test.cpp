@@ -420,11 +420,16 @@ TEST_F(DatasetTest, ATypedDayThatIsNoneOfTheTimetableIsRefusedInPlainGerman) {
   EXPECT_TRUE(notices_.empty());
   EXPECT_EQ(f.Reisetag->Day(), kMonday + 4);
   EXPECT_EQ(f.Wochentag->text(), QStringLiteral("Freitag"));
+  // A click on the field's arrow pops the calendar up.
+  QTest::mouseClick(f.Reisetag, Qt::LeftButton, {},
+                    QPoint(f.Reisetag->width() - 4, f.Reisetag->height() / 2));
   QCalendarWidget* calendar = f.Reisetag->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible());
   calendar->setSelectedDate(QDate(2025, 6, 23));
   EXPECT_EQ(calendar->selectedDate(), QDate(2025, 6, 22));
   EXPECT_NE(calendar->dateTextFormat(QDate(2025, 6, 15)).foreground(),
             calendar->dateTextFormat(QDate(2025, 6, 16)).foreground());
+  calendar->window()->close();
 }
 
 // An imported set opens with what it is, its days and its source, without

@@ -119,7 +119,14 @@ TEST_F(DesktopTest, QtsOwnTextsAreGermanWhateverTheLocale) {
   EXPECT_EQ(QLocale().language(), QLocale::German);
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
   TForm1& f = Open();
-  EXPECT_EQ(f.Reisetag->calendarWidget()->locale().language(), QLocale::German);
+  // A click on the field's arrow pops the calendar up.
+  QTest::mouseClick(f.Reisetag, Qt::LeftButton, {},
+                    QPoint(f.Reisetag->width() - 4, f.Reisetag->height() / 2));
+  QCalendarWidget* calendar = f.Reisetag->calendarWidget();
+  EXPECT_TRUE(calendar->isVisible());
+  EXPECT_EQ(calendar->locale().language(), QLocale::German);
+  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+  calendar->window()->close();
   QStringList texts;
   WhileOpen(
       [&] {
