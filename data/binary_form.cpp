@@ -9,6 +9,7 @@
 #include "data/cp1252.hpp"
 #include "data/data_error.hpp"
 #include "data/large_tables.hpp"
+#include "data/table_schema.hpp"
 #include "data/text_form.hpp"
 
 namespace pendlix {
@@ -51,13 +52,15 @@ constexpr Layout kLayoutV1{1, 2};
 constexpr Layout kLayoutV2{2, 4};
 
 // Stored bytes of one row (work words are not stored).
-constexpr std::size_t StationBytes(const Layout& l) { return 3 * l.indexBytes; }
-constexpr std::size_t CourseBytes(const Layout& l) { return 2 * l.indexBytes + 2 * 2; }
-constexpr std::size_t StopBytes(const Layout& l) { return 4 * l.indexBytes + 3 * 2; }
-constexpr std::size_t EdgeBytes(const Layout& l) { return 3 * l.indexBytes + 3 * 2; }
-static_assert(StationBytes(kLayoutV1) == 3 * 2 && CourseBytes(kLayoutV1) == 4 * 2);
-static_assert(StopBytes(kLayoutV1) == 7 * 2 && EdgeBytes(kLayoutV1) == 6 * 2);
-static_assert(StopBytes(kLayoutV2) == 22 && EdgeBytes(kLayoutV2) == 18);
+template <class TableT>
+constexpr std::size_t RowBytes(const TableT& table, const Layout& l) {
+  return schema::RowBytes(table, l.indexBytes);
+}
+static_assert(RowBytes(schema::kStations, kLayoutV1) == 3 * 2 &&
+              RowBytes(schema::kCourses, kLayoutV1) == 4 * 2);
+static_assert(RowBytes(schema::kStops, kLayoutV1) == 7 * 2 &&
+              RowBytes(schema::kEdges, kLayoutV1) == 6 * 2);
+static_assert(RowBytes(schema::kStops, kLayoutV2) == 22 && RowBytes(schema::kEdges, kLayoutV2) == 18);
 
 // The limits of the 16-bit numbering of version 1.
 struct Limits {
@@ -149,6 +152,34 @@ class Reader {
   std::size_t pos_ = 0;
   std::string_view source_;
 };
+
+// A table's rows, column by column in the schema's order.
+template <class TableT>
+void WriteRows(Writer& w, const Dataset& d, const TableT& table, const Layout& lay) {
+  for (const auto& row : d.*table.rows) {
+    schema::ForEachColumn(table, [&](const auto& c) {
+      if constexpr (schema::kIsWord<decltype(c)>) {
+        w.U16(row.*c.field);
+      } else {
+        w.Index(schema::Stored(row.*c.field), lay);
+      }
+    });
+  }
+}
+
+// `count` rows; the members that are not stored (work words) keep their
+// initial values.
+template <class TableT>
+void ReadRows(Reader& r, Dataset& d, const TableT& table, std::uint32_t count, const Layout& lay) {
+  auto& rows = d.*table.rows;
+  ReserveLarge(rows, count);
+  rows.resize(count);
+  for (auto& row : rows) {
+    schema::ForEachColumn(table, [&](const auto& c) {
+      schema::Restore(row.*c.field, schema::kIsWord<decltype(c)> ? r.U16() : r.Index(lay));
+    });
+  }
+}
 
 struct Counts {
   std::uint32_t stations, courses, records, textRows, stationNames, hutNames, edges;
@@ -424,7 +455,7 @@ std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
     throw DataError("cannot store the data set: the calendar does not cover every course slot");
   }
   Writer w;
-  w.Out().reserve(kBinaryHeaderBytes + d.stops.size() * StopBytes(lay) +
+  w.Out().reserve(kBinaryHeaderBytes + d.stops.size() * RowBytes(schema::kStops, lay) +
                   d.textPool.size() * kTextRowBytes + d.calendar.runs.size() + 1024);
   w.Bytes(kBinaryMagic);
   w.U32(lay.version);
@@ -438,37 +469,13 @@ std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
     w.U32(d.hutNodeBase);
     WriteNames(w, {d.info.name, d.info.validity}, "data set description");
   }
-  for (const auto& s : d.stations) {
-    w.Index(s.firstDeparture.v, lay);
-    w.Index(s.nameIndex, lay);
-    w.Index(s.stationOfName.v, lay);
-  }
-  for (const auto& c : d.courses) {
-    w.Index(c.firstStop.v, lay);
-    w.U16(c.textLength);
-    w.Index(c.textRow, lay);
-    w.U16(c.textStart);
-  }
-  for (const auto& r : d.stops) {
-    w.Index(r.course.v, lay);
-    w.Index(r.station.v, lay);
-    w.U16(r.arrival);
-    w.U16(r.departure);
-    w.Index(r.nextDeparture.v, lay);
-    w.Index(r.prevDeparture.v, lay);
-    w.U16(r.daily);
-  }
+  WriteRows(w, d, schema::kStations, lay);
+  WriteRows(w, d, schema::kCourses, lay);
+  WriteRows(w, d, schema::kStops, lay);
   for (const auto& row : d.textPool) w.Bytes(row);
   WriteNames(w, d.stationNames, "station name list");
   WriteNames(w, d.hutNames, "hut name list");
-  for (const auto& e : d.hutEdges) {
-    w.Index(e.from.v, lay);
-    w.Index(e.to.v, lay);
-    w.U16(e.distance);
-    w.U16(e.descent);
-    w.U16(e.ascent);
-    w.Index(e.firstEdgeOfHut.v, lay);
-  }
+  WriteRows(w, d, schema::kEdges, lay);
   if (lay.version >= 2) {
     w.U32(static_cast<std::uint32_t>(d.calendar.firstDay));
     w.U32(d.calendar.dayCount);
@@ -537,9 +544,9 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
   limit(n.edges, lim.edges, "walking edges");
   // The fixed-size sections must fit before anything is allocated for them.
   const std::uint64_t fixed =
-      std::uint64_t{n.stations} * StationBytes(lay) + std::uint64_t{n.courses} * CourseBytes(lay) +
-      std::uint64_t{n.records} * StopBytes(lay) + std::uint64_t{n.textRows} * kTextRowBytes +
-      std::uint64_t{n.edges} * EdgeBytes(lay) + (std::uint64_t{n.stationNames} + n.hutNames) * 2;
+      std::uint64_t{n.stations} * RowBytes(schema::kStations, lay) + std::uint64_t{n.courses} * RowBytes(schema::kCourses, lay) +
+      std::uint64_t{n.records} * RowBytes(schema::kStops, lay) + std::uint64_t{n.textRows} * kTextRowBytes +
+      std::uint64_t{n.edges} * RowBytes(schema::kEdges, lay) + (std::uint64_t{n.stationNames} + n.hutNames) * 2;
   if (fixed > body.size() - r.Pos())
     r.Fail("truncated: the counts need more bytes than the file has");
 
@@ -553,31 +560,9 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
     d.info.name = std::move(info[0]);
     d.info.validity = std::move(info[1]);
   }
-  d.stations.resize(n.stations);
-  for (auto& s : d.stations) {
-    s.firstDeparture = RecordNo{b.Index(lay)};
-    s.nameIndex = b.Index(lay);
-    s.stationOfName = StationNo{b.Index(lay)};
-  }
-  d.courses.resize(n.courses);
-  for (auto& c : d.courses) {
-    c.firstStop = RecordNo{b.Index(lay)};
-    c.textLength = b.U16();
-    c.textRow = b.Index(lay);
-    c.textStart = b.U16();
-  }
-  ReserveLarge(d.stops, n.records);
-  d.stops.resize(n.records);
-  for (auto& s : d.stops) {
-    s = StopRecord{};
-    s.course = CourseNo{b.Index(lay)};
-    s.station = StationNo{b.Index(lay)};
-    s.arrival = b.U16();
-    s.departure = b.U16();
-    s.nextDeparture = RecordNo{b.Index(lay)};
-    s.prevDeparture = RecordNo{b.Index(lay)};
-    s.daily = b.U16();
-  }
+  ReadRows(b, d, schema::kStations, n.stations, lay);
+  ReadRows(b, d, schema::kCourses, n.courses, lay);
+  ReadRows(b, d, schema::kStops, n.records, lay);
   d.textPool.resize(n.textRows);
   for (auto& row : d.textPool) {
     const auto raw = b.Bytes(kTextRowBytes);
@@ -585,16 +570,7 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
   }
   ReadNames(b, n.stationNames, d.stationNames, "station name list");
   ReadNames(b, n.hutNames, d.hutNames, "hut name list");
-  d.hutEdges.resize(n.edges);
-  for (auto& e : d.hutEdges) {
-    e = HutEdge{};
-    e.from = NodeNo{b.Index(lay)};
-    e.to = NodeNo{b.Index(lay)};
-    e.distance = b.U16();
-    e.descent = b.U16();
-    e.ascent = b.U16();
-    e.firstEdgeOfHut = EdgeNo{b.Index(lay)};
-  }
+  ReadRows(b, d, schema::kEdges, n.edges, lay);
   if (version >= 2) {
     d.calendar.firstDay = static_cast<std::int32_t>(b.U32());
     d.calendar.dayCount = b.U32();

@@ -11,6 +11,7 @@
 #include "data/data_error.hpp"
 #include "data/date.hpp"
 #include "data/station_members.hpp"
+#include "data/table_schema.hpp"
 
 namespace pendlix {
 namespace {
@@ -171,6 +172,27 @@ void ReadNumberTable(const fs::path& path, const std::vector<Column>& header, Ro
   }
 }
 
+// A number table of the schema: the row number, then its columns.
+template <class TableT>
+std::vector<Column> HeaderOf(const TableT& table) {
+  std::vector<Column> header{{table.rowName, kWide}};
+  schema::ForEachColumn(table, [&](const auto& c) {
+    header.push_back({c.name, schema::kIsWord<decltype(c)> ? ColumnForm::kWord : kWide});
+  });
+  return header;
+}
+
+template <class TableT>
+void ReadSchemaTable(const fs::path& dir, Dataset& d, const TableT& table) {
+  auto& rows = d.*table.rows;
+  ReadNumberTable(dir / table.file, HeaderOf(table), [&](const std::vector<std::uint32_t>& w) {
+    typename TableT::RowType row{};
+    std::size_t i = 1;
+    schema::ForEachColumn(table, [&](const auto& c) { schema::Restore(row.*c.field, w[i++]); });
+    rows.push_back(row);
+  });
+}
+
 std::vector<std::string> ReadNameList(const fs::path& path) {
   LineReader r(path);
   std::vector<std::string> names;
@@ -219,6 +241,24 @@ std::ofstream OpenOut(const fs::path& path) {
 void Finish(std::ofstream& out, const fs::path& path) {
   out.flush();
   if (!out) throw DataError(path.string() + ": write failed");
+}
+
+// A number table of the schema, as ReadSchemaTable reads it.
+template <class TableT>
+void WriteSchemaTable(const fs::path& dir, const Dataset& d, const TableT& table) {
+  const auto p = dir / table.file;
+  auto out = OpenOut(p);
+  out << table.rowName;
+  schema::ForEachColumn(table, [&](const auto& c) { out << '\t' << c.name; });
+  out << '\n';
+  const auto& rows = d.*table.rows;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    out << i;
+    schema::ForEachColumn(table,
+                          [&](const auto& c) { out << '\t' << schema::Stored(rows[i].*c.field); });
+    out << '\n';
+  }
+  Finish(out, p);
 }
 
 constexpr const char* kMetadataFile = "metadata.tsv";
@@ -493,8 +533,8 @@ void WriteMembers(const Dataset& d, const fs::path& dir) {
 
 const std::vector<std::string_view>& TextFormFileNames() {
   static const std::vector<std::string_view> names = {
-      "stations.tsv",  "station_names.txt", "courses.tsv",   "stops.tsv",
-      "textpool.tsv",  "hut_names.txt",     "hut_edges.tsv", kMetadataFile,
+      schema::kStations.file, "station_names.txt", schema::kCourses.file, schema::kStops.file,
+      "textpool.tsv",         "hut_names.txt",     schema::kEdges.file,   kMetadataFile,
       kCalendarFile,   kStationSitesFile,   kHutSitesFile, kWalkPathsFile,
       kWalkPointsFile, kMembersFile,        kStopMembersFile};
   return names;
@@ -503,49 +543,13 @@ const std::vector<std::string_view>& TextFormFileNames() {
 Dataset ReadTextForm(const fs::path& dir) {
   if (!fs::is_directory(dir)) throw DataError(dir.string() + ": not a folder");
   Dataset d;
-  using Row = std::vector<std::uint32_t>;
-  ReadNumberTable(dir / "stations.tsv",
-                  {{"station", kWide}, {"firstDeparture", kWide}, {"nameIndex", kWide},
-                   {"stationOfName", kWide}},
-                  [&](const Row& w) {
-                    d.stations.push_back({RecordNo{w[1]}, w[2], StationNo{w[3]}});
-                  });
+  ReadSchemaTable(dir, d, schema::kStations);
   d.stationNames = ReadNameList(dir / "station_names.txt");
-  ReadNumberTable(dir / "courses.tsv",
-                  {{"course", kWide}, {"firstStop", kWide}, {"textLength"}, {"textRow", kWide},
-                   {"textStart"}},
-                  [&](const Row& w) {
-                    d.courses.push_back({RecordNo{w[1]}, Word(w[2]), w[3], Word(w[4])});
-                  });
-  ReadNumberTable(dir / "stops.tsv",
-                  {{"record", kWide}, {"course", kWide}, {"station", kWide}, {"arrival"},
-                   {"departure"}, {"nextDeparture", kWide}, {"prevDeparture", kWide}, {"daily"}},
-                  [&](const Row& w) {
-                    StopRecord s{};
-                    s.course = CourseNo{w[1]};
-                    s.station = StationNo{w[2]};
-                    s.arrival = Word(w[3]);
-                    s.departure = Word(w[4]);
-                    s.nextDeparture = RecordNo{w[5]};
-                    s.prevDeparture = RecordNo{w[6]};
-                    s.daily = Word(w[7]);
-                    d.stops.push_back(s);
-                  });
+  ReadSchemaTable(dir, d, schema::kCourses);
+  ReadSchemaTable(dir, d, schema::kStops);
   ReadTextPool(dir / "textpool.tsv", d);
   d.hutNames = ReadNameList(dir / "hut_names.txt");
-  ReadNumberTable(dir / "hut_edges.tsv",
-                  {{"edge", kWide}, {"from", kWide}, {"to", kWide}, {"distance"}, {"descent"},
-                   {"ascent"}, {"firstEdgeOfHut", kWide}},
-                  [&](const Row& w) {
-                    HutEdge e{};
-                    e.from = NodeNo{w[1]};
-                    e.to = NodeNo{w[2]};
-                    e.distance = Word(w[3]);
-                    e.descent = Word(w[4]);
-                    e.ascent = Word(w[5]);
-                    e.firstEdgeOfHut = EdgeNo{w[6]};
-                    d.hutEdges.push_back(e);
-                  });
+  ReadSchemaTable(dir, d, schema::kEdges);
   if (fs::exists(dir / kMetadataFile)) ReadMetadata(dir / kMetadataFile, d);
   if (!d.calendar.Empty()) ReadCalendar(dir / kCalendarFile, d);
   if (fs::exists(dir / kHutSitesFile)) ReadGeometry(dir, d.geometry);
@@ -555,17 +559,7 @@ Dataset ReadTextForm(const fs::path& dir) {
 
 void WriteTextForm(const Dataset& d, const fs::path& dir) {
   fs::create_directories(dir);
-  {
-    const auto p = dir / "stations.tsv";
-    auto out = OpenOut(p);
-    out << "station\tfirstDeparture\tnameIndex\tstationOfName\n";
-    for (std::size_t i = 0; i < d.stations.size(); ++i) {
-      const auto& s = d.stations[i];
-      out << i << '\t' << s.firstDeparture.v << '\t' << s.nameIndex << '\t' << s.stationOfName.v
-          << '\n';
-    }
-    Finish(out, p);
-  }
+  WriteSchemaTable(dir, d, schema::kStations);
   for (auto [file, list] : {std::pair{"station_names.txt", &d.stationNames},
                             std::pair{"hut_names.txt", &d.hutNames}}) {
     const auto p = dir / file;
@@ -573,29 +567,8 @@ void WriteTextForm(const Dataset& d, const fs::path& dir) {
     for (const auto& n : *list) out << n << '\n';
     Finish(out, p);
   }
-  {
-    const auto p = dir / "courses.tsv";
-    auto out = OpenOut(p);
-    out << "course\tfirstStop\ttextLength\ttextRow\ttextStart\n";
-    for (std::size_t i = 0; i < d.courses.size(); ++i) {
-      const auto& c = d.courses[i];
-      out << i << '\t' << c.firstStop.v << '\t' << c.textLength << '\t' << c.textRow << '\t'
-          << c.textStart << '\n';
-    }
-    Finish(out, p);
-  }
-  {
-    const auto p = dir / "stops.tsv";
-    auto out = OpenOut(p);
-    out << "record\tcourse\tstation\tarrival\tdeparture\tnextDeparture\tprevDeparture\tdaily\n";
-    for (std::size_t i = 0; i < d.stops.size(); ++i) {
-      const auto& s = d.stops[i];
-      out << i << '\t' << s.course.v << '\t' << s.station.v << '\t' << s.arrival << '\t'
-          << s.departure << '\t' << s.nextDeparture.v << '\t' << s.prevDeparture.v << '\t'
-          << s.daily << '\n';
-    }
-    Finish(out, p);
-  }
+  WriteSchemaTable(dir, d, schema::kCourses);
+  WriteSchemaTable(dir, d, schema::kStops);
   {
     const auto p = dir / "textpool.tsv";
     auto out = OpenOut(p);
@@ -613,17 +586,7 @@ void WriteTextForm(const Dataset& d, const fs::path& dir) {
     }
     Finish(out, p);
   }
-  {
-    const auto p = dir / "hut_edges.tsv";
-    auto out = OpenOut(p);
-    out << "edge\tfrom\tto\tdistance\tdescent\tascent\tfirstEdgeOfHut\n";
-    for (std::size_t i = 0; i < d.hutEdges.size(); ++i) {
-      const auto& e = d.hutEdges[i];
-      out << i << '\t' << e.from.v << '\t' << e.to.v << '\t' << e.distance << '\t' << e.descent
-          << '\t' << e.ascent << '\t' << e.firstEdgeOfHut.v << '\n';
-    }
-    Finish(out, p);
-  }
+  WriteSchemaTable(dir, d, schema::kEdges);
   if (d.hutNodeBase != kHutNodeBase || d.info != DatasetInfo{} || !d.calendar.Empty()) {
     const auto p = dir / kMetadataFile;
     auto out = OpenOut(p);
