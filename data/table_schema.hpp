@@ -29,6 +29,10 @@ struct Column {
   static constexpr bool kWord = std::is_same_v<T, std::uint16_t>;
 };
 
+// Spelt out for compilers without deduction for aggregates.
+template <class Row, class T>
+Column(const char*, T Row::*) -> Column<Row, T>;
+
 template <class Row, class... Columns>
 struct Table {
   using RowType = Row;
@@ -37,6 +41,10 @@ struct Table {
   std::vector<Row> Dataset::*rows;
   std::tuple<Columns...> columns;
 };
+
+template <class Row, class... Columns>
+Table(const char*, const char*, std::vector<Row> Dataset::*, std::tuple<Columns...>)
+    -> Table<Row, Columns...>;
 
 // The stored value of a column: a table number's integer, a word as it is.
 template <class T>
