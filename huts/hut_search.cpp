@@ -1,6 +1,7 @@
 #include "huts/hut_search.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "data/lookup.hpp"
 
@@ -14,174 +15,217 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
     if (d_.IsHutNode(e.from)) huts = std::max<std::size_t>(huts, d_.HutOfNode(e.from) + 1);
     if (d_.IsHutNode(e.to)) huts = std::max<std::size_t>(huts, d_.HutOfNode(e.to) + 1);
   }
-  hutEdges_.resize(huts);
+  std::vector<EdgeRange> runOfHut(huts);
+  for (std::uint32_t k = 0; k < huts; ++k) runOfHut[k] = EdgesOfHut(d_, k);
+  // Slots in the order of the runs, huts without edges last. Runs of two huts
+  // never overlap (an edge has one `from`), so their first edges order them.
+  std::vector<std::uint32_t> hutOfSlot(huts);
+  std::iota(hutOfSlot.begin(), hutOfSlot.end(), 0U);
+  std::stable_sort(hutOfSlot.begin(), hutOfSlot.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const EdgeRange ra = runOfHut[a], rb = runOfHut[b];
+    if (ra.empty() != rb.empty()) return rb.empty();
+    return !ra.empty() && ra.begin < rb.begin;
+  });
+  slotOfHut_.resize(huts);
+  for (std::uint32_t s = 0; s < huts; ++s) slotOfHut_[hutOfSlot[s]] = s;
+
+  std::vector<std::uint8_t> counts(d_.stations.size());
+  for (std::uint32_t s = 0; s < counts.size(); ++s) counts[s] = IsListedStation(d_, StationNo{s});
+
+  runs_.reserve(huts);
   hutOrderBegin_.reserve(huts + 1);
-  for (std::uint32_t k = 0; k < huts; ++k) {
-    const EdgeRange r = hutEdges_[k] = EdgesOfHut(d_, k);
+  stationBegin_.reserve(huts + 1);
+  std::vector<std::uint32_t> order;  // positions in one hut's run
+  for (std::uint32_t s = 0; s < huts; ++s) {
+    const EdgeRange r = runOfHut[hutOfSlot[s]];
+    runs_.push_back(r);
     hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
+    stationBegin_.push_back(static_cast<std::uint32_t>(stationEdges_.size()));
+    order.clear();
     for (std::uint32_t i = r.begin; i < r.end; ++i) {
       const HutEdge& e = d_.hutEdges[i];
-      if (d_.IsHutNode(e.to)) hutOrder_.push_back({EdgeNo{i}, d_.HutOfNode(e.to), e.distance});
+      if (d_.IsHutNode(e.to)) {
+        order.push_back(i);
+        continue;
+      }
+      const StationNo station = StationOfNode(e.to);
+      const bool listed = station.v < counts.size() && counts[station.v] != 0;
+      stationEdges_.push_back({station.v, e.distance, static_cast<std::uint16_t>(listed)});
+      stationEdge_.push_back(EdgeNo{i});
     }
     // Stable: equal distances keep the order of their edge numbers.
-    std::stable_sort(hutOrder_.begin() + hutOrderBegin_.back(), hutOrder_.end(),
-                     [](const OrderedEdge& a, const OrderedEdge& b) { return a.distance < b.distance; });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return d_.hutEdges[a].distance < d_.hutEdges[b].distance;
+    });
+    for (const std::uint32_t i : order) {
+      const HutEdge& e = d_.hutEdges[i];
+      hutOrder_.push_back({slotOfHut_[d_.HutOfNode(e.to)], e.distance});
+      hutOrderEdge_.push_back(EdgeNo{i});
+    }
   }
   hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
-  counts_.resize(d_.stations.size());
-  for (std::uint32_t s = 0; s < counts_.size(); ++s) counts_[s] = IsListedStation(d_, StationNo{s});
-  hutOpen_.resize(huts);
-  for (std::uint32_t k = 0; k < huts; ++k) hutOpen_[k] = hutEdges_[k].empty() ? 0 : kNotExpanded;
-  labels_.assign(d_.hutEdges.size(), kUnreached);
+  stationBegin_.push_back(static_cast<std::uint32_t>(stationEdges_.size()));
+  state_.resize(huts);
+  for (std::uint32_t s = 0; s < huts; ++s) state_[s].open = runs_[s].empty() ? 0 : kNotExpanded;
 }
 
 void HutSearch::ResetHutSearch() {
-  // Labels are only ever written on the edges of expanded huts: a hut's edges
-  // get theirs when it is expanded, and only labelled edges are selected.
-  for (const std::uint32_t k : expanded_) {
-    const EdgeRange r = hutEdges_[k];
-    std::fill(labels_.begin() + r.begin, labels_.begin() + r.end, kUnreached);
-    hutOpen_[k] = kNotExpanded;
-  }
+  // Only huts expanded by the last search carry labels.
+  for (const std::uint32_t s : expanded_) state_[s].open = kNotExpanded;
   expanded_.clear();
   queue_.clear();
   result_ = NearestResult{};
   expansions_ = 0;
 }
 
+EdgeLabel HutSearch::Label(EdgeNo edge) const {
+  if (edge.v >= d_.hutEdges.size()) return {};
+  const HutEdge& e = d_.hutEdges[edge.v];
+  // An edge outside its hut's run (possible only in an unchecked data set)
+  // is never scanned and keeps the reset value.
+  if (!d_.IsHutNode(e.from)) return {};
+  const std::uint32_t slot = slotOfHut_[d_.HutOfNode(e.from)];
+  const HutState& hut = state_[slot];
+  if (hut.open == kNotExpanded || edge.v < runs_[slot].begin || edge.v >= runs_[slot].end) return {};
+  EdgeLabel label;
+  // 32-bit sum: a sum of 0xFFFF or more never replaced the reset label.
+  const std::uint32_t sum = hut.base + e.distance;
+  if (sum < kNone16) {
+    label.bestDistance = static_cast<std::uint16_t>(sum);
+    label.prevEdge = hut.via;
+  }
+  if (!d_.IsHutNode(e.to)) {
+    label.done = 1;
+  } else {
+    const auto first = hutOrderEdge_.begin() + hutOrderBegin_[slot];
+    const auto taken = hutOrderEdge_.begin() + (hutOrderBegin_[slot + 1] - hut.open);
+    label.done = std::find(first, taken, edge) != taken ? 1 : 0;
+  }
+  return label;
+}
+
 namespace {
 
 // Selection order: smallest distance first, then the lowest edge number, as a
 // scan of the whole table in edge order that keeps the first of equal labels.
-constexpr std::uint64_t QueueKey(std::uint32_t distance, EdgeNo edge) {
-  return (std::uint64_t{distance} << 32) | edge.v;
+// Within one hut its ordered edges give that order; between huts the slot
+// does (see HutSearch::OrderedEdge).
+constexpr std::uint64_t QueueKey(std::uint32_t distance, std::uint32_t slot) {
+  return (std::uint64_t{distance} << 32) | slot;
 }
 
-// A binary min-heap on `key` whose top can be replaced in one sift.
-template <typename Entry>
-void SiftDown(std::vector<Entry>& heap, std::size_t at) {
+// A 4-ary min-heap: half the depth of a binary one, and the four children of
+// a node share a cache line.
+constexpr std::size_t kArity = 4;
+
+void SiftDown(std::vector<std::uint64_t>& heap, std::size_t at) {
   const std::size_t n = heap.size();
-  const Entry moving = heap[at];
+  const std::uint64_t moving = heap[at];
   for (;;) {
-    std::size_t child = 2 * at + 1;
-    if (child >= n) break;
-    if (child + 1 < n && heap[child + 1].key < heap[child].key) ++child;
-    if (heap[child].key >= moving.key) break;
-    heap[at] = heap[child];
-    at = child;
+    const std::size_t first = kArity * at + 1;
+    if (first >= n) break;
+    std::size_t best = first;
+    const std::size_t last = std::min(first + kArity, n);
+    for (std::size_t c = first + 1; c < last; ++c) {
+      if (heap[c] < heap[best]) best = c;
+    }
+    if (heap[best] >= moving) break;
+    heap[at] = heap[best];
+    at = best;
   }
   heap[at] = moving;
 }
 
-template <typename Entry>
-void HeapPush(std::vector<Entry>& heap, const Entry& entry) {
+void HeapPush(std::vector<std::uint64_t>& heap, std::uint64_t key) {
   std::size_t at = heap.size();
-  heap.push_back(entry);
+  heap.push_back(key);
   while (at > 0) {
-    const std::size_t parent = (at - 1) / 2;
-    if (heap[parent].key <= entry.key) break;
+    const std::size_t parent = (at - 1) / kArity;
+    if (heap[parent] <= key) break;
     heap[at] = heap[parent];
     at = parent;
   }
-  heap[at] = entry;
+  heap[at] = key;
 }
 
 }  // namespace
 
 HutSearch::Selection HutSearch::PopNextEdge() {
   if (queue_.empty()) return {};
-  QueueEntry& top = queue_.front();
-  const OrderedEdge& taken = hutOrder_[top.next];
-  const Selection selection{taken.edge, top.hut, taken.toHut};
+  const std::uint64_t top = queue_.front();
+  const auto slot = static_cast<std::uint32_t>(top);
+  HutState& from = state_[slot];
+  // The taken entries are the first of the slot's part, so the next one
+  // stands `open` entries before its end.
+  const std::uint32_t at = hutOrderBegin_[slot + 1] - from.open;
+  const Selection selection{hutOrderEdge_[at], static_cast<std::uint32_t>(top >> 32),
+                            hutOrder_[at].toSlot};
+  --from.open;
   // The hut's next edge to a hut takes its place, unless its label was never
   // set (the sum reached 0xFFFF), and then neither was any after it.
-  bool more = false;
-  if (++top.next < top.end) {
-    const OrderedEdge& after = hutOrder_[top.next];
-    const std::uint32_t sum = top.base + after.distance;
-    if (sum < kNone16) {
-      top.key = QueueKey(sum, after.edge);
-      more = true;
-    }
-  }
-  if (!more) {
-    top = queue_.back();
+  const std::uint32_t sum = from.open != 0 ? from.base + hutOrder_[at + 1].distance : kNone16;
+  if (sum < kNone16) {
+    queue_.front() = QueueKey(sum, slot);
+  } else {
+    queue_.front() = queue_.back();
     queue_.pop_back();
   }
   if (!queue_.empty()) SiftDown(queue_, 0);
   return selection;
 }
 
-void HutSearch::ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via,
+void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
                             DestinationCollector& box, bool& emptied) {
-  const EdgeRange r = hutEdges_[hut];
-  expanded_.push_back(hut);
-  // Before its first expansion no edge of the hut has a label or is done.
-  std::uint32_t open = r.end - r.begin;
-  for (std::uint32_t i = r.begin; i < r.end; ++i) {
-    const HutEdge& edge = d_.hutEdges[i];
-    EdgeLabel& label = labels_[i];
-    // 32-bit sum: a sum of 0xFFFF or more never beats a label.
+  expanded_.push_back(slot);
+  const std::uint32_t first = hutOrderBegin_[slot], end = hutOrderBegin_[slot + 1];
+  state_[slot] = HutState{end - first, base, via};
+  // A station edge is scanned once, at its hut's first (shortest) expansion,
+  // so its label is final here, and it is done from then on.
+  for (std::uint32_t i = stationBegin_[slot]; i < stationBegin_[slot + 1]; ++i) {
+    const StationEdge& edge = stationEdges_[i];
+    if (edge.counts == 0) continue;
+    // 32-bit sum: one of 0xFFFF or more is no label and beats nothing.
     const std::uint32_t sum = base + edge.distance;
-    if (sum < label.bestDistance) {
-      label.bestDistance = static_cast<std::uint16_t>(sum);
-      label.prevEdge = via;
-    }
-    if (d_.IsHutNode(edge.to)) continue;
-    // A station edge is scanned once, at its hut's first (shortest)
-    // expansion, so its label is final here; done keeps it from selection.
-    const StationNo station = StationOfNode(edge.to);
-    const bool counts = station.v < counts_.size() && counts_[station.v] != 0;
-    if (counts && label.bestDistance < result_.nearestDistance) {
-      result_.nearestDistance = label.bestDistance;
+    const StationNo station{edge.station};
+    if (sum < result_.nearestDistance) {
+      result_.nearestDistance = static_cast<std::uint16_t>(sum);
       result_.nearestStation = station;
-      result_.nearestEdge = EdgeNo{i};
+      result_.nearestEdge = stationEdge_[i];
     }
-    label.done = 1;
-    --open;
-    if (counts) {
-      if (!emptied) {
-        box.ClearAndSort();
-        emptied = true;
-      }
-      box.AddUnlessPresent(StationNameView(d_, station));
+    if (!emptied) {
+      box.ClearAndSort();
+      emptied = true;
     }
+    box.AddUnlessPresent(StationNameView(d_, station));
   }
-  hutOpen_[hut] = open;
   // Its edges to huts now all carry labels, which no later expansion
   // changes; they come up in the order of hutOrder_.
-  const std::uint32_t first = hutOrderBegin_[hut], end = hutOrderBegin_[hut + 1];
   if (first < end && base + hutOrder_[first].distance < kNone16) {
-    const std::uint32_t sum = base + hutOrder_[first].distance;
-    HeapPush(queue_, QueueEntry{QueueKey(sum, hutOrder_[first].edge), first, end, hut, base});
+    HeapPush(queue_, QueueKey(base + hutOrder_[first].distance, slot));
   }
 }
 
 const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, DestinationCollector& box) {
   ResetHutSearch();
-  if (hut >= d_.hutNames.size() || hutEdges_[hut].empty()) return result_;
+  if (hut >= d_.hutNames.size() || runs_[slotOfHut_[hut]].empty()) return result_;
 
   bool emptied = false;  // the box has been emptied in this search
   ++expansions_;
-  ExpandFirst(hut, 0, kNoEdge, box, emptied);
+  ExpandFirst(slotOfHut_[hut], 0, kNoEdge, box, emptied);
   for (;;) {
     // Select the next hut to expand. Edges are taken in the order of their
     // labels, lowest edge number on ties; a hut whose edges are all done is
     // passed over and the next edge taken at once. Only edges to huts are
     // queued: station edges are done at their scan.
     Selection selected;
-    for (;;) {
+    do {
       selected = PopNextEdge();
       if (selected.edge == kNoEdge) return result_;
-      labels_[selected.edge.v].done = 1;
-      --hutOpen_[selected.fromHut];  // labelled, so its hut has been expanded
-      if (hutOpen_[selected.toHut] != 0) break;
-    }
+    } while (state_[selected.toSlot].open == 0);
 
     // Stop rule, in 32 bits: while nothing is found (0xFFFF) neither bound holds.
-    const std::uint32_t base = labels_[selected.edge.v].bestDistance;
     const std::uint32_t nearest = result_.nearestDistance;
-    if (base > 4 * nearest || base > nearest + 100) break;
+    if (selected.base > 4 * nearest || selected.base > nearest + 100) break;
 
     // A hut with open edges is expanded again each time an edge into it is
     // selected. Such a later expansion relaxes the open edges with a base no
@@ -189,8 +233,8 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
     // never changes a label, and its station edges are done already: it
     // counts as an expansion but has nothing to do.
     ++expansions_;
-    if (hutOpen_[selected.toHut] == kNotExpanded) {
-      ExpandFirst(selected.toHut, base, selected.edge, box, emptied);
+    if (state_[selected.toSlot].open == kNotExpanded) {
+      ExpandFirst(selected.toSlot, selected.base, selected.edge, box, emptied);
     }
   }
   return result_;

@@ -85,9 +85,7 @@ class HutSearch {
   const NearestResult& Result() const { return result_; }
   // The label the last search left on `edge` (reset value for an edge it did
   // not reach, and for a number beyond the table).
-  const EdgeLabel& Label(EdgeNo edge) const {
-    return edge.v < labels_.size() ? labels_[edge.v] : kUnreached;
-  }
+  EdgeLabel Label(EdgeNo edge) const;
   // Expansions (scans of one hut's open edges, the chosen hut's included) made
   // by the last FindNearestStation.
   int Expansions() const { return expansions_; }
@@ -134,67 +132,91 @@ class HutSearch {
       StationNo destination, WalkDirection direction = WalkDirection::Up) const;
 
  private:
-  static constexpr EdgeLabel kUnreached{};
   // A hut's state in a search: kNotExpanded until its first expansion (0 for
   // a hut without edges, which is never expanded), then the number of its
-  // edges that are not done.
+  // edges to huts that are not done.
   static constexpr std::uint32_t kNotExpanded = kNone32;
 
-  // An edge to a hut, with what its selection reads, so that selecting reads
-  // the hut's part of hutOrder_ in sequence rather than the edge table.
+  // The search keeps its labels per hut, not per edge. A hut's edges get
+  // their labels all at once, at its first expansion: its distance plus
+  // theirs, back link the edge it was reached through. A later expansion
+  // comes with a base no smaller and never changes one (only a strictly
+  // smaller sum replaces a label). Which of them are done follows as well:
+  // its station edges from that expansion on, and of its edges to huts those
+  // taken so far, which are taken in a fixed order (hutOrder_). So the hut's
+  // distance, back link and count of open edges say all there is; Label()
+  // spells it out per edge.
+  struct HutState {
+    std::uint32_t open = kNotExpanded;  // edges to huts not done, or kNotExpanded
+    std::uint32_t base = 0;             // its distance, tenths of a km
+    EdgeNo via = kNoEdge;               // the edge it was first reached through
+  };
+  static_assert(sizeof(HutState) == 12);
+
+  // Internally huts are numbered in the order of their runs of edges (for a
+  // checked data set, in which the runs are in hut order, that is the hut
+  // number). Between two huts the one with the lower number then holds the
+  // lower edge numbers, so queue keys break ties on the hut slot alone, as a
+  // scan of the table breaks them on the edge number.
+  //
+  // An edge to a hut in a hut's part of hutOrder_: the slot of the hut it
+  // leads to and its length (tenths of a km). Its edge number stands at the
+  // same position in hutOrderEdge_, read only when it is taken.
   struct OrderedEdge {
-    EdgeNo edge;
-    std::uint32_t toHut;
-    std::uint32_t distance;  // tenths of a km, as the edge's
+    std::uint32_t toSlot;
+    std::uint32_t distance;
   };
-  static_assert(sizeof(OrderedEdge) == 12);
+  static_assert(sizeof(OrderedEdge) == 8);
 
-  // One entry per expanded hut whose labelled edges to huts are not all
-  // taken: the next of them in hutOrder_ and its key (bestDistance << 32 |
-  // edge number).
-  struct QueueEntry {
-    std::uint64_t key;
-    std::uint32_t next;  // position in hutOrder_
-    std::uint32_t end;   // end of the hut's part of hutOrder_
-    std::uint32_t hut;   // the hut the edges belong to
-    std::uint32_t base;  // its distance, tenths of a km
+  // An edge to a station in its hut's part of stationEdges_, in table order;
+  // its edge number at the same position in stationEdge_.
+  struct StationEdge {
+    std::uint32_t station;
+    std::uint16_t distance;  // tenths of a km
+    std::uint16_t counts;    // 1 when the station counts as a destination
   };
-  static_assert(sizeof(QueueEntry) == 24);
+  static_assert(sizeof(StationEdge) == 8);
 
-  // The edge taken for expansion: which, from which hut, to which hut.
+  // The edge taken for expansion: its label and the hut it leads to.
   struct Selection {
     EdgeNo edge = kNoEdge;
-    std::uint32_t fromHut = 0;
-    std::uint32_t toHut = 0;
+    std::uint32_t base = 0;
+    std::uint32_t toSlot = 0;
   };
 
   // Calls `leg` for each edge of the route from `edge` back to the chosen hut;
   // nothing for an edge the last search did not reach. Returns the leg count.
   int ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) const;
-  // The first expansion of hut k at distance `base`, reached through `via`.
-  void ExpandFirst(std::uint32_t hut, std::uint32_t base, EdgeNo via, DestinationCollector& box,
+  // The first expansion of the hut in `slot` at distance `base`, reached
+  // through `via`.
+  void ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via, DestinationCollector& box,
                    bool& emptied);
   // The open edge with the smallest (bestDistance, edge number), taken off the
-  // queue; edge kNoEdge when none is left.
+  // queue and marked done; edge kNoEdge when none is left.
   Selection PopNextEdge();
 
   const Dataset& d_;
-  std::vector<EdgeRange> hutEdges_;       // per hut: its run of edges (EdgesOfHut)
-  // Per hut, its edges to huts ordered by (distance, edge number): the order
-  // in which their labels, all set at the hut's first expansion to its
-  // distance plus theirs, come up for selection. Hut k's part begins at
-  // hutOrderBegin_[k].
+  std::vector<std::uint32_t> slotOfHut_;  // per hut
+  std::vector<EdgeRange> runs_;           // per slot: its run of edges (EdgesOfHut)
+  // Per slot, its edges to huts ordered by (distance, edge number): the order
+  // in which their labels, all set at the hut's first expansion, come up for
+  // selection. The slot's part is [hutOrderBegin_[s], hutOrderBegin_[s + 1]);
+  // its first (part size - open) entries are the ones taken.
   std::vector<OrderedEdge> hutOrder_;
-  std::vector<std::uint32_t> hutOrderBegin_;  // huts + 1 entries
-  std::vector<std::uint8_t> counts_;      // per station slot: 1 when it counts as a destination
-  std::vector<EdgeLabel> labels_;         // per edge
-  std::vector<std::uint32_t> hutOpen_;    // per hut: kNotExpanded or open edge count
-  std::vector<std::uint32_t> expanded_;   // huts expanded by the last search, for the reset
-  // Min-heap on key. Merging the huts' ordered edges gives every labelled
-  // edge to a hut in (bestDistance, edge number) order, as a scan of the
-  // whole table for the smallest label would take them, with a heap no
-  // larger than the number of huts reached.
-  std::vector<QueueEntry> queue_;
+  std::vector<EdgeNo> hutOrderEdge_;
+  std::vector<std::uint32_t> hutOrderBegin_;  // slots + 1 entries
+  std::vector<StationEdge> stationEdges_;      // per slot likewise
+  std::vector<EdgeNo> stationEdge_;
+  std::vector<std::uint32_t> stationBegin_;   // slots + 1 entries
+  std::vector<HutState> state_;               // per slot
+  std::vector<std::uint32_t> expanded_;       // slots expanded by the last search, for the reset
+  // 4-ary min-heap of keys bestDistance << 32 | slot, one per expanded hut
+  // whose labelled edges to huts are not all taken, keyed by the next of
+  // them. Merging the huts' ordered edges gives every labelled edge to a hut
+  // in (bestDistance, edge number) order, as a scan of the whole table for
+  // the smallest label would take them, with a heap no larger than the number
+  // of huts reached.
+  std::vector<std::uint64_t> queue_;
   NearestResult result_;
   int expansions_ = 0;
 };

@@ -30,20 +30,21 @@ void AppendClimbs(std::string& text, std::uint32_t ascent, std::uint32_t descent
 }  // namespace
 
 EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
-  // Only edges of expanded huts carry labels, so only their runs are read.
-  std::uint16_t best = kNone16;
+  // Only edges of expanded huts carry labels, so only their station edges
+  // are read; each carries its hut's distance plus its length.
+  std::uint32_t best = kNone16;
   EdgeNo arrival = kNoEdge;
-  for (const std::uint32_t k : expanded_) {
-    const EdgeRange r = hutEdges_[k];
-    for (std::uint32_t i = r.begin; i < r.end; ++i) {
-      const HutEdge& e = d_.hutEdges[i];
-      if (d_.IsHutNode(e.to) || StationOfNode(e.to) != station) continue;
+  for (const std::uint32_t s : expanded_) {
+    for (std::uint32_t i = stationBegin_[s]; i < stationBegin_[s + 1]; ++i) {
+      if (stationEdges_[i].station != station.v) continue;
       // Smallest distance, then the lowest edge number: the huts are visited
-      // in the order of their expansion, not in table order.
-      const std::uint16_t at = labels_[i].bestDistance;
-      if (at < best || (at == best && at != kNone16 && i < arrival.v)) {
+      // in the order of their expansion, not in table order. A sum of 0xFFFF
+      // or more is no label.
+      const std::uint32_t at = state_[s].base + stationEdges_[i].distance;
+      const EdgeNo edge = stationEdge_[i];
+      if (at < best || (at == best && at != kNone16 && edge.v < arrival.v)) {
         best = at;
-        arrival = EdgeNo{i};
+        arrival = edge;
       }
     }
   }
