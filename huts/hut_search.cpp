@@ -57,21 +57,25 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
       return d_.hutEdges[a].distance < d_.hutEdges[b].distance;
     });
-    for (const std::uint32_t i : order) {
-      const HutEdge& e = d_.hutEdges[i];
-      hutOrder_.push_back({slotOfHut_[d_.HutOfNode(e.to)], e.distance});
-      hutOrderEdge_.push_back(EdgeNo{i});
+    for (std::size_t j = 0; j < order.size(); ++j) {
+      const HutEdge& e = d_.hutEdges[order[j]];
+      const std::uint16_t step =
+          j + 1 < order.size() ? static_cast<std::uint16_t>(d_.hutEdges[order[j + 1]].distance - e.distance)
+                               : kNone16;
+      hutOrder_.push_back({slotOfHut_[d_.HutOfNode(e.to)], s, e.distance, step});
+      hutOrderEdge_.push_back(EdgeNo{order[j]});
     }
   }
   hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
   stationBegin_.push_back(static_cast<std::uint32_t>(stationEdges_.size()));
-  state_.resize(huts);
-  for (std::uint32_t s = 0; s < huts; ++s) state_[s].open = runs_[s].empty() ? 0 : kNotExpanded;
+  open_.resize(huts);
+  for (std::uint32_t s = 0; s < huts; ++s) open_[s] = runs_[s].empty() ? 0 : kNotExpanded;
+  reached_.resize(huts);
 }
 
 void HutSearch::ResetHutSearch() {
   // Only huts expanded by the last search carry labels.
-  for (const std::uint32_t s : expanded_) state_[s].open = kNotExpanded;
+  for (const std::uint32_t s : expanded_) open_[s] = kNotExpanded;
   expanded_.clear();
   queue_.clear();
   result_ = NearestResult{};
@@ -85,20 +89,20 @@ EdgeLabel HutSearch::Label(EdgeNo edge) const {
   // is never scanned and keeps the reset value.
   if (!d_.IsHutNode(e.from)) return {};
   const std::uint32_t slot = slotOfHut_[d_.HutOfNode(e.from)];
-  const HutState& hut = state_[slot];
-  if (hut.open == kNotExpanded || edge.v < runs_[slot].begin || edge.v >= runs_[slot].end) return {};
+  const std::uint32_t open = open_[slot];
+  if (open == kNotExpanded || edge.v < runs_[slot].begin || edge.v >= runs_[slot].end) return {};
   EdgeLabel label;
   // 32-bit sum: a sum of 0xFFFF or more never replaced the reset label.
-  const std::uint32_t sum = hut.base + e.distance;
+  const std::uint32_t sum = reached_[slot].base + e.distance;
   if (sum < kNone16) {
     label.bestDistance = static_cast<std::uint16_t>(sum);
-    label.prevEdge = hut.via;
+    label.prevEdge = reached_[slot].via;
   }
   if (!d_.IsHutNode(e.to)) {
     label.done = 1;
   } else {
     const auto first = hutOrderEdge_.begin() + hutOrderBegin_[slot];
-    const auto taken = hutOrderEdge_.begin() + (hutOrderBegin_[slot + 1] - hut.open);
+    const auto taken = hutOrderEdge_.begin() + (hutOrderBegin_[slot + 1] - open);
     label.done = std::find(first, taken, edge) != taken ? 1 : 0;
   }
   return label;
@@ -108,10 +112,10 @@ namespace {
 
 // Selection order: smallest distance first, then the lowest edge number, as a
 // scan of the whole table in edge order that keeps the first of equal labels.
-// Within one hut its ordered edges give that order; between huts the slot
-// does (see HutSearch::OrderedEdge).
-constexpr std::uint64_t QueueKey(std::uint32_t distance, std::uint32_t slot) {
-  return (std::uint64_t{distance} << 32) | slot;
+// Within one hut its ordered edges give that order; between huts their
+// positions in the ordered edges do (see HutSearch::OrderedEdge).
+constexpr std::uint64_t QueueKey(std::uint32_t distance, std::uint32_t at) {
+  return (std::uint64_t{distance} << 32) | at;
 }
 
 // A 4-ary min-heap: half the depth of a binary one, and the four children of
@@ -153,19 +157,15 @@ void HeapPush(std::vector<std::uint64_t>& heap, std::uint64_t key) {
 HutSearch::Selection HutSearch::PopNextEdge() {
   if (queue_.empty()) return {};
   const std::uint64_t top = queue_.front();
-  const auto slot = static_cast<std::uint32_t>(top);
-  HutState& from = state_[slot];
-  // The taken entries are the first of the slot's part, so the next one
-  // stands `open` entries before its end.
-  const std::uint32_t at = hutOrderBegin_[slot + 1] - from.open;
-  const Selection selection{hutOrderEdge_[at], static_cast<std::uint32_t>(top >> 32),
-                            hutOrder_[at].toSlot};
-  --from.open;
+  const Selection selection{static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32)};
+  const OrderedEdge& taken = hutOrder_[selection.at];
+  --open_[taken.fromSlot];
   // The hut's next edge to a hut takes its place, unless its label was never
-  // set (the sum reached 0xFFFF), and then neither was any after it.
-  const std::uint32_t sum = from.open != 0 ? from.base + hutOrder_[at + 1].distance : kNone16;
+  // set (the sum reached 0xFFFF), and then neither was any after it. The
+  // step of the last edge is 0xFFFF, so the sum ends the turn there too.
+  const std::uint32_t sum = selection.base + taken.step;
   if (sum < kNone16) {
-    queue_.front() = QueueKey(sum, slot);
+    queue_.front() = QueueKey(sum, selection.at + 1);
   } else {
     queue_.front() = queue_.back();
     queue_.pop_back();
@@ -178,7 +178,8 @@ void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
                             DestinationCollector& box, bool& emptied) {
   expanded_.push_back(slot);
   const std::uint32_t first = hutOrderBegin_[slot], end = hutOrderBegin_[slot + 1];
-  state_[slot] = HutState{end - first, base, via};
+  open_[slot] = end - first;
+  reached_[slot] = Reached{base, via};
   // A station edge is scanned once, at its hut's first (shortest) expansion,
   // so its label is final here, and it is done from then on.
   for (std::uint32_t i = stationBegin_[slot]; i < stationBegin_[slot + 1]; ++i) {
@@ -201,7 +202,7 @@ void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
   // Its edges to huts now all carry labels, which no later expansion
   // changes; they come up in the order of hutOrder_.
   if (first < end && base + hutOrder_[first].distance < kNone16) {
-    HeapPush(queue_, QueueKey(base + hutOrder_[first].distance, slot));
+    HeapPush(queue_, QueueKey(base + hutOrder_[first].distance, first));
   }
 }
 
@@ -218,10 +219,12 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
     // passed over and the next edge taken at once. Only edges to huts are
     // queued: station edges are done at their scan.
     Selection selected;
+    std::uint32_t to = 0;
     do {
       selected = PopNextEdge();
-      if (selected.edge == kNoEdge) return result_;
-    } while (state_[selected.toSlot].open == 0);
+      if (selected.at == kNone32) return result_;
+      to = hutOrder_[selected.at].toSlot;
+    } while (open_[to] == 0);
 
     // Stop rule, in 32 bits: while nothing is found (0xFFFF) neither bound holds.
     const std::uint32_t nearest = result_.nearestDistance;
@@ -233,8 +236,8 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
     // never changes a label, and its station edges are done already: it
     // counts as an expansion but has nothing to do.
     ++expansions_;
-    if (state_[selected.toSlot].open == kNotExpanded) {
-      ExpandFirst(selected.toSlot, selected.base, selected.edge, box, emptied);
+    if (open_[to] == kNotExpanded) {
+      ExpandFirst(to, selected.base, hutOrderEdge_[selected.at], box, emptied);
     }
   }
   return result_;

@@ -145,28 +145,36 @@ class HutSearch {
   // its station edges from that expansion on, and of its edges to huts those
   // taken so far, which are taken in a fixed order (hutOrder_). So the hut's
   // distance, back link and count of open edges say all there is; Label()
-  // spells it out per edge.
-  struct HutState {
-    std::uint32_t open = kNotExpanded;  // edges to huts not done, or kNotExpanded
-    std::uint32_t base = 0;             // its distance, tenths of a km
-    EdgeNo via = kNoEdge;               // the edge it was first reached through
+  // spells it out per edge. The count is read at every selection, the rest
+  // only at an expansion, so they are kept apart.
+  struct Reached {
+    std::uint32_t base = 0;  // its distance, tenths of a km
+    EdgeNo via = kNoEdge;    // the edge it was first reached through
   };
-  static_assert(sizeof(HutState) == 12);
+  static_assert(sizeof(Reached) == 8);
 
   // Internally huts are numbered in the order of their runs of edges (for a
   // checked data set, in which the runs are in hut order, that is the hut
-  // number). Between two huts the one with the lower number then holds the
-  // lower edge numbers, so queue keys break ties on the hut slot alone, as a
-  // scan of the table breaks them on the edge number.
+  // number), and hutOrder_ holds their parts in slot order. So between two
+  // huts the one with the lower position in hutOrder_ holds the lower edge
+  // numbers, and queue keys break ties on that position alone, as a scan of
+  // the table breaks them on the edge number.
   //
-  // An edge to a hut in a hut's part of hutOrder_: the slot of the hut it
-  // leads to and its length (tenths of a km). Its edge number stands at the
-  // same position in hutOrderEdge_, read only when it is taken.
+  // An edge to a hut in a hut's part of hutOrder_: the slots of both huts,
+  // its length, and how much longer the next edge of the part is, so that the
+  // queue finds the next label without reading the hut's distance. Its edge
+  // number stands at the same position in hutOrderEdge_, read only when it
+  // leads to a hut not yet expanded.
   struct OrderedEdge {
     std::uint32_t toSlot;
-    std::uint32_t distance;
+    std::uint32_t fromSlot;
+    std::uint16_t distance;  // tenths of a km
+    // The next edge's length minus this one's; 0xFFFF for the last edge of
+    // the part. Either way a sum reaching 0xFFFF ends the hut's turn: no
+    // such label is ever set.
+    std::uint16_t step;
   };
-  static_assert(sizeof(OrderedEdge) == 8);
+  static_assert(sizeof(OrderedEdge) == 12);
 
   // An edge to a station in its hut's part of stationEdges_, in table order;
   // its edge number at the same position in stationEdge_.
@@ -177,11 +185,10 @@ class HutSearch {
   };
   static_assert(sizeof(StationEdge) == 8);
 
-  // The edge taken for expansion: its label and the hut it leads to.
+  // The edge taken for expansion: its position in hutOrder_ and its label.
   struct Selection {
-    EdgeNo edge = kNoEdge;
+    std::uint32_t at = kNone32;  // kNone32: none left
     std::uint32_t base = 0;
-    std::uint32_t toSlot = 0;
   };
 
   // Calls `leg` for each edge of the route from `edge` back to the chosen hut;
@@ -192,7 +199,7 @@ class HutSearch {
   void ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via, DestinationCollector& box,
                    bool& emptied);
   // The open edge with the smallest (bestDistance, edge number), taken off the
-  // queue and marked done; edge kNoEdge when none is left.
+  // queue and marked done.
   Selection PopNextEdge();
 
   const Dataset& d_;
@@ -208,9 +215,11 @@ class HutSearch {
   std::vector<StationEdge> stationEdges_;      // per slot likewise
   std::vector<EdgeNo> stationEdge_;
   std::vector<std::uint32_t> stationBegin_;   // slots + 1 entries
-  std::vector<HutState> state_;               // per slot
+  std::vector<std::uint32_t> open_;  // per slot: kNotExpanded or its edges to huts not done
+  std::vector<Reached> reached_;     // per slot, meaningful once expanded
   std::vector<std::uint32_t> expanded_;       // slots expanded by the last search, for the reset
-  // 4-ary min-heap of keys bestDistance << 32 | slot, one per expanded hut
+  // 4-ary min-heap of keys bestDistance << 32 | position in hutOrder_, one
+  // per expanded hut
   // whose labelled edges to huts are not all taken, keyed by the next of
   // them. Merging the huts' ordered edges gives every labelled edge to a hut
   // in (bestDistance, edge number) order, as a scan of the whole table for

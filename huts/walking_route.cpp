@@ -40,7 +40,7 @@ EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
       // Smallest distance, then the lowest edge number: the huts are visited
       // in the order of their expansion, not in table order. A sum of 0xFFFF
       // or more is no label.
-      const std::uint32_t at = state_[s].base + stationEdges_[i].distance;
+      const std::uint32_t at = reached_[s].base + stationEdges_[i].distance;
       const EdgeNo edge = stationEdge_[i];
       if (at < best || (at == best && at != kNone16 && edge.v < arrival.v)) {
         best = at;
