@@ -62,8 +62,9 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
       const std::uint16_t step =
           j + 1 < order.size() ? static_cast<std::uint16_t>(d_.hutEdges[order[j + 1]].distance - e.distance)
                                : kNone16;
-      hutOrder_.push_back({slotOfHut_[d_.HutOfNode(e.to)], s, e.distance, step});
+      hutOrder_.push_back({slotOfHut_[d_.HutOfNode(e.to)], e.distance, step});
       hutOrderEdge_.push_back(EdgeNo{order[j]});
+      hutOrderFrom_.push_back(s);
     }
   }
   hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
@@ -158,20 +159,30 @@ HutSearch::Selection HutSearch::PopNextEdge() {
   if (queue_.empty()) return {};
   const std::uint64_t top = queue_.front();
   const Selection selection{static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32)};
-  const OrderedEdge& taken = hutOrder_[selection.at];
-  --open_[taken.fromSlot];
   // The hut's next edge to a hut takes its place, unless its label was never
   // set (the sum reached 0xFFFF), and then neither was any after it. The
   // step of the last edge is 0xFFFF, so the sum ends the turn there too.
-  const std::uint32_t sum = selection.base + taken.step;
+  const std::uint32_t sum = selection.base + hutOrder_[selection.at].step;
   if (sum < kNone16) {
     queue_.front() = QueueKey(sum, selection.at + 1);
   } else {
+    // The hut leaves the queue: its open count is due, the edges after this
+    // one in its part.
+    const std::uint32_t slot = hutOrderFrom_[selection.at];
+    open_[slot] = hutOrderBegin_[slot + 1] - selection.at - 1;
     queue_.front() = queue_.back();
     queue_.pop_back();
   }
   if (!queue_.empty()) SiftDown(queue_, 0);
   return selection;
+}
+
+void HutSearch::SettleOpenCounts() {
+  for (const std::uint64_t key : queue_) {
+    const auto at = static_cast<std::uint32_t>(key);
+    const std::uint32_t slot = hutOrderFrom_[at];
+    open_[slot] = hutOrderBegin_[slot + 1] - at;
+  }
 }
 
 void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
@@ -222,13 +233,16 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
     std::uint32_t to = 0;
     do {
       selected = PopNextEdge();
-      if (selected.at == kNone32) return result_;
+      if (selected.at == kNone32) return result_;  // the queue is empty
       to = hutOrder_[selected.at].toSlot;
     } while (open_[to] == 0);
 
     // Stop rule, in 32 bits: while nothing is found (0xFFFF) neither bound holds.
     const std::uint32_t nearest = result_.nearestDistance;
-    if (selected.base > 4 * nearest || selected.base > nearest + 100) break;
+    if (selected.base > 4 * nearest || selected.base > nearest + 100) {
+      SettleOpenCounts();
+      return result_;
+    }
 
     // A hut with open edges is expanded again each time an edge into it is
     // selected. Such a later expansion relaxes the open edges with a base no
@@ -240,7 +254,6 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
       ExpandFirst(to, selected.base, hutOrderEdge_[selected.at], box, emptied);
     }
   }
-  return result_;
 }
 
 }  // namespace pendlix

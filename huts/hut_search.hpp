@@ -160,21 +160,21 @@ class HutSearch {
   // numbers, and queue keys break ties on that position alone, as a scan of
   // the table breaks them on the edge number.
   //
-  // An edge to a hut in a hut's part of hutOrder_: the slots of both huts,
-  // its length, and how much longer the next edge of the part is, so that the
-  // queue finds the next label without reading the hut's distance. Its edge
-  // number stands at the same position in hutOrderEdge_, read only when it
-  // leads to a hut not yet expanded.
+  // An edge to a hut in a hut's part of hutOrder_: the slot of the hut it
+  // leads to, its length, and how much longer the next edge of the part is,
+  // so that the queue finds the next label without reading the hut's
+  // distance. Its edge number and the slot of its own hut stand at the same
+  // position in hutOrderEdge_ and hutOrderFrom_, read only when it leads to
+  // a hut not yet expanded or when its hut leaves the queue.
   struct OrderedEdge {
     std::uint32_t toSlot;
-    std::uint32_t fromSlot;
     std::uint16_t distance;  // tenths of a km
     // The next edge's length minus this one's; 0xFFFF for the last edge of
     // the part. Either way a sum reaching 0xFFFF ends the hut's turn: no
     // such label is ever set.
     std::uint16_t step;
   };
-  static_assert(sizeof(OrderedEdge) == 12);
+  static_assert(sizeof(OrderedEdge) == 8);
 
   // An edge to a station in its hut's part of stationEdges_, in table order;
   // its edge number at the same position in stationEdge_.
@@ -201,6 +201,8 @@ class HutSearch {
   // The open edge with the smallest (bestDistance, edge number), taken off the
   // queue and marked done.
   Selection PopNextEdge();
+  // Writes the open counts of the huts still in the queue.
+  void SettleOpenCounts();
 
   const Dataset& d_;
   std::vector<std::uint32_t> slotOfHut_;  // per hut
@@ -211,11 +213,16 @@ class HutSearch {
   // its first (part size - open) entries are the ones taken.
   std::vector<OrderedEdge> hutOrder_;
   std::vector<EdgeNo> hutOrderEdge_;
+  std::vector<std::uint32_t> hutOrderFrom_;
   std::vector<std::uint32_t> hutOrderBegin_;  // slots + 1 entries
   std::vector<StationEdge> stationEdges_;      // per slot likewise
   std::vector<EdgeNo> stationEdge_;
   std::vector<std::uint32_t> stationBegin_;   // slots + 1 entries
-  std::vector<std::uint32_t> open_;  // per slot: kNotExpanded or its edges to huts not done
+  // Per slot: kNotExpanded, or its edges to huts not done. Kept up to date
+  // only for huts out of the queue: for one in it, whose count is the end of
+  // its part less its queued position, it stays above 0 and is written when
+  // the hut leaves the queue or the search ends (SettleOpenCounts).
+  std::vector<std::uint32_t> open_;
   std::vector<Reached> reached_;     // per slot, meaningful once expanded
   std::vector<std::uint32_t> expanded_;       // slots expanded by the last search, for the reset
   // 4-ary min-heap of keys bestDistance << 32 | position in hutOrder_, one
