@@ -367,6 +367,46 @@ TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
   }
 }
 
+// A data set that was never checked may store the huts' runs of edges out of
+// hut order. Equal labels still go by edge number, not by hut number: here
+// Dhütte is reached at 10 from Bhütte (edge 3) and from Chütte (edge 2,
+// whose run comes first), and the edge into it taken first is edge 2.
+TEST(HutSearchNearest, TiesFollowEdgeNumbersWhenRunsAreOutOfHutOrder) {
+  WalkNet net;
+  const NodeNo a = net.Hut("Ahütte");
+  const NodeNo b = net.Hut("Bhütte");
+  const NodeNo c = net.Hut("Chütte");
+  const NodeNo dh = net.Hut("Dhütte");
+  const StationNo tal = net.Listed(1, "Tal");
+  net.Edge(a, b, 5);
+  net.Edge(a, c, 5);
+  net.Edge(c, dh, 5);  // moved behind Bhütte's edge below
+  net.Edge(dh, tal, 1);
+  Dataset d = net.Build();
+  // Table: A->B, A->C, C->D, B->D, D->Tal; runs A 0, C 2, B 3, D 4.
+  HutEdge bd = d.hutEdges[2];
+  bd.from = b;
+  d.hutEdges.insert(d.hutEdges.begin() + 3, bd);
+  for (HutEdge& e : d.hutEdges) e.firstEdgeOfHut = EdgeNo{0};
+  d.hutEdges[1].firstEdgeOfHut = EdgeNo{3};
+  d.hutEdges[2].firstEdgeOfHut = EdgeNo{2};
+  d.hutEdges[3].firstEdgeOfHut = EdgeNo{4};
+
+  HutSearch search(d);
+  LiteralHutSearch literal(d);
+  RecordingBox box, literalBox;
+  EXPECT_EQ(search.FindNearestStation(0, box).nearestDistance, 11);
+  literal.FindNearestStation(0, literalBox);
+  EXPECT_EQ(search.Label(EdgeNo{4}).prevEdge, EdgeNo{2});
+  EXPECT_EQ(search.RouteEdges(EdgeNo{4}), (std::vector<EdgeNo>{EdgeNo{4}, EdgeNo{2}, EdgeNo{1}}));
+  EXPECT_EQ(search.Expansions(), literal.Expansions());
+  for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
+    EXPECT_EQ(search.Label(EdgeNo{i}).bestDistance, literal.Label(EdgeNo{i}).bestDistance) << i;
+    EXPECT_EQ(search.Label(EdgeNo{i}).prevEdge, literal.Label(EdgeNo{i}).prevEdge) << i;
+    EXPECT_EQ(search.Label(EdgeNo{i}).done, literal.Label(EdgeNo{i}).done) << i;
+  }
+}
+
 // Random networks against a plain shortest-path computation over the huts:
 // the nearest distance is the true one, every scanned station edge carries its
 // hut's shortest distance plus its length, and every listed route adds up.
