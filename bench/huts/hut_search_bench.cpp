@@ -1,7 +1,7 @@
 // The nearest-station search on a walking network at the scale of the Alps:
 // 10,000 huts, 40,000 stations, 400,000 walks, made up deterministically. The
 // floor is a plain Dijkstra over the same walks (binary heap, node labels,
-// the same per-hut runs of edges), measured in the same run.
+// the walks of each hut in one compact run), measured in the same run.
 //
 //   pendlix_hut_search_bench [--rounds=N] [--no-ratio] [benchmark flags]
 //
@@ -22,7 +22,6 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <random>
 #include <string>
 #include <string_view>
@@ -176,41 +175,52 @@ Dataset WithoutDestinations(Dataset d) {
 
 // A plain Dijkstra over the same walks: labels on nodes (huts, then station
 // slots), a binary heap with stale entries passed over, touched nodes reset.
-// Stations are end points, as in the hut search. With the stop rule it stops
-// at the first hut farther than 4 x and 100 tenths beyond the nearest station
-// that counts. Returns that nearest distance (0xFFFF: none).
+// It gets the same head start as the hut search: the walks of each hut in
+// one compact run of (node, length), read in order, and a heap whose storage
+// is kept from one query to the next. Stations are end points, as in the hut
+// search. With the stop rule it stops at the first hut farther than 4 x and
+// 100 tenths beyond the nearest station that counts. Returns that nearest
+// distance (0xFFFF: none).
 class DijkstraFloor {
  public:
-  explicit DijkstraFloor(const Dataset& d) : d_(d) {
-    for (std::uint32_t k = 0; k < d.hutNames.size(); ++k) runs_.push_back(EdgesOfHut(d, k));
+  explicit DijkstraFloor(const Dataset& d) : huts_(static_cast<std::uint32_t>(d.hutNames.size())) {
+    begin_.push_back(0);
+    for (std::uint32_t k = 0; k < huts_; ++k) {
+      const EdgeRange r = EdgesOfHut(d, k);
+      for (std::uint32_t i = r.begin; i < r.end; ++i) {
+        const HutEdge& e = d.hutEdges[i];
+        const std::uint32_t n = d.IsHutNode(e.to) ? d.HutOfNode(e.to) : huts_ + e.to.v;
+        walks_.push_back({n, e.distance});
+      }
+      begin_.push_back(static_cast<std::uint32_t>(walks_.size()));
+    }
     counts_.resize(d.stations.size());
     for (std::uint32_t s = 0; s < d.stations.size(); ++s) counts_[s] = IsListedStation(d, StationNo{s});
-    distance_.assign(d.hutNames.size() + d.stations.size(), kNone32);
+    distance_.assign(huts_ + d.stations.size(), kNone32);
   }
 
   std::uint32_t Run(std::uint32_t hut) {
     for (std::uint32_t n : touched_) distance_[n] = kNone32;
     touched_.clear();
-    heap_ = {};
+    heap_.clear();
     std::uint32_t nearest = kNone16;
-    const auto huts = static_cast<std::uint32_t>(runs_.size());
     Set(hut, 0);
-    heap_.push({0, hut});
+    Push(0, hut);
     while (!heap_.empty()) {
-      const auto [at, k] = heap_.top();
-      heap_.pop();
+      std::pop_heap(heap_.begin(), heap_.end(), std::greater<>{});
+      const auto at = static_cast<std::uint32_t>(heap_.back() >> 32);
+      const auto k = static_cast<std::uint32_t>(heap_.back());
+      heap_.pop_back();
       if (at != distance_[k]) continue;
       if (at > 4 * nearest || at > nearest + 100) break;
-      for (std::uint32_t i = runs_[k].begin; i < runs_[k].end; ++i) {
-        const HutEdge& e = d_.hutEdges[i];
-        const std::uint32_t sum = at + e.distance;
-        const bool toHut = d_.IsHutNode(e.to);
-        const std::uint32_t n = toHut ? d_.HutOfNode(e.to) : huts + e.to.v;
-        if (sum >= distance_[n]) continue;
-        Set(n, sum);
-        if (toHut) {
-          heap_.push({sum, n});
-        } else if (counts_[e.to.v] && sum < nearest) {
+      for (std::uint32_t i = begin_[k]; i < begin_[k + 1]; ++i) {
+        const Walk w = walks_[i];
+        const std::uint32_t sum = at + w.length;
+        if (sum >= distance_[w.node]) continue;
+        Set(w.node, sum);
+        if (w.node < huts_) {
+          Push(sum, w.node);
+        } else if (counts_[w.node - huts_] != 0 && sum < nearest) {
           nearest = sum;
         }
       }
@@ -219,18 +229,28 @@ class DijkstraFloor {
   }
 
  private:
+  struct Walk {
+    std::uint32_t node;
+    std::uint32_t length;  // tenths of a km
+  };
+
   void Set(std::uint32_t n, std::uint32_t value) {
     if (distance_[n] == kNone32) touched_.push_back(n);
     distance_[n] = value;
   }
+  // Key distance << 32 | hut: one comparison per heap step.
+  void Push(std::uint32_t at, std::uint32_t k) {
+    heap_.push_back(std::uint64_t{at} << 32 | k);
+    std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
+  }
 
-  using Entry = std::pair<std::uint32_t, std::uint32_t>;  // distance, hut
-  const Dataset& d_;
-  std::vector<EdgeRange> runs_;
-  std::vector<bool> counts_;
+  std::uint32_t huts_;
+  std::vector<std::uint32_t> begin_;  // per hut, and one past the last
+  std::vector<Walk> walks_;
+  std::vector<std::uint8_t> counts_;
   std::vector<std::uint32_t> distance_;
   std::vector<std::uint32_t> touched_;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap_;
+  std::vector<std::uint64_t> heap_;  // binary min-heap
 };
 
 // The destination box is only counted.
