@@ -187,11 +187,7 @@ std::optional<UsageError> Session::Hut(const HutArgs& a, OutputSink& out) {
     std::string line = (static_cast<int>(i) == selected ? "* " : "  ") + box.Names()[i];
     if (a.walkTime) {
       // The box's names stand for stations as the destination box's do in hut mode.
-      SearchRequest entry;
-      entry.hutMode = true;
-      entry.hut = hut;
-      entry.destinationName = box.Names()[i];
-      const StationNo station = planner_.DestinationStation(entry);
+      const StationNo station = StationOfListedName(planner_.Data(), box.Names()[i]);
       if (const auto minutes = planner_.Huts().WalkingMinutesToStation(station)) {
         line += " (Gehzeit " + FormatWalkingDuration(*minutes) + ")";
       }

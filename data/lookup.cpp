@@ -1,6 +1,9 @@
 #include "data/lookup.hpp"
 
+#include <algorithm>
+
 #include "data/cp1252.hpp"
+#include "data/names.hpp"
 
 namespace pendlix {
 
@@ -52,6 +55,13 @@ bool IsListedStation(const Dataset& d, StationNo s) {
 StationNo StationOfListPosition(const Dataset& d, int position) {
   if (position < 0 || static_cast<std::size_t>(position) >= d.stationNames.size()) return StationNo{0};
   return d.stations[static_cast<std::size_t>(position)].stationOfName;
+}
+
+StationNo StationOfListedName(const Dataset& d, std::string_view name) {
+  const auto& names = d.stationNames;
+  const auto at = std::find_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return SameTextIgnoringCase(n, name); });
+  return StationOfListPosition(d, at == names.end() ? -1 : static_cast<int>(at - names.begin()));
 }
 
 const std::string& HutNameOfNode(const Dataset& d, NodeNo n) { return d.hutNames[d.HutOfNode(n)]; }

@@ -32,6 +32,11 @@ bool IsListedStation(const Dataset& d, StationNo s);
 // The station a selection at list position i stands for; StationNo{0} outside the list.
 StationNo StationOfListPosition(const Dataset& d, int position);
 
+// The station of the first list entry with the text `name` in any letter
+// case, as a station box looks a typed or chosen text up; StationNo{0} when
+// no entry has it.
+StationNo StationOfListedName(const Dataset& d, std::string_view name);
+
 // Hut name of a hut node (>= the hut-node base).
 const std::string& HutNameOfNode(const Dataset& d, NodeNo n);
 

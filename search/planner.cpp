@@ -183,11 +183,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   std::vector<WayDown> ways;
   std::vector<StationNo> stations;
   for (const std::string& name : box.Names()) {
-    SearchRequest entry;
-    entry.hutMode = true;
-    entry.destinationName = name;
     WayDown w;
-    w.station = DestinationStation(entry);
+    w.station = StationOfListedName(data_, name);
     const auto walk = huts_->WalkingMinutesToStation(w.station, WalkDirection::Down);
     if (w.station == home) continue;  // already home: no connection to search
     if (!walk) continue;
@@ -306,14 +303,7 @@ bool Planner::HasDestination(const SearchRequest& request) const {
 StationNo Planner::DestinationStation(const SearchRequest& request) const {
   if (!request.hutMode) return StationOfListPosition(data_, request.destination);
   if (request.destinationName.empty()) return StationNo{0};
-  // The first list entry with the same text in any letter case, as the
-  // window's boxes look a text up; none gives station 0.
-  const auto& names = data_.stationNames;
-  const auto at = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
-    return SameTextIgnoringCase(n, request.destinationName);
-  });
-  return StationOfListPosition(data_,
-                               at == names.end() ? -1 : static_cast<int>(at - names.begin()));
+  return StationOfListedName(data_, request.destinationName);
 }
 
 }  // namespace pendlix
