@@ -7,6 +7,10 @@
 
 namespace pendlix {
 
+namespace {
+constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+}  // namespace
+
 HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
   // Every hut an edge names gets a slot, also in a data set that was never
   // checked, so that no hut number can index past the per-hut state.
@@ -42,6 +46,7 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
     hutOrderBegin_.push_back(static_cast<std::uint32_t>(hutOrder_.size()));
     stationBegin_.push_back(static_cast<std::uint32_t>(stationEdges_.size()));
     order.clear();
+    std::uint32_t nearest = kNone32;
     for (std::uint32_t i = r.begin; i < r.end; ++i) {
       const HutEdge& e = d_.hutEdges[i];
       if (d_.IsHutNode(e.to)) {
@@ -52,7 +57,9 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
       const bool listed = station.v < counts.size() && counts[station.v] != 0;
       stationEdges_.push_back({station.v, e.distance, static_cast<std::uint16_t>(listed)});
       stationEdge_.push_back(EdgeNo{i});
+      if (listed) nearest = std::min<std::uint32_t>(nearest, e.distance);
     }
+    nearestStationEdge_.push_back(nearest);
     // Stable: equal distances keep the order of their edge numbers.
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
       return d_.hutEdges[a].distance < d_.hutEdges[b].distance;
@@ -72,18 +79,27 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
   open_.resize(huts);
   for (std::uint32_t s = 0; s < huts; ++s) open_[s] = runs_[s].empty() ? 0 : kNotExpanded;
   reached_.resize(huts);
+  bestKey_.assign(huts, kNoKey);
 }
 
 void HutSearch::ResetHutSearch() {
   // Only huts expanded by the last search carry labels.
   for (const std::uint32_t s : expanded_) open_[s] = kNotExpanded;
   expanded_.clear();
+  for (const std::uint32_t s : touched_) bestKey_[s] = kNoKey;
+  touched_.clear();
   queue_.clear();
+  settled_ = true;
   result_ = NearestResult{};
   expansions_ = 0;
 }
 
-EdgeLabel HutSearch::Label(EdgeNo edge) const {
+EdgeLabel HutSearch::Label(EdgeNo edge) {
+  SettleSelections();
+  return ReachedLabel(edge);
+}
+
+EdgeLabel HutSearch::ReachedLabel(EdgeNo edge) const {
   if (edge.v >= d_.hutEdges.size()) return {};
   const HutEdge& e = d_.hutEdges[edge.v];
   // An edge outside its hut's run (possible only in an unchecked data set)
@@ -153,6 +169,13 @@ void HeapPush(std::vector<std::uint64_t>& heap, std::uint64_t key) {
   heap[at] = key;
 }
 
+// Takes the top off.
+void HeapPop(std::vector<std::uint64_t>& heap) {
+  heap.front() = heap.back();
+  heap.pop_back();
+  if (!heap.empty()) SiftDown(heap, 0);
+}
+
 }  // namespace
 
 HutSearch::Selection HutSearch::PopNextEdge() {
@@ -165,15 +188,14 @@ HutSearch::Selection HutSearch::PopNextEdge() {
   const std::uint32_t sum = selection.base + hutOrder_[selection.at].step;
   if (sum < kNone16) {
     queue_.front() = QueueKey(sum, selection.at + 1);
+    SiftDown(queue_, 0);
   } else {
     // The hut leaves the queue: its open count is due, the edges after this
     // one in its part.
     const std::uint32_t slot = hutOrderFrom_[selection.at];
     open_[slot] = hutOrderBegin_[slot + 1] - selection.at - 1;
-    queue_.front() = queue_.back();
-    queue_.pop_back();
+    HeapPop(queue_);
   }
-  if (!queue_.empty()) SiftDown(queue_, 0);
   return selection;
 }
 
@@ -211,49 +233,94 @@ void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
     box.AddUnlessPresent(StationNameView(d_, station));
   }
   // Its edges to huts now all carry labels, which no later expansion
-  // changes; they come up in the order of hutOrder_.
-  if (first < end && base + hutOrder_[first].distance < kNone16) {
-    HeapPush(queue_, QueueKey(base + hutOrder_[first].distance, first));
+  // changes. The first of them taken into a hut not yet expanded expands
+  // it, so only an edge that beats the hut's smallest queued key matters.
+  for (std::uint32_t at = first; at < end; ++at) {
+    const std::uint32_t sum = base + hutOrder_[at].distance;
+    if (sum >= kNone16) break;  // no label, nor on the longer edges after it
+    const std::uint32_t to = hutOrder_[at].toSlot;
+    const std::uint64_t key = QueueKey(sum, at);
+    if (open_[to] != kNotExpanded || key >= bestKey_[to]) continue;
+    if (bestKey_[to] == kNoKey) touched_.push_back(to);
+    bestKey_[to] = key;
+    HeapPush(queue_, key);
+  }
+}
+
+void HutSearch::SettleSelections() {
+  if (settled_) return;
+  settled_ = true;
+  // Over again, now edge by edge, from the chosen hut (the first expanded).
+  // The first expansions come in the same order at the same distances, so
+  // the nearest distance grows as it did in the search, and the stop rule
+  // ends at the same point of the order.
+  const std::uint32_t start = expanded_.front();
+  for (const std::uint32_t s : expanded_) open_[s] = kNotExpanded;
+  queue_.clear();
+  std::uint32_t nearest = kNone16;
+  const auto firstVisit = [&](std::uint32_t slot, std::uint32_t base) {
+    const std::uint32_t first = hutOrderBegin_[slot], end = hutOrderBegin_[slot + 1];
+    open_[slot] = end - first;
+    if (nearestStationEdge_[slot] != kNone32) {
+      nearest = std::min(nearest, base + nearestStationEdge_[slot]);  // 0xFFFF or more: no label
+    }
+    if (first < end && base + hutOrder_[first].distance < kNone16) {
+      HeapPush(queue_, QueueKey(base + hutOrder_[first].distance, first));
+    }
+  };
+  expansions_ = 1;
+  firstVisit(start, 0);
+  for (;;) {
+    // A hut whose edges are all done is passed over and the next edge taken
+    // at once.
+    Selection selected;
+    std::uint32_t to = 0;
+    do {
+      selected = PopNextEdge();
+      if (selected.at == kNone32) return;  // the queue is empty
+      to = hutOrder_[selected.at].toSlot;
+    } while (open_[to] == 0);
+    if (selected.base > 4 * nearest || selected.base > nearest + 100) {
+      SettleOpenCounts();
+      return;
+    }
+    // A hut with open edges is expanded again each time an edge into it is
+    // selected. Such a later expansion relaxes the open edges with a base no
+    // smaller than its first one, which never changes a label, and its
+    // station edges are done already: it counts but has nothing to do.
+    ++expansions_;
+    if (open_[to] == kNotExpanded) firstVisit(to, selected.base);
   }
 }
 
 const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, DestinationCollector& box) {
   ResetHutSearch();
+  expansions_ = 0;
   if (hut >= d_.hutNames.size() || runs_[slotOfHut_[hut]].empty()) return result_;
 
+  settled_ = false;
   bool emptied = false;  // the box has been emptied in this search
-  ++expansions_;
   ExpandFirst(slotOfHut_[hut], 0, kNoEdge, box, emptied);
-  for (;;) {
-    // Select the next hut to expand. Edges are taken in the order of their
-    // labels, lowest edge number on ties; a hut whose edges are all done is
-    // passed over and the next edge taken at once. Only edges to huts are
-    // queued: station edges are done at their scan.
-    Selection selected;
-    std::uint32_t to = 0;
-    do {
-      selected = PopNextEdge();
-      if (selected.at == kNone32) return result_;  // the queue is empty
-      to = hutOrder_[selected.at].toSlot;
-    } while (open_[to] == 0);
-
-    // Stop rule, in 32 bits: while nothing is found (0xFFFF) neither bound holds.
+  // Huts are expanded first in the order of the edges that reach them, by
+  // (bestDistance, edge number), as the selection of single edges would
+  // reach them; an edge into a hut expanded already changes nothing but the
+  // counts SettleSelections works out.
+  while (!queue_.empty()) {
+    const std::uint64_t key = queue_.front();
+    HeapPop(queue_);
+    const auto at = static_cast<std::uint32_t>(key);
+    const auto base = static_cast<std::uint32_t>(key >> 32);
+    const std::uint32_t to = hutOrder_[at].toSlot;
+    if (open_[to] != kNotExpanded) continue;  // expanded since it was queued
+    // Stop rule, in 32 bits: while nothing is found (0xFFFF) neither bound
+    // holds. The selection of single edges may stop at an edge into a hut
+    // expanded already, but then at a base no larger, with the same nearest
+    // distance: no hut is expanded first in between.
     const std::uint32_t nearest = result_.nearestDistance;
-    if (selected.base > 4 * nearest || selected.base > nearest + 100) {
-      SettleOpenCounts();
-      return result_;
-    }
-
-    // A hut with open edges is expanded again each time an edge into it is
-    // selected. Such a later expansion relaxes the open edges with a base no
-    // smaller than its first one (edges are selected in label order), which
-    // never changes a label, and its station edges are done already: it
-    // counts as an expansion but has nothing to do.
-    ++expansions_;
-    if (open_[to] == kNotExpanded) {
-      ExpandFirst(to, selected.base, hutOrderEdge_[selected.at], box, emptied);
-    }
+    if (base > 4 * nearest || base > nearest + 100) break;
+    ExpandFirst(to, base, hutOrderEdge_[at], box, emptied);
   }
+  return result_;
 }
 
 }  // namespace pendlix

@@ -84,11 +84,17 @@ class HutSearch {
 
   const NearestResult& Result() const { return result_; }
   // The label the last search left on `edge` (reset value for an edge it did
-  // not reach, and for a number beyond the table).
-  EdgeLabel Label(EdgeNo edge) const;
+  // not reach, and for a number beyond the table). Its `done` and the count
+  // of expansions follow the selection of single edges, which the search
+  // itself does not need: the first call after a search works it out
+  // (SettleSelections), hence not const.
+  EdgeLabel Label(EdgeNo edge);
   // Expansions (scans of one hut's open edges, the chosen hut's included) made
   // by the last FindNearestStation.
-  int Expansions() const { return expansions_; }
+  int Expansions() {
+    SettleSelections();
+    return expansions_;
+  }
 
   // The reached edge into `station` with the smallest bestDistance, lowest
   // edge number on ties; kNoEdge when the last search did not reach it.
@@ -194,10 +200,18 @@ class HutSearch {
   // Calls `leg` for each edge of the route from `edge` back to the chosen hut;
   // nothing for an edge the last search did not reach. Returns the leg count.
   int ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) const;
+  // An edge's label as ReachedLabel gives it; `done` only once settled.
+  EdgeLabel ReachedLabel(EdgeNo edge) const;
   // The first expansion of the hut in `slot` at distance `base`, reached
-  // through `via`.
+  // through `via`: its stations, and the huts it reaches sooner than before
+  // queued.
   void ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via, DestinationCollector& box,
                    bool& emptied);
+  // Takes the edges to huts one by one, in the order of their labels, as the
+  // search defines its selections, from the chosen hut up to where the stop
+  // rule ends the search: the expansions and the done edges. The huts first
+  // expanded on the way, and so their labels, are those the search found.
+  void SettleSelections();
   // The open edge with the smallest (bestDistance, edge number), taken off the
   // queue and marked done.
   Selection PopNextEdge();
@@ -218,21 +232,32 @@ class HutSearch {
   std::vector<StationEdge> stationEdges_;      // per slot likewise
   std::vector<EdgeNo> stationEdge_;
   std::vector<std::uint32_t> stationBegin_;   // slots + 1 entries
-  // Per slot: kNotExpanded, or its edges to huts not done. Kept up to date
-  // only for huts out of the queue: for one in it, whose count is the end of
-  // its part less its queued position, it stays above 0 and is written when
-  // the hut leaves the queue or the search ends (SettleOpenCounts).
+  // Per slot: the shortest of its edges to stations that count, tenths of a
+  // km; kNone32 for none. What a first expansion does to the nearest
+  // distance, for SettleSelections.
+  std::vector<std::uint32_t> nearestStationEdge_;
+  // Per slot: kNotExpanded, or its edges to huts not done. The search sets
+  // it to all of them at the hut's first expansion; SettleSelections counts
+  // the taken ones off, keeping it up to date only for huts out of its queue
+  // (for one in it the count is the end of its part less its queued
+  // position, written when the hut leaves the queue or the selections stop:
+  // SettleOpenCounts).
   std::vector<std::uint32_t> open_;
-  std::vector<Reached> reached_;     // per slot, meaningful once expanded
-  std::vector<std::uint32_t> expanded_;       // slots expanded by the last search, for the reset
-  // 4-ary min-heap of keys bestDistance << 32 | position in hutOrder_, one
-  // per expanded hut
-  // whose labelled edges to huts are not all taken, keyed by the next of
-  // them. Merging the huts' ordered edges gives every labelled edge to a hut
-  // in (bestDistance, edge number) order, as a scan of the whole table for
-  // the smallest label would take them, with a heap no larger than the number
-  // of huts reached.
+  std::vector<Reached> reached_;         // per slot, meaningful once expanded
+  std::vector<std::uint32_t> expanded_;  // slots expanded by the last search, in order
+  // Per slot, while the search runs: the smallest key an edge into the hut
+  // has been queued with; all ones untouched. Reset through touched_.
+  std::vector<std::uint64_t> bestKey_;
+  std::vector<std::uint32_t> touched_;
+  // 4-ary min-heap of keys bestDistance << 32 | position in hutOrder_. The
+  // search queues an edge when it reaches a hut not yet expanded sooner
+  // than any before. SettleSelections holds one key per expanded hut whose
+  // labelled edges to huts are not all taken, keyed by the next of them:
+  // merging the huts' ordered edges gives every labelled edge to a hut in
+  // (bestDistance, edge number) order, as a scan of the whole table for the
+  // smallest label would take them.
   std::vector<std::uint64_t> queue_;
+  bool settled_ = true;  // open counts and expansions are those of the last search
   NearestResult result_;
   int expansions_ = 0;
 };

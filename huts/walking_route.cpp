@@ -86,12 +86,12 @@ int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) c
   const std::uint32_t count = d_.EdgeCount();
   // An edge the last search did not reach has no route: its prevEdge is the
   // reset value 0, which would lead into unrelated edges.
-  if (edge.v >= count || Label(edge).bestDistance == kNone16) return 0;
+  if (edge.v >= count || ReachedLabel(edge).bestDistance == kNone16) return 0;
   int legs = 0;
   // The back links form a tree rooted at the chosen hut's edges, so a route
   // has fewer legs than there are edges; the bound only guards against work
   // words that were changed behind the search's back.
-  for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = Label(e).prevEdge) {
+  for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = ReachedLabel(e).prevEdge) {
     leg(e);
     ++legs;
   }
