@@ -68,11 +68,12 @@ std::string FormatKilometres(std::uint32_t tenths, std::string_view decimalSepar
 class HutSearch {
  public:
   // Reads the edge runs of every hut once (EdgesOfHut); the search state is
-  // sized here, so that a search allocates nothing once its queue has grown.
+  // sized here, so that a search allocates nothing once its queue and lists
+  // have grown.
   explicit HutSearch(const Dataset& dataset);
 
   // Every label back to its reset value and the results to "none found". Only
-  // the edges of the huts the last search expanded are touched.
+  // the huts the last search reached are touched.
   void ResetHutSearch();
 
   // Searches the walking network outward from hut `hut` (list position in the
