@@ -221,12 +221,12 @@ SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDepart
   return forward;
 }
 
-void FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
-                           const SearchRequest& request, StationNo destination, OutputSink& out,
-                           JourneyAddendum* addendum) {
+std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
+                                             const SearchRequest& request, StationNo destination,
+                                             OutputSink& out, JourneyAddendum* addendum) {
   state.SetTravelDate(request.date);
   const std::optional<StationNo> start = CheckStations(state.Data(), request, destination, out);
-  if (!start) return;
+  if (!start) return std::nullopt;
   out.BeginBusy();
   if (!state.TablesInitialised()) {
     state.InitSearchTables();
@@ -243,9 +243,9 @@ void FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
   out.EndBusy();
   if (!found) {
     out.Message(kNoConnectionMessage);
-    return;
+    return std::nullopt;
   }
-  FindConnection(state, ForwardRequestFor(request, *found), destination, out, addendum);
+  return FindConnection(state, ForwardRequestFor(request, *found), destination, out, addendum);
 }
 
 }  // namespace pendlix

@@ -113,11 +113,11 @@ class LatestDepartureSearch {
 
 // The arrive-by search behind `route --arrive-by` and "Ankunft bis": the
 // input checks of FindConnection, the scan, and then the journey printed as
-// FindConnection prints it for a window of exactly the departure found (with
-// its strike and "nächste Abfahrt" bookkeeping). `request.arriveBy` must be set.
-void FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
-                           const SearchRequest& request, StationNo destination, OutputSink& out,
-                           JourneyAddendum* addendum = nullptr);
+// FindConnection prints it for a window of exactly the departure found, which
+// it returns as FindConnection does. `request.arriveBy` must be set.
+std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
+                                             const SearchRequest& request, StationNo destination,
+                                             OutputSink& out, JourneyAddendum* addendum = nullptr);
 
 // The request FindConnection needs to print the journey that leaves at `found`.
 SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDeparture& found);

@@ -291,6 +291,7 @@ void ApplyCarryOver(SearchState& state, const Journey& journey) {
   v.currentStation = journey.legs.front().from;
   if (journey.latestNonDaily.v != 0) state.Strike(journey.latestNonDaily);
   v.lastDepartureShown = journey.legs.front().departure;
+  if (journey.daysAfterRequestDate) v.lastDepartureDays = *journey.daysAfterRequestDate;
 }
 
 std::optional<StationNo> CheckStations(const Dataset& d, const SearchRequest& request,
@@ -328,31 +329,32 @@ std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const Sear
   return found.bestArrival;
 }
 
-void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
-                    OutputSink& out, JourneyAddendum* addendum) {
-  SearchVariables& v = state.vars;
+std::optional<Journey> FindConnection(SearchState& state, const SearchRequest& request,
+                                      StationNo destination, OutputSink& out,
+                                      JourneyAddendum* addendum) {
   const std::optional<std::int32_t> date = SearchDateOf(state, request);
   state.SetTravelDate(date);
   const std::optional<StationNo> start = CheckStations(state.Data(), request, destination, out);
-  if (!start) return;
+  if (!start) return std::nullopt;
   out.BeginBusy();
   std::uint16_t windowStart = 0;
   const SearchResult found = RunEarliestArrival(state, request, *start, destination, windowStart);
+  std::optional<Journey> journey;
   if (found.bestArrival == kNone16) {
     out.Message(kNoConnectionMessage);
   } else {
-    const Journey journey = BuildJourney(state, found);
-    ApplyCarryOver(state, journey);
-    out.Block(FormatJourney(state.Data(), journey));
+    journey = BuildJourney(state, found);
     if (date) {
       // The first leg leaves inside the window, so before its start only after midnight.
-      v.lastDepartureDays =
-          *date - *request.date + (v.lastDepartureShown < windowStart ? 1 : 0);
+      journey->daysAfterRequestDate =
+          *date - *request.date + (journey->legs.front().departure < windowStart ? 1 : 0);
     }
-    if (addendum != nullptr) addendum->Append(journey, destination, out);
+    out.Block(FormatJourney(state.Data(), *journey));
+    if (addendum != nullptr) addendum->Append(*journey, destination, out);
     out.Line(kResultEndLine);
   }
   out.EndBusy();
+  return journey;
 }
 
 }  // namespace pendlix

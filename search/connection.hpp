@@ -1,6 +1,7 @@
 // The "Suchen" operation: input checks, earliest-arrival search, the journey
-// rebuilt as a value, the carry-over rules applied to the state, then the
-// itinerary text appended to the result box and the closing "------".
+// rebuilt as a value, then the itinerary text appended to the result box and
+// the closing "------". What a shown journey carries over to the next search
+// is the caller's to apply (ApplyCarryOver; the planner does).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,9 @@ struct Journey {
   std::uint16_t travelMinutes = 0;  // from the first departure to the last arrival
   bool allDaily = true;             // every leg's ride runs every day
   RecordNo latestNonDaily;          // the last departure that does not, 0 = none
+  // Searched on a date: days from the request's date to the day the first
+  // leg leaves (1 when it leaves after midnight, past the window's start).
+  std::optional<std::int32_t> daysAfterRequestDate;
 };
 
 // The itinerary text of `journey`: "ab" and "an" lines per leg, then the
@@ -53,7 +57,8 @@ std::string FormatJourney(const Dataset& d, const Journey& journey);
 
 // What a shown journey carries over to the next search: its latest
 // non-daily departure is struck ("nicht tgl"-Kurs streichen), and "nächste
-// Abfahrt" goes on after its first departure.
+// Abfahrt" goes on after its first departure, on the day it left. The
+// planner applies it to the journeys it shows; the search only reads it.
 void ApplyCarryOver(SearchState& state, const Journey& journey);
 
 // What follows a printed journey before the end line: the walk up to the hut
@@ -66,13 +71,16 @@ class JourneyAddendum {
   ~JourneyAddendum() = default;
 };
 
-// Checks `request`, searches with `state` (whose struck marks and last
-// departure shown carry over between calls) and reports through `out`.
-// `destination` is the request's destination as a station, 0 when it names
-// none; the planner resolves it (in hut mode from the chosen name).
-// `addendum`, when given, appends its lines after a journey.
-void FindConnection(SearchState& state, const SearchRequest& request, StationNo destination,
-                    OutputSink& out, JourneyAddendum* addendum = nullptr);
+// Checks `request`, searches with `state` (reading the struck marks and the
+// last departure shown that earlier journeys carried over) and reports
+// through `out`. `destination` is the request's destination as a station, 0
+// when it names none; the planner resolves it (in hut mode from the chosen
+// name). `addendum`, when given, appends its lines after a journey. Returns
+// the journey shown, none after a message; what it carries over is not yet
+// applied (ApplyCarryOver).
+std::optional<Journey> FindConnection(SearchState& state, const SearchRequest& request,
+                                      StationNo destination, OutputSink& out,
+                                      JourneyAddendum* addendum = nullptr);
 
 // The input checks of FindConnection: the request's start station, or none
 // after the message (no start, no destination, the same station twice).

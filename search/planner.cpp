@@ -136,11 +136,11 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
 
 void Planner::Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
                       JourneyAddendum* addendum) {
-  if (request.arriveBy) {
-    FindArrivalConnection(BuiltState(), Latest(), request, destination, out, addendum);
-  } else {
-    FindConnection(BuiltState(), request, destination, out, addendum);
-  }
+  const std::optional<Journey> shown =
+      request.arriveBy
+          ? FindArrivalConnection(BuiltState(), Latest(), request, destination, out, addendum)
+          : FindConnection(BuiltState(), request, destination, out, addendum);
+  if (shown) ApplyCarryOver(BuiltState(), *shown);
 }
 
 LatestDepartureSearch& Planner::Latest() {
@@ -253,7 +253,9 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
       ClockOf(setOff), WalkDirection::Down);
-  FindConnection(BuiltState(), best->connection, home, out);
+  if (const auto shown = FindConnection(BuiltState(), best->connection, home, out)) {
+    ApplyCarryOver(BuiltState(), *shown);
+  }
 }
 
 std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,

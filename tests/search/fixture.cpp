@@ -133,8 +133,11 @@ class WalkStandIn final : public JourneyAddendum {
 
 void RunSearch(SearchState& state, FakeUi& ui) {
   WalkStandIn walk;
-  FindConnection(state, ui.request, StationOfListPosition(state.Data(), ui.request.destination), ui,
-                 ui.walk ? &walk : nullptr);
+  // As the planner shows a journey: what it carries over applies to the next search.
+  const auto shown =
+      FindConnection(state, ui.request, StationOfListPosition(state.Data(), ui.request.destination),
+                     ui, ui.walk ? &walk : nullptr);
+  if (shown) ApplyCarryOver(state, *shown);
 }
 
 }  // namespace pendlix::test
