@@ -51,7 +51,7 @@ class EarliestArrival {
     // The first pass: the start station's departures inside the window.
     for (; dep.v != 0; dep = st_.NextDepartureInWindow(dep)) {
       const Hop ride = Walks::HopOf(st_, dep);
-      Relax(ride, st_.RideArrivalDay(dep, ride.next));
+      Relax(ride, st_.RideArrivalDay(dep, ride.next), st_.DepartureMember(dep));
     }
     firstPass_ = false;
     for (;;) {
@@ -72,7 +72,9 @@ class EarliestArrival {
       // After the first pass there is no upper bound; without "warten über
       // Mitternacht" nothing before the arrival time counts. Every later
       // departure of the station is relaxed.
-      auto relax = [this](RecordNo, const Hop& h, std::int32_t day) { Relax(h, day); };
+      auto relax = [this](RecordNo, const Hop& h, std::int32_t day, std::uint16_t member) {
+        Relax(h, day, member);
+      };
       changeRow_ = ChangeRowOf(p, s.station);
       Walks::ForEachDepartureAfterSettling(st_, p, currentArrival_, currentWaitSum_, timeBase_,
                                            overnight_, relax);
@@ -81,8 +83,9 @@ class EarliestArrival {
   }
 
  private:
-  // `arrivalDay`: see SearchState::RideArrivalDay.
-  void Relax(const Hop& hop, std::int32_t arrivalDay) {
+  // `arrivalDay`: see SearchState::RideArrivalDay; `member`: the member stop
+  // the departure leaves from (SearchState::DepartureMember).
+  void Relax(const Hop& hop, std::int32_t arrivalDay, std::uint16_t member) {
     const std::uint16_t departureMinutes = hop.departureMinutes;
     // Each departure of the first pass starts its own clock: no wait before it.
     if (fastest_ && firstPass_) referenceMinutes_ = departureMinutes;
@@ -100,8 +103,7 @@ class EarliestArrival {
     if (hop.nextCourse != course && course.v != 0) {
       // At a joined station a change of course must leave time to get to
       // the departure's stop.
-      if (changeRow_ != nullptr &&
-          !ChangeAllowed(changeRow_[members_[from.v].departure - 1u], wait)) {
+      if (changeRow_ != nullptr && !ChangeAllowed(changeRow_[member - 1u], wait)) {
         return;
       }
       candidate = Add16(candidate, kChangePenalty);
@@ -124,9 +126,11 @@ class EarliestArrival {
   // `station`, one per member of the station; nullptr at a station without
   // members, where any change is possible.
   const std::uint16_t* ChangeRowOf(RecordNo p, StationNo station) const {
-    if (members_ == nullptr || members_[p.v].arrival == kNoMember) return nullptr;
-    const JoinedStation* j = JoinedStationOf(d_, station);
-    return j->changeMinutes.data() + (members_[p.v].arrival - 1u) * j->MemberCount();
+    if (members_ == nullptr || !st_.Members().Joined(station)) return nullptr;
+    const std::uint16_t arrival = members_[p.v].arrival;
+    if (arrival == kNoMember) return nullptr;
+    const MemberChanges& c = st_.Members().Changes(station);
+    return c.minutes + (arrival - 1u) * c.members;
   }
 
   SearchState& st_;

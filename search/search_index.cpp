@@ -96,12 +96,21 @@ void SearchIndex::ListDayShifts(const Dataset& data) {
 
 void SearchIndex::CopyChains(const Dataset& data) {
   chainSorted_.assign(data.stations.size(), true);
-  if (CopySoundChains(data)) return;
-  chainRecord_.clear();
-  chainDeparture_.clear();
-  chainHop_.clear();
-  chainSorted_.assign(data.stations.size(), true);
-  CopyChainsOneByOne(data);
+  if (!CopySoundChains(data)) {
+    chainRecord_.clear();
+    chainDeparture_.clear();
+    chainHop_.clear();
+    chainSorted_.assign(data.stations.size(), true);
+    CopyChainsOneByOne(data);
+  }
+  // A walk reads the member of each departure it tries from here, beside
+  // the chain, rather than from a record anywhere in the member table.
+  const std::vector<RecordMembers>& members = data.members.records;
+  if (data.members.stations.empty() || members.size() != data.stops.size()) return;
+  chainMember_.assign(chainRecord_.size(), kNoMember);
+  for (std::size_t i = 0; i < chainRecord_.size(); ++i) {
+    chainMember_[i] = members[chainRecord_[i].v].departure;
+  }
 }
 
 bool SearchIndex::CopySoundChains(const Dataset& data) {

@@ -70,6 +70,11 @@ class SearchIndex {
   const RecordNo& ChainRecord(std::uint32_t i) const { return chainRecord_[i]; }
   const Hop& ChainHop(std::uint32_t i) const { return chainHop_[i]; }
   const std::uint16_t* ChainDepartures() const { return chainDeparture_.data(); }  // HHMM
+  // Per chain position, the member stop its departure leaves from (see
+  // StationMembers::records); nullptr in a data set without joined stations.
+  const std::uint16_t* ChainMembers() const {
+    return chainMember_.empty() ? nullptr : chainMember_.data();
+  }
   // The station has departures.
   bool Departs(StationNo s) const { return (departs_[s.v >> 6] >> (s.v & 63) & 1) != 0; }
 
@@ -112,6 +117,7 @@ class SearchIndex {
   std::vector<RecordNo> chainRecord_;
   std::vector<std::uint16_t> chainDeparture_;
   std::vector<Hop> chainHop_;      // the ride of each chain record, beside it
+  std::vector<std::uint16_t> chainMember_;  // departure members; empty without joined stations
   std::vector<bool> chainSorted_;  // per station: ascending, so a binary search may start
   // Per station, a bit: it has departures. Asked at every first reach of a
   // record, so a few kilobytes rather than the station table.

@@ -261,15 +261,15 @@ class SearchState {
 
   // The walk of the search after its first pass, over a copy of each chain
   // kept in one array (same records, same order): f(r, h = HopOf(r),
-  // RideArrivalDay(r, h.next)) for the first offered departure r of station
+  // RideArrivalDay(r, h.next), DepartureMember(r)) for the first offered departure r of station
   // s that, unless anyTime, leaves at or after `time`, and for every offered
   // departure after it.
   template <class F>
   void ForEachChainDeparture(StationNo s, std::uint16_t time, bool anyTime, F& f) const {
     WalkChain(FirstChainPosition(s, time, anyTime), index_.ChainEnd(s), f);
   }
-  // f(r, h, RideArrivalDay(r, h.next)) for the offered records of chain
-  // positions [from, to). The slots the rides reach lie all over the table:
+  // f(r, h, RideArrivalDay(r, h.next), DepartureMember(r)) for the offered
+  // records of chain positions [from, to). The slots the rides reach lie all over the table:
   // their cache lines are asked for kAhead positions ahead, the first kAhead
   // all at once before the walk (most walks are shorter than that), so that
   // the misses overlap.
@@ -277,11 +277,14 @@ class SearchState {
   void WalkChain(std::uint32_t from, std::uint32_t to, F& f) const {
     constexpr std::uint32_t kAhead = 8;
     const std::uint32_t head = std::min(to, from + kAhead);
+    const std::uint16_t* const members = index_.ChainMembers();
     for (std::uint32_t i = from; i < head; ++i) slots_.Prefetch(index_.ChainHop(i).next.v);
     for (std::uint32_t i = from; i < to; ++i) {
       if (i + kAhead < to) slots_.Prefetch(index_.ChainHop(i + kAhead).next.v);
       std::int32_t day = 0;
-      if (OfferedAt(i, day)) f(index_.ChainRecord(i), index_.ChainHop(i), day);
+      if (OfferedAt(i, day)) {
+        f(index_.ChainRecord(i), index_.ChainHop(i), day, members ? members[i] : kNoMember);
+      }
     }
   }
   // The walk after settling record p (its bestArrival `value` and `waitSum`
@@ -304,8 +307,8 @@ class SearchState {
     const std::uint32_t begin = index_.ChainBegin(s);
     const std::uint32_t end = index_.ChainEnd(s);
     // At a joined station the labels compare with the member arrived at.
-    const std::uint16_t member =
-        memberSlots_.Joined(s) ? data_.members.records[p.v].arrival : kNoMember;
+    const RecordMembers pm = memberSlots_.Joined(s) ? data_.members.records[p.v] : RecordMembers{};
+    const std::uint16_t member = pm.arrival;
     const MemberChanges* const changes =
         member != kNoMember ? &memberSlots_.Changes(s) : nullptr;
     const std::uint32_t until =
@@ -329,7 +332,7 @@ class SearchState {
       WalkChain(begin, from, f);
       if (ps.departure < arrival) own = false;
     } else if (anyTime && own && ps.departure < arrival) {
-      if (Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next));
+      if (Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next), pm.departure);
       own = false;
     }
     if (until > arrival) {
@@ -338,13 +341,18 @@ class SearchState {
       WalkChain(from, to, f);
       if (ps.departure < until) own = false;
     }
-    if (own && Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next));
+    if (own && Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next), pm.departure);
   }
 
   // The ride of departure d: as copied at construction (the boarding record
   // is RecordOfCourseAt from the course's firstStop, worked out once per
   // record), or as the literal walk finds it.
   Hop HopOf(RecordNo d) const { return index_.Settle(d).own; }
+  // The member stop departure d leaves from; kNoMember but at a joined station.
+  std::uint16_t DepartureMember(RecordNo d) const {
+    return memberSlots_.Joined(index_.Settle(d).station) ? data_.members.records[d.v].departure
+                                                         : kNoMember;
+  }
   Hop HopOfLiteral(RecordNo d) const;
   const SettleRecord& SettleRecordOf(RecordNo r) const { return index_.Settle(r); }
   // The same walks over the chains as they stand in the tables.
@@ -395,7 +403,7 @@ class SearchState {
 // branch on the pick method in its loops: EarliestArrival<FastWalks> is the
 // product's, EarliestArrival<LiteralWalks> the reference it is checked with.
 struct FastWalks {
-  // Calls f(r, h = HopOf(r), RideArrivalDay(r, h.next)) for the first
+  // Calls f(r, h = HopOf(r), RideArrivalDay(r, h.next), DepartureMember(r)) for the first
   // offered departure r of station st that, unless anyTime, leaves at or
   // after `time`, and for every offered departure after it in the chain.
   template <class F>
@@ -434,7 +442,7 @@ struct LiteralWalks {
     for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
          r = s.NextOfferedDepartureLiteral(r)) {
       const Hop h = s.HopOfLiteral(r);
-      f(r, h, s.RideArrivalDay(r, h.next));
+      f(r, h, s.RideArrivalDay(r, h.next), s.DepartureMember(r));
     }
   }
   template <class F>

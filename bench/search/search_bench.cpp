@@ -6,11 +6,20 @@
 // thread, so that a busy machine does not skew them.
 //
 //   pendlix_search_bench [--data=builtin|random|FILE] [--fast-step=N] [--reference-step=N]
-//                        [--pairs=N] [--no-medians] [--without-members] [benchmark flags]
+//                        [--pairs=N] [--no-medians] [--without-members] [--count]
+//                        [--members-cost] [benchmark flags]
 //
 // --without-members drops the member stops and change times of joined
 // stations after loading: the same stations, searched as if every change
 // there took no time, to measure what the change rule costs.
+// --count prints, per query of the fast normal search (undated and dated),
+// how many records it reached and settled, read from the work words after
+// each query; a count that grows with the members is work the change rule
+// adds, an equal count with more time is cost per record.
+// --members-cost times the fast normal search with and without the members,
+// undated and dated, and the scan floor, all in turn on each pair (CPU time
+// of this thread), so that a machine getting busier meets all alike; prints
+// the total of each against the floor's.
 //
 // The Google Benchmark cases and the scan floor run exactly the same pairs,
 // the first N (default 2000, or all there are) of one fixed walk through
@@ -24,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -240,6 +250,83 @@ std::size_t NextPair(std::size_t i, const Setup& s) {
   return (i + 7919) % s.pairs.size();
 }
 
+// Records reached (listed) and settled per query, averaged over the first
+// `pairs` pairs of the benchmark's walk.
+void PrintCounts(const Setup& s, const Dataset Setup::*data, std::optional<std::int32_t> date,
+                 std::size_t pairs) {
+  Planner planner((s.*data));
+  SearchRequest request;
+  request.date = date;
+  CountingSink out;
+  double listed = 0, settled = 0;
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < pairs; ++n) {
+    request.start = s.pairs[i].start;
+    request.destination = s.pairs[i].destination;
+    planner.Search(request, out);
+    const SearchState& st = planner.State();
+    for (RecordNo r = st.OpenListHead(); r.v != 0; r = st.Work(r).openNext) {
+      ++listed;
+      if (st.Work(r).settled != 0) ++settled;
+    }
+    i = NextPair(i, s);
+  }
+  std::printf("%s: %.1f records reached, %.1f settled per query (%zu pairs)\n",
+              date ? "dated" : "undated", listed / static_cast<double>(pairs),
+              settled / static_cast<double>(pairs), pairs);
+  std::fflush(stdout);
+}
+
+// What the change rule costs: see --members-cost.
+void PrintMembersCost(const Setup& s, std::size_t pairs) {
+  Dataset bare = s.data;
+  bare.members = {};
+  const Dataset bareDated = WithFullCalendar(bare);
+  Searcher with(s.data, PickMethod::Fast), without(bare, PickMethod::Fast);
+  Searcher withDated(s.dated, PickMethod::Fast), withoutDated(bareDated, PickMethod::Fast);
+  ConnectionScan scan(s.data);
+  SearchRequest undated, dated;
+  dated.date = s.dated.calendar.firstDay + 3;
+  CountingSink out;
+  struct Case {
+    const char* name;
+    Searcher* searcher;
+    SearchRequest* request;
+    double micros = 0;
+  };
+  std::array<Case, 4> cases{{{"members, undated", &with, &undated},
+                             {"no members, undated", &without, &undated},
+                             {"members, dated", &withDated, &dated},
+                             {"no members, dated", &withoutDated, &dated}}};
+  double floor = 0;
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < pairs; ++n) {
+    for (Case& c : cases) {
+      const double t0 = ThreadCpuMicros();
+      Query(*c.searcher, *c.request, out, s.pairs[i]);
+      c.micros += ThreadCpuMicros() - t0;
+    }
+    const Pair& p = s.pairs[i];
+    const double t0 = ThreadCpuMicros();
+    const auto arrival =
+        scan.EarliestArrival(s.data.stations[static_cast<std::size_t>(p.start)].stationOfName,
+                             s.data.stations[static_cast<std::size_t>(p.destination)].stationOfName,
+                             0, kMinutesPerDay);
+    benchmark::DoNotOptimize(arrival);
+    floor += ThreadCpuMicros() - t0;
+    i = NextPair(i, s);
+  }
+  const double count = static_cast<double>(pairs);
+  std::printf("floor %.1f us per query (%zu pairs)\n", floor / count, pairs);
+  for (const Case& c : cases) {
+    std::printf("%-20s %9.1f us per query, %6.2fx the floor\n", c.name, c.micros / count,
+                c.micros / floor);
+  }
+  std::printf("with members against without: undated %.3f, dated %.3f\n",
+              cases[0].micros / cases[1].micros, cases[2].micros / cases[3].micros);
+  std::fflush(stdout);
+}
+
 // One case: `request` for each pair in turn, `n` of them, on s->*data with
 // `pick`; one iteration = one query.
 void RegisterSearchCase(const std::string& name, const std::shared_ptr<Setup>& s,
@@ -318,6 +405,8 @@ int main(int argc, char** argv) {
   std::size_t pairs = 2000;
   bool medians = true;
   bool withoutMembers = false;
+  bool count = false;
+  bool membersCost = false;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -333,6 +422,10 @@ int main(int argc, char** argv) {
       medians = false;
     } else if (a == "--without-members") {
       withoutMembers = true;
+    } else if (a == "--count") {
+      count = true;
+    } else if (a == "--members-cost") {
+      membersCost = true;
     } else {
       rest.push_back(argv[i]);
     }
@@ -348,6 +441,15 @@ int main(int argc, char** argv) {
   setup->dated = pendlix::WithFullCalendar(setup->data);
   if (medians) pendlix::PrintMedians(*setup, fastStep, referenceStep);
   pairs = std::min(pairs, setup->pairs.size());
+  if (count) {
+    pendlix::PrintCounts(*setup, &pendlix::Setup::data, std::nullopt, pairs);
+    pendlix::PrintCounts(*setup, &pendlix::Setup::dated, setup->dated.calendar.firstDay + 3, pairs);
+    return 0;
+  }
+  if (membersCost) {
+    pendlix::PrintMembersCost(*setup, pairs);
+    return 0;
+  }
   pendlix::RegisterCases(setup, pairs);
   pendlix::RegisterFloor(setup, pairs);
   int n = static_cast<int>(rest.size());
