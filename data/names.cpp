@@ -86,28 +86,14 @@ bool FoldForMatch(std::string& key, char32_t cp) {
 }
 
 // Edit distance between two keys (bytes); the caller keeps both short.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // Smaller is closer: the same key, a name that begins with or contains the
 // text, then the edit distance.
-std::size_t Closeness(std::string_view typedKey, std::string_view nameKey) {
+std::size_t Closeness(const EditDistanceFrom& typed, std::string_view nameKey) {
+  const std::string_view typedKey = typed.Text();
   if (nameKey == typedKey) return 0;
   if (nameKey.starts_with(typedKey)) return 1;
   if (nameKey.find(typedKey) != std::string_view::npos) return 2;
-  return 3 + EditDistance(typedKey, nameKey);
+  return 3 + typed.To(nameKey);
 }
 
 // The edit distance weighs only this much of a typed name: longer than any
@@ -122,6 +108,70 @@ char32_t LowerLatin1(char32_t cp) {
 }
 
 }  // namespace
+
+EditDistanceFrom::EditDistanceFrom(std::string_view text) : text_(text) {
+  if (text_.size() > kBitParallelBytes) return;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    positions_[i / 64][static_cast<unsigned char>(text_[i])] |= std::uint64_t{1} << (i % 64);
+  }
+}
+
+std::size_t EditDistanceFrom::To(std::string_view other) const {
+  const std::size_t m = text_.size();
+  if (m == 0) return other.size();
+  if (m > kBitParallelBytes) return EditDistance(text_, other);
+  // One column of the distance table per byte of `other`, its vertical
+  // differences (+1, -1) as bit sets over the bytes of text_, 64 to a word
+  // (Myers' algorithm in blocks); each word hands the horizontal difference
+  // of its last row to the next one, and the last word's moves the score,
+  // the bottom row.
+  const std::size_t words = (m + 63) / 64;
+  std::array<std::uint64_t, kWords> plus{};
+  std::array<std::uint64_t, kWords> minus{};
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::size_t bits = w + 1 < words ? 64 : m - 64 * w;
+    plus[w] = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  }
+  const std::uint64_t lastRow = std::uint64_t{1} << ((m - 1) % 64);
+  std::size_t score = m;
+  for (const char c : other) {
+    int carry = 1;  // the top row grows by one per byte of `other`
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t eq = positions_[w][static_cast<unsigned char>(c)];
+      const std::uint64_t xv = eq | minus[w];
+      if (carry < 0) eq |= 1;
+      const std::uint64_t xh = (((eq & plus[w]) + plus[w]) ^ plus[w]) | eq;
+      std::uint64_t hPlus = minus[w] | ~(xh | plus[w]);
+      std::uint64_t hMinus = plus[w] & xh;
+      const std::uint64_t high = w + 1 < words ? std::uint64_t{1} << 63 : lastRow;
+      const int out = (hPlus & high) != 0 ? 1 : (hMinus & high) != 0 ? -1 : 0;
+      hPlus <<= 1;
+      hMinus <<= 1;
+      if (carry > 0) hPlus |= 1;
+      if (carry < 0) hMinus |= 1;
+      plus[w] = hMinus | ~(xv | hPlus);
+      minus[w] = hPlus & xv;
+      carry = out;
+    }
+    score = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(score) + carry);
+  }
+  return score;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
 
 std::string NameSortKey(std::string_view utf8) {
   std::string key;
@@ -162,10 +212,11 @@ std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std
   if (typedKey.size() > kMaxComparedKeyBytes) typedKey.resize(kMaxComparedKeyBytes);
   // Edits allowed for a name to count as close: about one in three characters.
   const std::size_t tolerance = 3 + std::max<std::size_t>(2, typedKey.size() / 3);
+  const EditDistanceFrom typed(typedKey);
   std::vector<std::pair<std::size_t, std::size_t>> ranked;  // closeness, list position
   ranked.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    ranked.emplace_back(Closeness(typedKey, NameMatchKey(names[i])), i);
+    ranked.emplace_back(Closeness(typed, NameMatchKey(names[i])), i);
   }
   const std::size_t wanted = std::min(ranked.size(), std::max(most, fallback));
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(wanted),

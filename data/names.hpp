@@ -4,6 +4,9 @@
 // letter, and a name that is the beginning of another first.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,28 @@ std::string NameMatchKey(std::string_view utf8);
 // close, the `fallback` nearest ones.
 std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std::string_view text,
                                       std::size_t most, std::size_t fallback);
+
+// Levenshtein distance between byte strings: insertions, deletions and
+// substitutions of single bytes.
+std::size_t EditDistance(std::string_view a, std::string_view b);
+
+// The same from one text to many others, as a name lookup measures it: the
+// text's byte positions are taken once, and a text of up to 256 bytes is
+// compared in machine words, 64 of its bytes to a word, per byte of the
+// other (longer ones as EditDistance does).
+class EditDistanceFrom {
+ public:
+  explicit EditDistanceFrom(std::string_view text);
+  std::string_view Text() const { return text_; }
+  std::size_t To(std::string_view other) const;
+
+ private:
+  static constexpr std::size_t kWords = 4;
+  static constexpr std::size_t kBitParallelBytes = 64 * kWords;
+  std::string_view text_;
+  // Per word of text_ and byte value: where the byte stands in that word's bytes.
+  std::array<std::array<std::uint64_t, 256>, kWords> positions_{};
+};
 
 // Same text when letter case is disregarded (ASCII and Latin-1 letters:
 // "ötztal" equals "Ötztal"), accents still count.

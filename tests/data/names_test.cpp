@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <random>
+#include <string>
+
 namespace pendlix {
 namespace {
 
@@ -41,6 +45,50 @@ TEST(NameOrder, SameTextIgnoringCase) {
   EXPECT_TRUE(SameTextIgnoringCase("Wien HauptBf", "wien hauptbf"));
   EXPECT_FALSE(SameTextIgnoringCase("Ötztal", "Otztal"));  // accents still count
   EXPECT_FALSE(SameTextIgnoringCase("Gosau", "Gosausee"));
+}
+
+
+TEST(EditDistance, KnownDistances) {
+  const std::string sixtyFour(64, 'a');
+  const struct {
+    std::string a, b;
+    std::size_t distance;
+  } cases[] = {
+      {"", "", 0},
+      {"", "abc", 3},
+      {"abc", "", 3},
+      {"kitten", "sitting", 3},
+      {"innsbruck", "insbruk", 2},
+      {"hbf", "bahnhof", 5},
+      {sixtyFour, sixtyFour + "a", 1},
+      {sixtyFour, "b" + sixtyFour.substr(1), 1},
+      {sixtyFour + "b", sixtyFour, 1},  // past one machine word
+      {sixtyFour + "xyz" + sixtyFour, sixtyFour + sixtyFour, 3},
+      {std::string(300, 'a'), std::string(290, 'a'), 10},  // past the words
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+    EXPECT_EQ(EditDistanceFrom(c.a).To(c.b), c.distance) << c.a << " / " << c.b;
+  }
+}
+
+// The word-parallel distance against the table, on texts of every length up
+// to past the four machine words, over a few letters so that matches are
+// frequent.
+TEST(EditDistance, WordParallelAgreesWithTheTable) {
+  std::mt19937 random(7);
+  const auto text = [&random](std::size_t length) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i) s.push_back("abcd\xc3"[random() % 5]);
+    return s;
+  };
+  for (std::size_t length = 0; length <= 260; ++length) {
+    for (int k = 0; k < 8; ++k) {
+      const std::string a = text(length);
+      const std::string b = text(random() % 300);
+      ASSERT_EQ(EditDistanceFrom(a).To(b), EditDistance(a, b)) << a << " / " << b;
+    }
+  }
 }
 
 }  // namespace
