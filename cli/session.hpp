@@ -30,6 +30,9 @@ class Session {
 
   // Starts afresh on `data`, as a new session would: nothing carries over.
   void Reopen(Dataset data) { planner_.Open(std::move(data)); }
+  // The same on the data set open now, taken as it was loaded: what the
+  // search built from its tables is kept (see Planner::Restart).
+  void Reopen() { planner_.Restart(); }
 
  private:
   std::optional<UsageError> Route(const RouteArgs& a, OutputSink& out);

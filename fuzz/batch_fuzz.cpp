@@ -1,9 +1,10 @@
-// `pendlix-cli batch`: command lines from a script or a pipe, run in a fresh
-// session on the small fixture data set (fuzz_batch) or on the built-in one
-// (fuzz_batch_builtin, PENDLIX_FUZZ_BUILTIN). Two targets, since a session on
-// the built-in data set costs some ten times more to set up (its index) and
-// would starve the fixture's inputs. Each line gets its answer closed by "%%", and what is
-// written is UTF-8.
+// `pendlix-cli batch`: command lines from a script or a pipe, each input run
+// as a new session on the small fixture data set (fuzz_batch) or on the
+// built-in one (fuzz_batch_builtin, PENDLIX_FUZZ_BUILTIN). Each line gets its
+// answer closed by "%%", and what is written is UTF-8. The session is the
+// same one reopened on its data set, which keeps its index; on the small set
+// every input also runs in a session opened on a fresh copy, and both must
+// answer alike.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,40 +17,23 @@
 #include "cli/session.hpp"
 #include "data/builtin.hpp"
 #include "data/cp1252.hpp"
-#include "data/text_form.hpp"
-
-#if !defined(PENDLIX_FUZZ_BUILTIN) && !defined(PENDLIX_FUZZ_FIXTURE)
-#error "PENDLIX_FUZZ_FIXTURE names the folder of the small data set"
-#endif
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 
 std::optional<pendlix::Dataset> g_data;
-// One session for the whole run, reopened on a copy of the data set for each
-// input: a new one would build its search's bucket queue again, which cost
-// most of each input's time.
 std::optional<pendlix::cli::Session> g_session;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-#ifdef PENDLIX_FUZZ_BUILTIN
-  g_data = pendlix::LoadBuiltinDataset();
-#else
-  g_data = pendlix::ReadTextForm(PENDLIX_FUZZ_FIXTURE);
+#ifndef PENDLIX_FUZZ_BUILTIN
+std::optional<pendlix::cli::Session> g_fresh;
 #endif
-  g_session.emplace(*g_data, ",");
-  return 0;
-}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  g_session->Reopen(*g_data);
+// Runs `input` in `session`; aborts unless every command's answer is closed
+// and all is UTF-8.
+std::string Answers(pendlix::cli::Session& session, const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
-  const int answered = pendlix::cli::RunBatchLines(*g_session, in, out);
-
-  const std::string text = out.str();
+  const int answered = pendlix::cli::RunBatchLines(session, in, out);
+  std::string text = out.str();
   if (!pendlix::Utf8Length(text)) {
     std::fprintf(stderr, "batch output is not UTF-8\n");
     std::abort();
@@ -63,5 +47,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "%d commands answered but only %zu closed by %%%%\n", answered, ends);
     std::abort();
   }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#ifdef PENDLIX_FUZZ_BUILTIN
+  g_data = pendlix::LoadBuiltinDataset();
+#else
+  g_data = pendlix::fuzz::FixtureDataset();
+  g_fresh.emplace(*g_data, ",");
+#endif
+  g_session.emplace(*g_data, ",");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  g_session->Reopen();
+  const std::string text = Answers(*g_session, input);
+#ifndef PENDLIX_FUZZ_BUILTIN
+  g_fresh->Reopen(*g_data);
+  if (Answers(*g_fresh, input) != text) {
+    std::fprintf(stderr, "a reopened session answers otherwise than a new one\n");
+    std::abort();
+  }
+#endif
   return 0;
 }

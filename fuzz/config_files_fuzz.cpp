@@ -20,6 +20,7 @@
 #include "app/settings.hpp"
 #include "app/settings_record.hpp"
 #include "app/window_options.hpp"
+#include "fuzz/fuzz_support.hpp"
 
 namespace {
 
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 fs::path g_dir;
 QString g_options;
 QString g_settings;
-
-void RemoveFolder() {
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
-}
 
 void Write(const QString& path, const std::uint8_t* data, std::size_t size) {
   QFile f(path);
@@ -98,18 +94,9 @@ void TimetableSettings(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::error_code ec;
-  const fs::path base =
-      ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
-  std::string templ = (base / "pendlix-fuzz-config-XXXXXX").string();
-  if (::mkdtemp(templ.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  g_dir = templ;
-  std::atexit(RemoveFolder);
+  g_dir = pendlix::fuzz::MakeScratchFolder("config");
   // The private copies QSettings reads and writes go there too.
-  ::setenv("TMPDIR", templ.c_str(), 1);
+  ::setenv("TMPDIR", g_dir.c_str(), 1);
   g_options = QString::fromStdString((g_dir / "window.conf").string());
   g_settings = QString::fromStdString((g_dir / "pendlix-0123456789abcdef.ini").string());
   return 0;

@@ -4,42 +4,28 @@
 // places near 47° N, 11° E. What the import accepts must pass the check, and
 // survive the binary form unchanged.
 #include <cstdint>
-#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "data/binary_form.hpp"
 #include "data/check.hpp"
 #include "data/data_error.hpp"
-#include "data/text_form.hpp"
+#include "fuzz/fuzz_support.hpp"
 #include "tools/osm/osm_huts.hpp"
-
-#ifndef PENDLIX_FUZZ_FIXTURE
-#error "PENDLIX_FUZZ_FIXTURE names the folder of the small data set"
-#endif
-
-namespace {
-
-std::optional<pendlix::Dataset> g_data;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_data = pendlix::ReadTextForm(PENDLIX_FUZZ_FIXTURE);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pendlix;
+  const Dataset& fixture = fuzz::FixtureDataset();
   const std::string_view xml(reinterpret_cast<const char*>(data), size);
   std::vector<osm::StationStop> stops;
-  for (std::uint32_t s = 1; s < g_data->stations.size() && s <= 4; ++s) {
+  for (std::uint32_t s = 1; s < fixture.stations.size() && s <= 4; ++s) {
     stops.push_back({StationNo{s}, GeoPoint::FromDegrees(47 + 0.009 * (s - 1), 11)});
   }
   try {
     osm::HutImportOptions options;
     options.network.reachMetres = 5000;
     const osm::OsmExtract x = osm::ReadOsmXml(xml, options.read);
-    Dataset d = *g_data;
+    Dataset d = fixture;
     (void)osm::AttachExtractHuts(d, stops, x, options);
     if (!CheckDataset(d).empty()) __builtin_trap();
     const auto bytes = EncodeBinary(d);

@@ -9,8 +9,6 @@
 // Lines before the first such line are ignored; a file named twice keeps its
 // last content; a file not named is absent. The files are written to a
 // private folder and read through the public reader, which is what users run.
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "data/check.hpp"
 #include "data/data_error.hpp"
 #include "data/text_form.hpp"
+#include "fuzz/fuzz_support.hpp"
 #include "fuzz/search_probe.hpp"
 
 namespace {
@@ -35,11 +34,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kHeaderPrefix = "== ";
 
 fs::path g_dir;
-
-void RemoveFolder() {
-  std::error_code ec;
-  fs::remove_all(g_dir, ec);
-}
 
 // The content of each file, split out of `input`.
 std::vector<std::optional<std::string>> Split(std::string_view input) {
@@ -72,17 +66,7 @@ std::vector<std::optional<std::string>> Split(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // In memory where the system offers it: a disk makes the writes the most of the work.
-  std::error_code ec;
-  const fs::path base =
-      ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
-  std::string templ = (base / "pendlix-fuzz-text-XXXXXX").string();
-  if (::mkdtemp(templ.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  g_dir = templ;
-  std::atexit(RemoveFolder);
+  g_dir = pendlix::fuzz::MakeScratchFolder("text");
   return 0;
 }
 

@@ -107,6 +107,15 @@ SearchState& Planner::BuiltState() {
   return *search_;
 }
 
+void Planner::Restart() {
+  latest_.reset();
+  search_->StartAfresh();
+  huts_->ResetHutSearch();
+  lastHut_ = -1;
+  lastWalk_.reset();
+  InitialiseSearchTables();
+}
+
 void Planner::InitialiseSearchTables() {
   // A state not built yet is set up when it is.
   if (!search_) return;

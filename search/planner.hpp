@@ -43,6 +43,10 @@ class Planner {
   // search) and hut search, so the struck marks, the last departure shown and
   // the last hut search start afresh.
   void Open(Dataset data);
+  // Starts afresh on the data set open now, as Open on it fresh from its file
+  // would (see SearchState::StartAfresh), keeping what the search built from
+  // its tables: a new session on the same file costs no index.
+  void Restart();
 
   const Dataset& Data() const { return data_; }
   // Builds the search state when no search has yet.

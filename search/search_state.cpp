@@ -13,12 +13,38 @@ SearchState::SearchState(Dataset& data, PickMethod pick)
 
 SearchState::SearchState(Dataset& data, BucketQueue<WorkSlots>&& queue, PickMethod pick)
     : data_(data), pick_(pick), index_(data), memberSlots_(data), queue_(std::move(queue)) {
+  TakeRecordWords();
+  queue_.Reserve(data_.stops.size());
+  if (index_.PruneSafe()) front_.Reserve(data_.stops.size(), data_.stations.size());
+}
+
+void SearchState::StartAfresh() {
+  for (StopRecord& s : data_.stops) {
+    s.bestArrival = 0;
+    s.prevCourse = CourseNo{0};
+    s.settled = 0;
+    s.struck = 0;
+    s.waitSum = 0;
+    s.openNext = RecordNo{0};
+  }
+  data_.Course(CourseNo{0}).firstStop = RecordNo{0};
+  vars = SearchVariables{};
+  queue_.Clear();
+  front_.Clear();
+  lastStart_ = StationNo{0};
+  TakeRecordWords();
+}
+
+void SearchState::TakeRecordWords() {
   // A data set may already carry the marker (its work words came from an
   // earlier state object); the reset must still cover every record then.
+  fullResetPending_ = true;
   vars.recordCount = data_.RecordCount();
   const std::size_t records = data_.stops.size();
   slots_.Resize(records);
   ReserveLarge(struckMark_, records);
+  struckMark_.clear();
+  struck_.clear();
   for (std::size_t r = 0; r < records; ++r) {
     const StopRecord& s = data_.stops[r];
     // The slots begin with the records' words, as a reference state would see them.
@@ -29,8 +55,6 @@ SearchState::SearchState(Dataset& data, BucketQueue<WorkSlots>&& queue, PickMeth
     struckMark_.push_back(s.struck != 0 ? 1 : 0);
     if (r != 0 && s.struck != 0) struck_.push_back(RecordNo{static_cast<std::uint32_t>(r)});
   }
-  queue_.Reserve(records);
-  if (index_.PruneSafe()) front_.Reserve(records, data_.stations.size());
 }
 
 Hop SearchState::HopOfLiteral(RecordNo d) const {

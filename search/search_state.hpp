@@ -106,6 +106,13 @@ class SearchState {
     return std::move(queue_);
   }
 
+  // Starts again as a new state on the data set as its loader made it: every
+  // work word of the records cleared (no loader sets one, so a struck mark
+  // set by hand goes too), the init marker removed, the search variables and
+  // slots as at construction. The index, built from the static words alone,
+  // stays; they must not have changed.
+  void StartAfresh();
+
   Dataset& Data() { return data_; }
   const Dataset& Data() const { return data_; }
   PickMethod Pick() const { return pick_; }
@@ -377,6 +384,9 @@ class SearchState {
   // Position in the index's chain arrays of the walk's first departure; the
   // chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
+  // The slots, struck marks and record count from the records' work words,
+  // with the next reset covering every record.
+  void TakeRecordWords();
   void ResetEveryRecord(bool clearStruck, StationNo start);
   void ResetTouchedRecords(bool clearStruck, StationNo start);
   RecordNo FirstOfferedFrom(RecordNo r) const;

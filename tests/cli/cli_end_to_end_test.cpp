@@ -86,7 +86,8 @@ TEST(CliBatch, CrLfLinesAndMissingFinalNewline) {
 
 // A session reopened on its data set answers as a new one: the struck marks,
 // the last departure shown and the last hut search of the run before are
-// gone (the fuzz targets reuse one session this way).
+// gone, whether it is given the data set again or keeps the one it has open
+// with its index (the fuzz targets reuse one session this way).
 TEST(CliBatch, ReopenedSessionAnswersAsANewOne) {
   const pendlix::Dataset data = pendlix::LoadDatasetFile(PENDLIX_CLI_DATA);
   const auto run = [](pendlix::cli::Session& session, const std::string& script) {
@@ -111,6 +112,9 @@ TEST(CliBatch, ReopenedSessionAnswersAsANewOne) {
   run(kept, before);
   EXPECT_NE(run(kept, probe), expected);  // what carries over shows in the probe
   used.Reopen(data);
+  EXPECT_EQ(run(used, probe), expected);
+  run(used, before);
+  used.Reopen();
   EXPECT_EQ(run(used, probe), expected);
 }
 
