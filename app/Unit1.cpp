@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "app/file_path.hpp"
 #include "app/swap_picture.hpp"
 #include "app/toolkit/keys.hpp"
 #include "app/window_options.hpp"
@@ -155,7 +156,8 @@ QStringList CopyHintLines() {
 
 }  // namespace
 
-QStringList InitialResultLines(const Dataset& data, const QString& file, std::int32_t today) {
+QStringList InitialResultLines(const Dataset& data, const std::filesystem::path& file,
+                               std::int32_t today) {
   QStringList lines;
   const QString validity = FromUtf8(data.info.validity);
   const std::optional<std::int32_t> lastDay = LastValidDay(data);
@@ -165,7 +167,7 @@ QStringList InitialResultLines(const Dataset& data, const QString& file, std::in
                                     "Bitte die Verbindungen anderweitig prüfen.")
                                     .arg(GermanDate(*lastDay), GermanDate(today))
                               : QString();
-  if (file.isEmpty()) {
+  if (file.empty()) {
     // The built-in set, with its own advice and worked example.
     const QString indent(18, QLatin1Char(' '));
     const QString head = QStringLiteral("Fahrplandaten (Auszug)");
@@ -191,7 +193,7 @@ QStringList InitialResultLines(const Dataset& data, const QString& file, std::in
     lines << QStringLiteral("Fahrplandaten gültig ") + validity;
   }
   if (!warning.isEmpty()) lines << warning;
-  lines << QStringLiteral("Quelle: ") + QDir::toNativeSeparators(file);
+  lines << QStringLiteral("Quelle: ") + QDir::toNativeSeparators(ShownPath(file));
   if (data.hutNames.empty()) lines << QStringLiteral("Dieser Fahrplan kennt keine Hütten.");
   lines << UsageLines() << CopyHintLines();
   return lines;
@@ -344,7 +346,7 @@ void TForm1::CreateControls() {
               QStringLiteral("Mit der rechten Maustaste können Sie in die Zwischenablage "
                              "kopieren!"));
   msg->setFont(PixelFont("MS Sans Serif", 26, false));
-  msg->SetLines(InitialResultLines(planner_.Data(), QString(), toolkit::Today()));
+  msg->SetLines(InitialResultLines(planner_.Data(), {}, toolkit::Today()));
 
   StaticText1 = Place(new TStaticText(QStringLiteral("Routenplaner zu"), this), 704, 16, 208, 34);
   StaticText1->setFont(PixelFont("Arial", 26, true));
@@ -610,7 +612,7 @@ void TForm1::ShowDataset() {
   const QString name = DatasetDisplayName(shown, datasetFile_);
   setWindowTitle(name.isEmpty() ? QStringLiteral("Pendlix") : QStringLiteral("Pendlix – ") + name);
   const CourseCalendar& calendar = shown.calendar;
-  EingebautOeffnen->setEnabled(!datasetFile_.isEmpty());
+  EingebautOeffnen->setEnabled(!datasetFile_.empty());
   GpxSpeichern->setVisible(HasWalkGeometry(shown));
   GpxSpeichern->setEnabled(planner_.LastWalk() != nullptr);
   // Without huts there is nothing to walk to.
@@ -791,7 +793,7 @@ void TForm1::StationBoxKey(StationBox box, std::uint16_t key) {
 
 void TForm1::oeffnenClick() {
   const QString folder =
-      datasetFile_.isEmpty() ? QDir::homePath() : QFileInfo(datasetFile_).absolutePath();
+      datasetFile_.empty() ? QDir::homePath() : ShownPath(datasetFile_.parent_path());
   const QString chosen = toolkit::AskFileToOpen(
       this, QStringLiteral("Fahrplan öffnen"), folder,
       {QStringLiteral("Fahrpläne (*.pdx stations.tsv)"), QStringLiteral("Alle Dateien (*)")});
@@ -815,12 +817,12 @@ void TForm1::GpxSpeichernClick() {
   WriteGpxFile(std::filesystem::path(chosen.toStdString()), *walk);
 }
 
-void TForm1::OpenDatasetFile(const QString& file) {
+void TForm1::OpenDatasetFile(const std::filesystem::path& file) {
   SwitchDataset(LoadWindowDataset(file));
 }
 
 void TForm1::OpenBuiltinDataset() {
-  SwitchDataset(WindowDataset{LoadBuiltinDataset(), QString()});
+  SwitchDataset(WindowDataset{LoadBuiltinDataset(), {}});
 }
 
 void TForm1::SwitchDataset(WindowDataset next) {

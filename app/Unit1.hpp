@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "app/settings.hpp"
@@ -41,7 +42,8 @@ using toolkit::TStaticText;
 // the built-in set (`file` empty) its advice and worked example, for an
 // imported one its name, days and source; one line warns when `today` (a day
 // number) lies after the set's last day.
-QStringList InitialResultLines(const Dataset& data, const QString& file, std::int32_t today);
+QStringList InitialResultLines(const Dataset& data, const std::filesystem::path& file,
+                               std::int32_t today);
 
 // The client area the controls are placed in, at scale 1.
 inline constexpr int kDesignWidth = 1042;
@@ -182,7 +184,7 @@ class TForm1 : public QWidget {
   // place of the present one, whose choices are saved first. Throws, with
   // nothing changed, when the file cannot be opened or the choices cannot be
   // saved.
-  void OpenDatasetFile(const QString& file);
+  void OpenDatasetFile(const std::filesystem::path& file);
   // Opens the built-in data set in place of the present one, likewise.
   void OpenBuiltinDataset();
   void testClick() {}
@@ -198,7 +200,7 @@ class TForm1 : public QWidget {
   // The station the destination box stands for, 0 when none.
   StationNo DestinationStation() const;
   // The file of the data set shown; empty for the built-in set.
-  const QString& DatasetFile() const { return datasetFile_; }
+  const std::filesystem::path& DatasetFile() const { return datasetFile_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -257,7 +259,7 @@ class TForm1 : public QWidget {
   ResultSink sink_{*this};
   SettingsRecord settings_;
   SettingsStore settingsStore_;
-  QString datasetFile_;  // empty: the built-in set
+  std::filesystem::path datasetFile_;  // empty: the built-in set
   // Shows `next` in place of the present set, whose choices are saved first.
   void SwitchDataset(WindowDataset next);
   QString startNotice_;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <span>
 #include <utility>
 
 #include "app/Unit1.hpp"
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
                  qPrintable(arguments.positionalArguments().constFirst()));
     return 2;
   }
-  const QString requested = arguments.value(dataOption);
-  if (arguments.isSet(dataOption) && requested.isEmpty()) {
+  // The file name as its bytes: the parser's decoded text loses those that
+  // are not UTF-8.
+  const std::filesystem::path requested = pendlix::DataArgument(std::span(argv, static_cast<std::size_t>(argc)));
+  if (arguments.isSet(dataOption) && requested.empty()) {
     std::fprintf(stderr, "pendlix: --data needs a file\n");
     return 2;
   }
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
     pendlix::toolkit::ShowError(nullptr, QString::fromUtf8(e.what()));
     return 1;
   }
-  if (!requested.isEmpty() && !start.notice.isEmpty()) {
+  if (!requested.empty() && !start.notice.isEmpty()) {
     std::fprintf(stderr, "pendlix: %s\n", qPrintable(start.notice));
   }
   pendlix::TForm1 form(std::move(start.dataset), std::move(start.notice));

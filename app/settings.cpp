@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/file_path.hpp"
+
 namespace pendlix {
 namespace {
 
@@ -225,10 +227,15 @@ SettingsStore SettingsStore::ForBuiltinDataset() {
   return SettingsStore(QString::fromLatin1(kSettingsFileName), false);
 }
 
-SettingsStore SettingsStore::ForDatasetFile(const QString& datasetFile) {
-  const QString absolute = QFileInfo(datasetFile).absoluteFilePath();
+SettingsStore SettingsStore::ForDatasetFile(const std::filesystem::path& datasetFile) {
+  // The same bytes as the UTF-8 of the QString path hashed before, for every
+  // path that has a UTF-8 name: their stores keep their names.
+  const std::string absolute = AbsoluteFilePath(datasetFile).native();
   const QByteArray hash =
-      QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+      QCryptographicHash::hash(QByteArrayView(absolute.data(), static_cast<qsizetype>(absolute.size())),
+                               QCryptographicHash::Sha256)
+          .toHex()
+          .left(16);
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   return SettingsStore(
       QDir(folder).filePath(QStringLiteral("pendlix-%1.ini").arg(QString::fromLatin1(hash))), true);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,10 +63,11 @@ class SettingsStore {
   static SettingsStore ForBuiltinDataset();
   // `datasetFile` is made absolute first: the same file gives the same store
   // whatever the working directory.
-  static SettingsStore ForDatasetFile(const QString& datasetFile);
+  // The hash is taken of the path's bytes (see file_path.hpp).
+  static SettingsStore ForDatasetFile(const std::filesystem::path& datasetFile);
   // The window's rule: an empty path stands for the built-in set.
-  static SettingsStore ForDataset(const QString& datasetFile) {
-    return datasetFile.isEmpty() ? ForBuiltinDataset() : ForDatasetFile(datasetFile);
+  static SettingsStore ForDataset(const std::filesystem::path& datasetFile) {
+    return datasetFile.empty() ? ForBuiltinDataset() : ForDatasetFile(datasetFile);
   }
 
   const QString& Path() const { return path_; }

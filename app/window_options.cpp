@@ -8,11 +8,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QVariant>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "app/settings.hpp"
 #include "data/cp1252.hpp"
@@ -77,6 +79,20 @@ bool Parses(const QString& file) {
   return store.status() == QSettings::NoError;
 }
 
+// A path as QSettings keeps it: text when its bytes are UTF-8 (the form of
+// every older file), else the bytes themselves ("@ByteArray(...)"), which
+// QSettings gives back as they were.
+QVariant StoredPath(const std::filesystem::path& file) {
+  const std::string& bytes = file.native();
+  if (Utf8Length(bytes)) return QString::fromStdString(bytes);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::filesystem::path PathOfStored(const QVariant& value) {
+  if (value.typeId() == QMetaType::QByteArray) return value.toByteArray().toStdString();
+  return value.toString().toStdString();
+}
+
 }  // namespace
 
 QString WindowOptionsPath() {
@@ -93,7 +109,7 @@ WindowOptions LoadWindowOptions(const QString& path, QString* problem) {
     if (!Parses(copy->fileName())) IoError(path, kUnreadable);
     const QSettings store(copy->fileName(), QSettings::IniFormat);
     options.showWalkTime = store.value(kShowWalkTimeKey, options.showWalkTime).toBool();
-    options.datasetFile = store.value(kDatasetFileKey).toString();
+    options.datasetFile = PathOfStored(store.value(kDatasetFileKey));
     options.travelDay = ParseIsoDate(store.value(kTravelDayKey).toString().toStdString());
   } catch (const std::exception& e) {
     if (problem != nullptr) *problem = QString::fromUtf8(e.what());
@@ -125,7 +141,7 @@ void SaveWindowOptions(const WindowOptions& options, const QString& path) {
     {
       QSettings store(copy->fileName(), QSettings::IniFormat);
       store.setValue(kShowWalkTimeKey, options.showWalkTime);
-      store.setValue(kDatasetFileKey, options.datasetFile);
+      store.setValue(kDatasetFileKey, StoredPath(options.datasetFile));
       if (options.travelDay) {
         store.setValue(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
       } else {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 namespace pendlix {
@@ -12,8 +13,9 @@ namespace pendlix {
 struct WindowOptions {
   bool showWalkTime = false;  // "Gehzeit anzeigen"
   // The data set open at the last close, to be opened again at the next start:
-  // the absolute path of its file or text-form folder; empty for the built-in one.
-  QString datasetFile;
+  // the absolute path of its file or text-form folder; empty for the built-in
+  // one. Stored as text when its bytes are UTF-8, else as bytes.
+  std::filesystem::path datasetFile;
   // "Reisetag", the last travel date chosen with a data set that has a
   // calendar (days since 1970-01-01).
   std::optional<std::int32_t> travelDay;

@@ -15,8 +15,12 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "app/file_path.hpp"
 #include "app/window_dataset.hpp"
 #include "app/window_options.hpp"
 #include "data/binary_form.hpp"
@@ -44,7 +48,8 @@ class DatasetTest : public WindowTest {
 
   // Starts the window as the program does: `requested` stands for --data,
   // the built-in set is the fixture of the other window tests.
-  TForm1& Start(const QString& requested = QString()) {
+  TForm1& Start(const QString& requested = QString()) { return Start(PathOfQString(requested)); }
+  TForm1& Start(const std::filesystem::path& requested) {
     StartDataset start = ChooseStartDataset(
         requested, LoadWindowOptions(WindowOptionsPath()).datasetFile, [this] { return data_; });
     form_ = std::make_unique<TForm1>(std::move(start.dataset), std::move(start.notice));
@@ -130,7 +135,7 @@ class DatasetTest : public WindowTest {
   void ExpectDatedSetShown(const QString& file) {
     TForm1& f = *form_;
     EXPECT_EQ(f.windowTitle(), kDatedTitle);
-    EXPECT_EQ(f.DatasetFile(), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(f.DatasetFile(), PathOfQString(QFileInfo(file).absoluteFilePath()));
     EXPECT_EQ(f.Ortvon->Count(), 7);
     EXPECT_EQ(f.Ortbis->Items(), f.Ortvon->Items());
     EXPECT_EQ(f.huette->Count(), 4);
@@ -178,7 +183,8 @@ TEST_F(DatasetTest, OpensADataSetByButtonShortcutAndContextMenu) {
     // The opening text of the new set, with its validity, in view at the end.
     EXPECT_EQ(NewResultLines(),
               InitialResultLines(ReadTextForm(kDated.toStdString()),
-                                 QFileInfo(way.opened).absoluteFilePath(), toolkit::Today()));
+                                 PathOfQString(QFileInfo(way.opened).absoluteFilePath()),
+                                 toolkit::Today()));
     EXPECT_TRUE(notices_.empty());
     form_.reset();
   }
@@ -210,9 +216,64 @@ TEST_F(DatasetTest, EverySetKeepsItsOwnChoicesAndPendlixIniStaysTheBuiltInSets) 
   ASSERT_TRUE(CloseWindow());
   // Only the built-in set writes "pendlix.ini", 28 bytes as ever.
   EXPECT_EQ(ReadSettings(), builtin);
-  QFile own(SettingsStore::ForDatasetFile(binary).Path());
+  QFile own(SettingsStore::ForDatasetFile(PathOfQString(binary)).Path());
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll().size(), 28);
+}
+
+// A file name whose bytes are not UTF-8 (here one byte 0xFF) is opened from
+// the command line as its bytes, shown with U+FFFD in its place, reopened at
+// the next start from window.conf, and keeps a settings file of its own apart
+// from a name that differs from it only in such a byte.
+TEST_F(DatasetTest, FileNameThatIsNotUtf8) {
+  const std::string name = "fahr\xffplan.pdx";
+  {
+    const std::vector<std::uint8_t> bytes = EncodeBinary(DatedData());
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::filesystem::path file = std::filesystem::current_path() / name;
+  std::string program = "pendlix", option = "--data", value = file.native();
+  char* const argv[] = {program.data(), option.data(), value.data(), nullptr};
+  ASSERT_EQ(DataArgument(argv).native(), file.native());
+
+  for (const bool restart : {false, true}) {
+    TForm1& f = restart ? Start() : Start(DataArgument(argv));
+    EXPECT_EQ(f.DatasetFile().native(), file.native()) << restart;
+    EXPECT_EQ(f.windowTitle(), kDatedTitle) << restart;
+    EXPECT_TRUE(f.msg->Lines().contains(QStringLiteral("Quelle: ") + QDir::currentPath() +
+                                        QStringLiteral("/fahr\uFFFDplan.pdx")))
+        << f.msg->Lines().join('\n').toStdString();
+    EXPECT_TRUE(notices_.empty()) << restart;
+    ASSERT_TRUE(CloseWindow());
+  }
+  EXPECT_TRUE(QFileInfo::exists(SettingsStore::ForDatasetFile(file).Path()));
+  EXPECT_NE(SettingsStore::ForDatasetFile(file).Path(),
+            SettingsStore::ForDatasetFile(std::filesystem::current_path() / "fahr\xfeplan.pdx").Path());
+}
+
+// --data FILE and --data=FILE, the last one counting, none after "--".
+TEST(CommandLine, DataArgumentKeepsTheBytes) {
+  const struct {
+    std::vector<std::string> args;
+    std::string value;
+  } cases[] = {
+      {{"--data", "a.pdx"}, "a.pdx"},
+      {{"--data=b\xfe.pdx"}, "b\xfe.pdx"},
+      {{"--data", "a.pdx", "--data=/x/\xff"}, "/x/\xff"},
+      {{"--data", "-"}, "-"},
+      {{"--", "--data", "a.pdx"}, ""},
+      {{"--database=a.pdx"}, ""},
+      {{"--data"}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words{"pendlix"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    EXPECT_EQ(DataArgument(argv).native(), c.value) << words.size();
+  }
 }
 
 TEST_F(DatasetTest, BackToTheBuiltInSetThroughTheContextMenu) {
@@ -228,7 +289,7 @@ TEST_F(DatasetTest, BackToTheBuiltInSetThroughTheContextMenu) {
 
   ClickContextMenuEntry(QStringLiteral("Eingebauten Fahrplan öffnen"));
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Pendlix"));
-  EXPECT_TRUE(f.DatasetFile().isEmpty());
+  EXPECT_TRUE(f.DatasetFile().empty());
   EXPECT_EQ(f.Ortvon->Count(), static_cast<int>(LoadBuiltinDataset().stationNames.size()));
   EXPECT_EQ(f.Ortvon->ItemIndex(), kufstein) << "the built-in set's choices from pendlix.ini";
   EXPECT_FALSE(f.Reisetag->isVisible());
@@ -266,7 +327,7 @@ TEST_F(DatasetTest, AFileThatIsNoDataSetChangesNothing) {
     EXPECT_TRUE(notices_[0].second.contains(c.says)) << notices_[0].second.toStdString();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Pendlix"));
     EXPECT_EQ(f.msg->Lines(), lines);
-    EXPECT_TRUE(f.DatasetFile().isEmpty());
+    EXPECT_TRUE(f.DatasetFile().empty());
     EXPECT_TRUE(ReadSettings().isEmpty()) << "nothing saved for a set that was not left";
   }
   // A cancelled dialog does nothing at all.
@@ -376,7 +437,7 @@ TEST_F(DatasetTest, TravelDateIsUsedBySearchAndBoardAndRemembered) {
   ASSERT_TRUE(CloseWindow());
   EXPECT_EQ(QSettings(WindowOptionsPath(), QSettings::IniFormat).value("window/travelDay"),
             QStringLiteral("2025-06-18"));
-  QFile own(SettingsStore::ForDatasetFile(kDated).Path());
+  QFile own(SettingsStore::ForDatasetFile(PathOfQString(kDated)).Path());
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll().size(), 28);
   Start();

@@ -52,21 +52,21 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
   EXPECT_EQ(f.Ortvon->Count(), 7);
   EXPECT_EQ(f.huette->Count(), 4);
 
-  EXPECT_EQ(f.msg->Lines(), InitialResultLines(data_, QString(), toolkit::Today()));
+  EXPECT_EQ(f.msg->Lines(), InitialResultLines(data_, {}, toolkit::Today()));
   // The built-in set's text as it always was, while its days are not over.
   Dataset builtin = data_;
   builtin.info.validity = "10.12.24-14.12.25";
   const std::int32_t inside = DayNumberOf({2025, 12, 14});
-  const QStringList lines = InitialResultLines(builtin, QString(), inside);
+  const QStringList lines = InitialResultLines(builtin, {}, inside);
   ASSERT_EQ(lines.size(), 17);
   EXPECT_EQ(lines[0], QStringLiteral("Fahrplandaten (Auszug) gültig 10.12.24-14.12.25"));
-  EXPECT_EQ(InitialResultLines(data_, QString(), inside)[0],
+  EXPECT_EQ(InitialResultLines(data_, {}, inside)[0],
             QStringLiteral("Fahrplandaten (Auszug)"));
   EXPECT_EQ(lines[8], QString(18, QLatin1Char(' ')) + "Wien HauptBhf ab 05:28 tgl Zug RJX368*");
   EXPECT_EQ(lines[16],
             QStringLiteral("--- Drücken Sie nun auf \"Suchen\" für die erste Ausgabe ..."));
   // A day later one line warns.
-  const QStringList late = InitialResultLines(builtin, QString(), inside + 1);
+  const QStringList late = InitialResultLines(builtin, {}, inside + 1);
   ASSERT_EQ(late.size(), 18);
   EXPECT_EQ(late[1], QStringLiteral("Achtung: Dieser Fahrplan gilt nur bis 14.12.2025, heute ist "
                                     "der 15.12.2025. Bitte die Verbindungen anderweitig prüfen."));

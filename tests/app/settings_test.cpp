@@ -419,7 +419,7 @@ TEST_F(WindowTest, ABadSettingsFileOfADataSetIsReportedAndReplaced) {
       {"the marker and a byte more", SettingsBytes({1952, 2, 0, 1234, 1300, 0, 0}) + "x"},
       {"27 bytes", SettingsBytes({1952, 2, 0, 1234, 1300, 0, 0}).left(27)},
   };
-  const SettingsStore store = SettingsStore::ForDatasetFile(QStringLiteral("tirol.pdx"));
+  const SettingsStore store = SettingsStore::ForDatasetFile("tirol.pdx");
   ASSERT_TRUE(QDir().mkpath(QFileInfo(store.Path()).absolutePath()));
   for (const auto& c : cases) {
     notices_.clear();
@@ -451,11 +451,14 @@ TEST_F(WindowTest, OtherDataSetsKeepTheirChoicesApart) {
   const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
   const QString config = QDir::current().absoluteFilePath(QStringLiteral("config"));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-  const SettingsStore store = SettingsStore::ForDatasetFile(QStringLiteral("tirol.pdx"));
+  const SettingsStore store = SettingsStore::ForDatasetFile("tirol.pdx");
   EXPECT_TRUE(store.Path().startsWith(config + QLatin1Char('/'))) << store.Path().toStdString();
   EXPECT_EQ(store.Path(),
-            SettingsStore::ForDatasetFile(QDir::current().absoluteFilePath("tirol.pdx")).Path());
-  EXPECT_NE(store.Path(), SettingsStore::ForDatasetFile(QStringLiteral("alpen.pdx")).Path());
+            SettingsStore::ForDatasetFile(QDir::current().absoluteFilePath("tirol.pdx").toStdString()).Path());
+  EXPECT_NE(store.Path(), SettingsStore::ForDatasetFile("alpen.pdx").Path());
+  // The name files written before keep: the hash of the path's UTF-8.
+  EXPECT_EQ(QFileInfo(SettingsStore::ForDatasetFile("/daten/./tirol.pdx").Path()).fileName(),
+            QStringLiteral("pendlix-a99508192b9c184e.ini"));
   EXPECT_EQ(SettingsStore::ForBuiltinDataset().Path(), QStringLiteral("pendlix.ini"));
 
   form_ = std::make_unique<TForm1>(data_, store);
