@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     // As the program's start does it: the set, the window, its size.
     auto form = mode == "builtin"
                     ? std::make_unique<TForm1>(LoadBuiltinDataset())
-                    : std::make_unique<TForm1>(LoadWindowDataset(QFile::decodeName(mode.c_str() + 5)));
+                    : std::make_unique<TForm1>(LoadWindowDataset(std::filesystem::path(mode.substr(5))));
     form->FitToScreen();
     window = std::move(form);
   } else {
