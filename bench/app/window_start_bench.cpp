@@ -72,9 +72,9 @@ int RunChild(int argc, char** argv, const std::string& mode) {
     label->move(16, 16);
   } else if (mode == "builtin" || mode.rfind("data:", 0) == 0) {
     // As the program's start does it: the set, the window, its size.
-    auto form = mode == "builtin"
-                    ? std::make_unique<TForm1>(LoadBuiltinDataset())
-                    : std::make_unique<TForm1>(LoadWindowDataset(std::filesystem::path(mode.substr(5))));
+    auto form = mode == "builtin" ? std::make_unique<TForm1>(LoadBuiltinDataset())
+                                  : std::make_unique<TForm1>(
+                                        LoadWindowDataset(std::filesystem::path(mode.substr(5))));
     form->FitToScreen();
     window = std::move(form);
   } else {
