@@ -109,7 +109,8 @@ SearchState& Planner::BuiltState() {
 
 void Planner::Restart() {
   latest_.reset();
-  search_->StartAfresh();
+  // A state not built yet has written nothing; it is built when first used.
+  if (search_) search_->StartAfresh();
   huts_->ResetHutSearch();
   lastHut_ = -1;
   lastWalk_.reset();

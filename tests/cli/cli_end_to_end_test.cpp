@@ -116,6 +116,10 @@ TEST(CliBatch, ReopenedSessionAnswersAsANewOne) {
   run(used, before);
   used.Reopen();
   EXPECT_EQ(run(used, probe), expected);
+  pendlix::cli::Session listed(data, ",");  // no search yet, so no search state
+  run(listed, "stations\n");
+  listed.Reopen();
+  EXPECT_EQ(run(listed, probe), expected);
 }
 
 struct Case {
