@@ -85,7 +85,6 @@ bool FoldForMatch(std::string& key, char32_t cp) {
   }
 }
 
-// Edit distance between two keys (bytes); the caller keeps both short.
 // Smaller is closer: the same key, a name that begins with or contains the
 // text, then the edit distance.
 std::size_t Closeness(const EditDistanceFrom& typed, std::string_view nameKey) {

@@ -8,7 +8,6 @@
 #include "data/date.hpp"
 #include "data/geometry.hpp"
 #include "data/lookup.hpp"
-#include "data/names.hpp"
 #include "huts/walking_time.hpp"
 #include "search/board.hpp"
 #include "search/connection.hpp"
@@ -214,7 +213,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   std::vector<WayDown> found;
   if (!leave) {
     // One scan back from the arrival home answers for every station at once.
-    if (!BuiltState().TablesInitialised()) InitialiseSearchTables();
+    // A built state always has its tables set up.
     BuiltState().ResetSearchState(!request.strikeNonDaily, home);
     LatestDepartureSearch::Query query;
     query.destination = home;
