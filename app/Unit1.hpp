@@ -20,7 +20,7 @@
 #include "app/window_dataset.hpp"
 #include "app/window_options.hpp"
 #include "data/dataset.hpp"
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 #include "search/request.hpp"
 
 namespace pendlix {

@@ -11,7 +11,7 @@
 #include "cli/command_line.hpp"
 #include "data/dataset.hpp"
 #include "huts/destination_list.hpp"
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 #include "search/request.hpp"
 
 namespace pendlix::cli {

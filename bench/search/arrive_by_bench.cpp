@@ -22,7 +22,7 @@
 #include "data/binary_form.hpp"
 #include "data/builtin.hpp"
 #include "data/clock.hpp"
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 
 namespace pendlix {
 namespace {

@@ -49,7 +49,7 @@
 #include "data/clock.hpp"
 #include "data/lookup.hpp"
 #include "search/connection.hpp"
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 #include "tests/search/random_timetable.hpp"
 
 #include "data/builtin.hpp"

@@ -13,7 +13,7 @@
 #include "data/builtin.hpp"
 #include "data/lookup.hpp"
 #include "search/board.hpp"
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 #include "tests/builtin/timetable_front_end.hpp"
 
 namespace pendlix::test {

@@ -14,7 +14,7 @@
 #include "data/clock.hpp"
 #include "data/lookup.hpp"
 #include "huts/hut_search.hpp"
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 #include "tests/search/arrive_by_oracle.hpp"
 #include "tests/search/fixture.hpp"
 #include "tests/search/random_timetable.hpp"

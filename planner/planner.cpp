@@ -1,4 +1,4 @@
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 
 #include <algorithm>
 #include <utility>

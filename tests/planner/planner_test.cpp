@@ -1,7 +1,7 @@
 // The planner session on a small Tyrolean data set with huts: the hut-mode
 // destination rule, the walk after a journey, the departure board through the
 // station boxes, and what carries over or starts afresh.
-#include "search/planner.hpp"
+#include "planner/planner.hpp"
 
 #include <gtest/gtest.h>
 
