@@ -21,7 +21,8 @@
 #include "app/window_options.hpp"
 #include "data/dataset.hpp"
 #include "planner/planner.hpp"
-#include "search/request.hpp"
+#include "planner/request.hpp"
+#include "search/output_sink.hpp"
 
 namespace pendlix {
 

@@ -12,7 +12,8 @@
 #include "data/dataset.hpp"
 #include "huts/destination_list.hpp"
 #include "planner/planner.hpp"
-#include "search/request.hpp"
+#include "planner/request.hpp"
+#include "search/output_sink.hpp"
 
 namespace pendlix::cli {
 

@@ -6,7 +6,8 @@
 
 #include "cli/command_line.hpp"
 #include "cli/session.hpp"
-#include "search/request.hpp"
+#include "planner/request.hpp"
+#include "search/output_sink.hpp"
 
 namespace pendlix::fuzz {
 namespace {

@@ -125,17 +125,17 @@ void Planner::InitialiseSearchTables() {
 
 void Planner::Search(const SearchRequest& request, OutputSink& sink) {
   DayLineSink out(sink, request.date);
-  const StationNo destination = DestinationStation(request);
+  const Query query = QueryOf(data_, request, DestinationStation(request));
   lastWalk_.reset();
   if (!request.hutMode || request.hut < 0) {
-    Connect(request, destination, out, nullptr);
+    Connect(query, out, nullptr);
     return;
   }
   // The walk is read from the labels of the last hut search; they must be
   // those of the hut the request names.
   EnsureHutSearched(request.hut);
   WalkToHut walk(*this, request.walkTime);
-  Connect(request, destination, out, &walk);
+  Connect(query, out, &walk);
   // The track is taken now: a later hut search replaces the labels it is read from.
   if (walk.PrintedTo() && HasWalkGeometry(data_)) {
     GpxWalk track = WalkToHutGpx(data_, huts_->RouteEdges(huts_->FindArrivalEdge(*walk.PrintedTo())));
@@ -143,12 +143,10 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
   }
 }
 
-void Planner::Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
-                      JourneyAddendum* addendum) {
+void Planner::Connect(const Query& query, OutputSink& out, JourneyAddendum* addendum) {
   const std::optional<Journey> shown =
-      request.arriveBy
-          ? FindArrivalConnection(BuiltState(), Latest(), request, destination, out, addendum)
-          : FindConnection(BuiltState(), request, destination, out, addendum);
+      query.arriveBy ? FindArrivalConnection(BuiltState(), Latest(), query, out, addendum)
+                     : FindConnection(BuiltState(), query, out, addendum);
   if (shown) ApplyCarryOver(BuiltState(), *shown);
 }
 
@@ -166,7 +164,7 @@ struct WayDown {
   StationNo station;
   std::uint32_t walk = 0;  // minutes down from the hut
   ScanMinutes rank = 0;    // the time compared: leaving the hut, or arriving home (less is better)
-  SearchRequest connection;
+  Query connection;
 };
 
 // HHMM of a moment of the scan's clock, on whatever day it falls.
@@ -200,11 +198,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
     w.walk = *walk;
     const auto& names = data_.stationNames;
     w.position = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-    w.connection = request;
-    w.connection.start = w.position;
-    w.connection.destination = request.start;
-    w.connection.hutMode = false;
-    w.connection.hut = -1;
+    w.connection = QueryOf(data_, request, home);
+    w.connection.start = StationOfListPosition(data_, w.position);
     w.connection.arriveBy.reset();
     ways.push_back(w);
     stations.push_back(w.station);
@@ -228,7 +223,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
       // Without "warten über Mitternacht" the hiker leaves on the travel day.
       if (start < 0 && !request.overnight) continue;
       w.rank = -start;
-      w.connection = ForwardRequestFor(w.connection, *latest[i]);
+      w.connection = ForwardQueryFor(w.connection, *latest[i]);
       found.push_back(w);
     }
   } else {
@@ -241,7 +236,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
       w.connection.nextDeparture = false;
       w.connection.fastest = false;
       if (w.connection.date) *w.connection.date += atStation / kMinutesPerDay;
-      const auto value = EarliestArrivalValue(BuiltState(), w.connection, home);
+      const auto value = EarliestArrivalValue(BuiltState(), w.connection);
       if (!value) continue;
       w.rank = atStation + *value;  // the window opens at the arrival at the station
       found.push_back(w);
@@ -262,7 +257,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
       ClockOf(setOff), WalkDirection::Down);
-  if (const auto shown = FindConnection(BuiltState(), best->connection, home, out)) {
+  if (const auto shown = FindConnection(BuiltState(), best->connection, out)) {
     ApplyCarryOver(BuiltState(), *shown);
   }
 }
@@ -278,14 +273,16 @@ std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,
 }
 
 void Planner::StationBoxKeyPressed(const SearchRequest& request, StationBox box) {
-  if (const auto station = StationOfBox(request, box)) EnterBoardWindow(BuiltState(), request, *station);
+  if (const auto station = StationOfBox(request, box)) {
+    EnterBoardWindow(BuiltState(), QueryOf(data_, request), *station);
+  }
 }
 
 void Planner::DepartureBoard(const SearchRequest& request, StationBox box, OutputSink& sink) {
   const auto station = StationOfBox(request, box);
   if (!station) return;
   DayLineSink out(sink, request.date);
-  ShowDepartureBoard(BuiltState(), request, *station, out);
+  ShowDepartureBoard(BuiltState(), QueryOf(data_, request), *station, out);
 }
 
 std::optional<StationNo> Planner::FindHutStations(int hut, DestinationCollector& box,

@@ -17,7 +17,8 @@
 #include "huts/hut_search.hpp"
 #include "huts/walk_gpx.hpp"
 #include "search/arrive_by.hpp"
-#include "search/request.hpp"
+#include "planner/request.hpp"
+#include "search/output_sink.hpp"
 #include "search/search_state.hpp"
 
 namespace pendlix {
@@ -126,8 +127,7 @@ class Planner {
   // Built on the first arrive-by search of a data set.
   std::optional<LatestDepartureSearch> latest_;
   LatestDepartureSearch& Latest();
-  void Connect(const SearchRequest& request, StationNo destination, OutputSink& out,
-               JourneyAddendum* addendum);
+  void Connect(const Query& query, OutputSink& out, JourneyAddendum* addendum);
   int lastHut_ = -1;  // hut list position of the last hut search, -1 = none yet
   std::optional<GpxWalk> lastWalk_;
   std::string decimalSeparator_;

@@ -210,8 +210,8 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
   return found;
 }
 
-SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDeparture& found) {
-  SearchRequest forward = request;
+Query ForwardQueryFor(const Query& query, const LatestDeparture& found) {
+  Query forward = query;
   forward.arriveBy.reset();
   forward.from = found.Clock();
   forward.to = found.Clock();
@@ -222,30 +222,29 @@ SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDepart
 }
 
 std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
-                                             const SearchRequest& request, StationNo destination,
-                                             OutputSink& out, JourneyAddendum* addendum) {
-  state.SetTravelDate(request.date);
-  const std::optional<StationNo> start = CheckStations(state.Data(), request, destination, out);
-  if (!start) return std::nullopt;
+                                             const Query& query, OutputSink& out,
+                                             JourneyAddendum* addendum) {
+  state.SetTravelDate(query.date);
+  if (!CheckStations(state.Data(), query, out)) return std::nullopt;
   out.BeginBusy();
   if (!state.TablesInitialised()) {
     state.InitSearchTables();
     state.MarkTablesInitialised();
   }
   // The struck marks as the forward search will find them.
-  state.ResetSearchState(!request.strikeNonDaily, *start);
-  LatestDepartureSearch::Query query;
-  query.destination = destination;
-  query.arriveBy = request.arriveBy.value_or(2400);
-  query.overnight = request.overnight;
-  query.date = request.date;
-  const std::optional<LatestDeparture> found = scan.Run(query, {*start})[0];
+  state.ResetSearchState(!query.strikeNonDaily, query.start);
+  LatestDepartureSearch::Query back;
+  back.destination = query.destination;
+  back.arriveBy = query.arriveBy.value_or(2400);
+  back.overnight = query.overnight;
+  back.date = query.date;
+  const std::optional<LatestDeparture> found = scan.Run(back, {query.start})[0];
   out.EndBusy();
   if (!found) {
     out.Message(kNoConnectionMessage);
     return std::nullopt;
   }
-  return FindConnection(state, ForwardRequestFor(request, *found), destination, out, addendum);
+  return FindConnection(state, ForwardQueryFor(query, *found), out, addendum);
 }
 
 }  // namespace pendlix

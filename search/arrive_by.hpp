@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "search/connection.hpp"
-#include "search/request.hpp"
+#include "search/output_sink.hpp"
+#include "search/query.hpp"
 #include "search/search_state.hpp"
 
 namespace pendlix {
@@ -114,12 +115,12 @@ class LatestDepartureSearch {
 // The arrive-by search behind `route --arrive-by` and "Ankunft bis": the
 // input checks of FindConnection, the scan, and then the journey printed as
 // FindConnection prints it for a window of exactly the departure found, which
-// it returns as FindConnection does. `request.arriveBy` must be set.
+// it returns as FindConnection does. `query.arriveBy` must be set.
 std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDepartureSearch& scan,
-                                             const SearchRequest& request, StationNo destination,
-                                             OutputSink& out, JourneyAddendum* addendum = nullptr);
+                                             const Query& query, OutputSink& out,
+                                             JourneyAddendum* addendum = nullptr);
 
-// The request FindConnection needs to print the journey that leaves at `found`.
-SearchRequest ForwardRequestFor(const SearchRequest& request, const LatestDeparture& found);
+// The query FindConnection needs to print the journey that leaves at `found`.
+Query ForwardQueryFor(const Query& query, const LatestDeparture& found);
 
 }  // namespace pendlix

@@ -17,10 +17,10 @@ Terminus TerminusOf(const Dataset& data, RecordNo r) {
   return {data.stops[i].station, data.stops[i].arrival};
 }
 
-RecordNo EnterBoardWindow(SearchState& state, const SearchRequest& request, StationNo station) {
-  state.SetTravelDate(request.date);
+RecordNo EnterBoardWindow(SearchState& state, const Query& query, StationNo station) {
+  state.SetTravelDate(query.date);
   const Dataset& d = state.Data();
-  state.SetWindow(WindowStartOf(request.from), request.to);
+  state.SetWindow(WindowStartOf(query.from), query.to);
   state.vars.currentStation = station;
   if (station.v >= d.stations.size()) return RecordNo{0};
   const RecordNo head = d.Station(station).firstDeparture;
@@ -28,10 +28,10 @@ RecordNo EnterBoardWindow(SearchState& state, const SearchRequest& request, Stat
                          : state.FirstDepartureInWindow(head);
 }
 
-void ShowDepartureBoard(SearchState& state, const SearchRequest& request, StationNo station,
+void ShowDepartureBoard(SearchState& state, const Query& query, StationNo station,
                         OutputSink& out) {
   const Dataset& d = state.Data();
-  RecordNo r = EnterBoardWindow(state, request, station);
+  RecordNo r = EnterBoardWindow(state, query, station);
   if (station.v >= d.stations.size()) return;
   out.Line(StationName(d, station) + ", ab");
   while (r.v != 0) {

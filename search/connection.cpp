@@ -209,39 +209,39 @@ Journey BuildJourney(const SearchState& st, const SearchResult& found) {
   return journey;
 }
 
-// One earliest-arrival search for `request` from `start` to `destination`,
-// from the preparation's step 8 on: the tables, the window, the reset.
-// `windowStart` receives the window start as set (the search moves it when
-// the window wraps).
-SearchResult RunEarliestArrival(SearchState& state, const SearchRequest& request, StationNo start,
-                                StationNo destination, std::uint16_t& windowStart) {
+// One earliest-arrival search for `query`, from the preparation's step 8 on:
+// the tables, the window, the reset. `windowStart` receives the window start
+// as set (the search moves it when the window wraps).
+SearchResult RunEarliestArrival(SearchState& state, const Query& query, std::uint16_t& windowStart) {
   SearchVariables& v = state.vars;
-  v.startStation = start;
-  v.destinationStation = destination;
+  v.startStation = query.start;
+  v.destinationStation = query.destination;
   if (!state.TablesInitialised()) {
     state.InitSearchTables();
     state.MarkTablesInitialised();
   }
   // "nächste Abfahrt" simply increments the clock value: 0759 gives 0760,
   // which admits departures from 08:00 on.
-  const std::uint16_t typed = request.nextDeparture ? Add16(v.lastDepartureShown, 1) : request.from;
-  state.SetWindow(WindowStartOf(typed), request.to);
+  const std::uint16_t typed = query.nextDeparture ? Add16(v.lastDepartureShown, 1) : query.from;
+  state.SetWindow(WindowStartOf(typed), query.to);
   windowStart = v.windowStart;
-  state.ResetSearchState(!request.strikeNonDaily, start);
+  state.ResetSearchState(!query.strikeNonDaily, query.start);
   // The pick method is chosen once per search, outside the loops.
   return state.Pick() == PickMethod::Fast
-             ? EarliestArrival<FastWalks>(state, request.fastest, request.overnight).Run()
-             : EarliestArrival<LiteralWalks>(state, request.fastest, request.overnight).Run();
+             ? EarliestArrival<FastWalks>(state, query.fastest, query.overnight).Run()
+             : EarliestArrival<LiteralWalks>(state, query.fastest, query.overnight).Run();
 }
 
-// The travel date of `request`: "nächste Abfahrt" goes on after the
-// departure shown last, on the day it left, past midnight the day after the
-// requested date.
-std::optional<std::int32_t> SearchDateOf(const SearchState& state, const SearchRequest& request) {
-  std::optional<std::int32_t> date = request.date;
-  if (date && request.nextDeparture) *date += state.vars.lastDepartureDays;
+// The travel date of `query`: "nächste Abfahrt" goes on after the departure
+// shown last, on the day it left, past midnight the day after the queried
+// date.
+std::optional<std::int32_t> SearchDateOf(const SearchState& state, const Query& query) {
+  std::optional<std::int32_t> date = query.date;
+  if (date && query.nextDeparture) *date += state.vars.lastDepartureDays;
   return date;
 }
+
+bool IsStation(const Dataset& d, StationNo s) { return s.v != 0 && s.v < d.stations.size(); }
 
 }  // namespace
 
@@ -298,51 +298,43 @@ void ApplyCarryOver(SearchState& state, const Journey& journey) {
   if (journey.daysAfterRequestDate) v.lastDepartureDays = *journey.daysAfterRequestDate;
 }
 
-std::optional<StationNo> CheckStations(const Dataset& d, const SearchRequest& request,
-                                       StationNo destination, OutputSink& out) {
-  // The station chosen in the start box, 0 when the index names no list entry.
-  const StationNo start = StationOfListPosition(d, request.start);
-  const auto isStation = [&d](StationNo s) { return s.v != 0 && s.v < d.stations.size(); };
-  if (request.start < 0 || !isStation(start)) {
+bool CheckStations(const Dataset& d, const Query& query, OutputSink& out) {
+  if (!IsStation(d, query.start)) {
     out.Message(kNoStartMessage);
-    return std::nullopt;
+    return false;
   }
-  if (!isStation(destination)) {
+  if (!IsStation(d, query.destination)) {
     out.Message(kNoDestinationMessage);
-    return std::nullopt;
+    return false;
   }
-  if (start == destination) {
+  if (query.start == query.destination) {
     out.Message(kSameStationMessage);
-    return std::nullopt;
+    return false;
   }
-  return start;
+  return true;
 }
 
-std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const SearchRequest& request,
-                                                  StationNo destination) {
+std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const Query& query) {
   const Dataset& d = state.Data();
-  const StationNo start = StationOfListPosition(d, request.start);
-  if (start.v == 0 || start.v >= d.stations.size() || destination.v == 0 ||
-      destination.v >= d.stations.size() || start == destination) {
+  if (!IsStation(d, query.start) || !IsStation(d, query.destination) ||
+      query.start == query.destination) {
     return std::nullopt;
   }
-  state.SetTravelDate(SearchDateOf(state, request));
+  state.SetTravelDate(SearchDateOf(state, query));
   std::uint16_t windowStart = 0;
-  const SearchResult found = RunEarliestArrival(state, request, start, destination, windowStart);
+  const SearchResult found = RunEarliestArrival(state, query, windowStart);
   if (found.bestArrival == kNone16) return std::nullopt;
   return found.bestArrival;
 }
 
-std::optional<Journey> FindConnection(SearchState& state, const SearchRequest& request,
-                                      StationNo destination, OutputSink& out,
+std::optional<Journey> FindConnection(SearchState& state, const Query& query, OutputSink& out,
                                       JourneyAddendum* addendum) {
-  const std::optional<std::int32_t> date = SearchDateOf(state, request);
+  const std::optional<std::int32_t> date = SearchDateOf(state, query);
   state.SetTravelDate(date);
-  const std::optional<StationNo> start = CheckStations(state.Data(), request, destination, out);
-  if (!start) return std::nullopt;
+  if (!CheckStations(state.Data(), query, out)) return std::nullopt;
   out.BeginBusy();
   std::uint16_t windowStart = 0;
-  const SearchResult found = RunEarliestArrival(state, request, *start, destination, windowStart);
+  const SearchResult found = RunEarliestArrival(state, query, windowStart);
   std::optional<Journey> journey;
   if (found.bestArrival == kNone16) {
     out.Message(kNoConnectionMessage);
@@ -351,10 +343,10 @@ std::optional<Journey> FindConnection(SearchState& state, const SearchRequest& r
     if (date) {
       // The first leg leaves inside the window, so before its start only after midnight.
       journey->daysAfterRequestDate =
-          *date - *request.date + (journey->legs.front().departure < windowStart ? 1 : 0);
+          *date - *query.date + (journey->legs.front().departure < windowStart ? 1 : 0);
     }
     out.Block(FormatJourney(state.Data(), *journey));
-    if (addendum != nullptr) addendum->Append(*journey, destination, out);
+    if (addendum != nullptr) addendum->Append(*journey, query.destination, out);
     out.Line(kResultEndLine);
   }
   out.EndBusy();

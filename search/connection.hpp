@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "search/request.hpp"
+#include "search/output_sink.hpp"
+#include "search/query.hpp"
 #include "search/search_state.hpp"
 
 namespace pendlix {
@@ -46,7 +47,7 @@ struct Journey {
   std::uint16_t travelMinutes = 0;  // from the first departure to the last arrival
   bool allDaily = true;             // every leg's ride runs every day
   RecordNo latestNonDaily;          // the last departure that does not, 0 = none
-  // Searched on a date: days from the request's date to the day the first
+  // Searched on a date: days from the query's date to the day the first
   // leg leaves (1 when it leaves after midnight, past the window's start).
   std::optional<std::int32_t> daysAfterRequestDate;
 };
@@ -71,28 +72,24 @@ class JourneyAddendum {
   ~JourneyAddendum() = default;
 };
 
-// Checks `request`, searches with `state` (reading the struck marks and the
+// Checks `query`, searches with `state` (reading the struck marks and the
 // last departure shown that earlier journeys carried over) and reports
-// through `out`. `destination` is the request's destination as a station, 0
-// when it names none; the planner resolves it (in hut mode from the chosen
-// name). `addendum`, when given, appends its lines after a journey. Returns
+// through `out`. `addendum`, when given, appends its lines after a journey. Returns
 // the journey shown, none after a message; what it carries over is not yet
 // applied (ApplyCarryOver).
-std::optional<Journey> FindConnection(SearchState& state, const SearchRequest& request,
-                                      StationNo destination, OutputSink& out,
+std::optional<Journey> FindConnection(SearchState& state, const Query& query, OutputSink& out,
                                       JourneyAddendum* addendum = nullptr);
 
-// The input checks of FindConnection: the request's start station, or none
-// after the message (no start, no destination, the same station twice).
-std::optional<StationNo> CheckStations(const Dataset& d, const SearchRequest& request,
-                                       StationNo destination, OutputSink& out);
+// The input checks of FindConnection: whether the query's stations make a
+// route; false after the message (no start, no destination, the same station
+// twice).
+bool CheckStations(const Dataset& d, const Query& query, OutputSink& out);
 
 // The search of FindConnection without its text: the best destination arrival
 // (minutes from the window start, 2 more for every change), none when there
 // is no connection or the stations are not valid. Prints nothing, strikes
 // nothing and leaves the last departure shown alone; the work words and the
 // struck marks are reset as for FindConnection.
-std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const SearchRequest& request,
-                                                  StationNo destination);
+std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const Query& query);
 
 }  // namespace pendlix

@@ -91,7 +91,7 @@ class Searcher {
     if (planner_) {
       planner_->Search(request, out);
     } else {
-      FindConnection(*reference_, request, StationOfListPosition(data_, request.destination), out);
+      FindConnection(*reference_, QueryOf(data_, request), out);
     }
   }
 

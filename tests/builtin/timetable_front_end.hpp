@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "data/dataset.hpp"
-#include "search/request.hpp"
+#include "planner/request.hpp"
+#include "search/output_sink.hpp"
 
 namespace pendlix::test {
 

@@ -13,6 +13,7 @@
 #include "data/check.hpp"
 #include "data/data_error.hpp"
 #include "data/date.hpp"
+#include "data/lookup.hpp"
 #include "data/station_members.hpp"
 #include "data/text_form.hpp"
 #include "search/board.hpp"
@@ -281,14 +282,14 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
          std::vector<std::optional<std::int32_t>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
       SearchState state(d, pick);
       for (const Case& c : cases) {
-        SearchRequest request;
-        request.start = Position(d, c.from);
-        request.destination = Position(d, c.to);
-        request.from = c.start;
-        request.to = 2400;
-        request.date = date;
+        Query query;
+        query.start = StationOfListPosition(d, Position(d, c.from));
+        query.destination = StationOfListPosition(d, Position(d, c.to));
+        query.from = c.start;
+        query.to = 2400;
+        query.date = date;
         Lines out;
-        FindConnection(state, request, d.stations[static_cast<std::size_t>(request.destination)].stationOfName, out);
+        FindConnection(state, query, out);
         EXPECT_EQ(out.lines, c.expected)
             << c.from << " - " << c.to << (pick == PickMethod::Fast ? " fast" : " literal")
             << (date ? " dated" : "");
@@ -300,12 +301,11 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
 TEST(TransferTimes, BoardNamesTheStopOfEachDeparture) {
   Dataset d = ImportTransfers().data;
   SearchState state(d);
-  SearchRequest request;
-  request.from = 700;
-  request.to = 800;
+  Query query;
+  query.from = 700;
+  query.to = 800;
   Lines out;
-  ShowDepartureBoard(state, request,
-                     d.stations[static_cast<std::size_t>(Position(d, "Talheim"))].stationOfName, out);
+  ShowDepartureBoard(state, query, StationOfListPosition(d, Position(d, "Talheim")), out);
   EXPECT_EQ(out.lines, (std::vector<std::string>{
                            "Talheim, ab",
                            "07:30 nach Seedorf (07:45) tgl Zug S1",

@@ -314,12 +314,12 @@ TEST(ZugFeed, ChangesBetweenStopsTakeTheFeedsTime) {
   const int names = static_cast<int>(d.stationNames.size());
   int changes = 0, walks = 0;
   for (int route = 0; route < 300; ++route) {
-    SearchRequest request;
-    request.start = std::uniform_int_distribution<int>(0, names - 1)(rng);
-    request.destination = std::uniform_int_distribution<int>(0, names - 1)(rng);
-    request.from = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(5, 20)(rng) * 100);
+    Query query;
+    query.start = StationOfListPosition(d, std::uniform_int_distribution<int>(0, names - 1)(rng));
+    query.destination = StationOfListPosition(d, std::uniform_int_distribution<int>(0, names - 1)(rng));
+    query.from = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(5, 20)(rng) * 100);
     Collect out;
-    FindConnection(state, request, StationOfListPosition(d, request.destination), out);
+    FindConnection(state, query, out);
     // Legs: "A ab HH:MM TEXT", "B an HH:MM"; between a leg's "an" and the
     // next "ab" possibly the walk.
     RecordNo arrived{0};

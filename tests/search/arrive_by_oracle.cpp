@@ -5,31 +5,28 @@
 #include <vector>
 
 #include "data/clock.hpp"
-#include "data/lookup.hpp"
 #include "search/connection.hpp"
 
 namespace pendlix::test {
 
 std::optional<ScanMinutes> LatestDepartureByForwardSearches(SearchState& state,
-                                                            const SearchRequest& request) {
+                                                            const Query& query) {
   const Dataset& d = state.Data();
-  const StationNo start = StationOfListPosition(d, request.start);
-  const StationNo destination = StationOfListPosition(d, request.destination);
-  const ScanMinutes deadline = DeadlineOf(request.arriveBy.value_or(2400));
+  const ScanMinutes deadline = DeadlineOf(query.arriveBy.value_or(2400));
   // Every departure time of the start station on the travel day up to the
   // deadline, and with "warten über Mitternacht" those of the evening before
   // that lie less than a day before it.
   std::vector<ScanMinutes> times;
-  for (RecordNo r = d.Station(start).firstDeparture; r.v != 0; r = d.Stop(r).nextDeparture) {
+  for (RecordNo r = d.Station(query.start).firstDeparture; r.v != 0; r = d.Stop(r).nextDeparture) {
     const ScanMinutes m = MinutesOfDay(d.Stop(r).departure);
     if (m <= deadline) times.push_back(m);
-    if (request.overnight && m > deadline) times.push_back(m - 1440);
+    if (query.overnight && m > deadline) times.push_back(m - 1440);
   }
   std::sort(times.begin(), times.end(), std::greater<>());
   times.erase(std::unique(times.begin(), times.end()), times.end());
   for (const ScanMinutes t : times) {
-    const SearchRequest forward = ForwardRequestFor(request, LatestDeparture{t});
-    const std::optional<std::uint16_t> value = EarliestArrivalValue(state, forward, destination);
+    const Query forward = ForwardQueryFor(query, LatestDeparture{t});
+    const std::optional<std::uint16_t> value = EarliestArrivalValue(state, forward);
     if (value && t + *value <= deadline) return t;
   }
   return std::nullopt;

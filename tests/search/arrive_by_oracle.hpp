@@ -10,10 +10,10 @@
 
 namespace pendlix::test {
 
-// `request` names start and destination by list position and carries
-// arriveBy, overnight, date and the strike option. Runs forward searches on
+// `query` carries start, destination, arriveBy, overnight, date and the
+// strike option. Runs forward searches on
 // `state` (which resets struck marks unless the strike option is set).
 std::optional<ScanMinutes> LatestDepartureByForwardSearches(SearchState& state,
-                                                            const SearchRequest& request);
+                                                            const Query& query);
 
 }  // namespace pendlix::test

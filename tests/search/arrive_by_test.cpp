@@ -41,8 +41,8 @@ CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
   return cal;
 }
 
-std::string Describe(const SearchRequest& r) {
-  return std::to_string(r.start) + " -> " + std::to_string(r.destination) + " by " +
+std::string Describe(const Query& r) {
+  return std::to_string(r.start.v) + " -> " + std::to_string(r.destination.v) + " by " +
          std::to_string(*r.arriveBy) + (r.overnight ? " overnight" : "") +
          (r.strikeNonDaily ? " strike" : "") +
          (r.date ? " on " + std::to_string(*r.date) : std::string());
@@ -63,9 +63,9 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
   };
   int found = 0;
   for (int step = 0; step < steps; ++step) {
-    SearchRequest request;
-    request.start = draw(0, names - 1);
-    request.destination = draw(0, names - 1);
+    Query request;
+    request.start = StationOfListPosition(d, draw(0, names - 1));
+    request.destination = StationOfListPosition(d, draw(0, names - 1));
     if (request.start == request.destination) continue;
     const int minutes = draw(0, 9) == 0 ? 1440 : draw(1, 1439);
     request.arriveBy = static_cast<std::uint16_t>(minutes / 60 * 100 + minutes % 60);
@@ -77,18 +77,16 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
     if (draw(0, 4) == 0) {
       // A printed journey strikes its latest non-daily departure.
       FakeUi ui;
-      ui.request = request;
-      ui.request.arriveBy.reset();
-      ui.request.from = static_cast<std::uint16_t>(draw(0, 23) * 100);
+      ui.query = request;
+      ui.query.arriveBy.reset();
+      ui.query.from = static_cast<std::uint16_t>(draw(0, 23) * 100);
       test::RunSearch(state, ui);
     }
-    const StationNo start = StationOfListPosition(d, request.start);
-    const StationNo destination = StationOfListPosition(d, request.destination);
     // The product resets the struck marks as the forward search would.
-    state.ResetSearchState(!request.strikeNonDaily, start);
-    LatestDepartureSearch::Query query{destination, *request.arriveBy, request.overnight,
+    state.ResetSearchState(!request.strikeNonDaily, request.start);
+    LatestDepartureSearch::Query query{request.destination, *request.arriveBy, request.overnight,
                                        request.date};
-    const std::optional<LatestDeparture> got = scan.Run(query, {start})[0];
+    const std::optional<LatestDeparture> got = scan.Run(query, {request.start})[0];
     const std::optional<ScanMinutes> want = test::LatestDepartureByForwardSearches(state, request);
     EXPECT_EQ(got.has_value(), want.has_value()) << Describe(request) << " step " << step;
     if (got && want) {
@@ -135,11 +133,10 @@ TEST(ArriveBy, SameAsForwardSearchesOnBuiltinTimetable) {
 }
 
 // The text printed: route's for a window of exactly the departure found.
-std::string ArriveBy(SearchState& st, LatestDepartureSearch& scan, SearchRequest request) {
+std::string ArriveBy(SearchState& st, LatestDepartureSearch& scan, const Query& query) {
   FakeUi ui;
-  ui.request = request;
-  FindArrivalConnection(st, scan, ui.request, StationOfListPosition(st.Data(), request.destination),
-                        ui);
+  ui.query = query;
+  FindArrivalConnection(st, scan, ui.query, ui);
   EXPECT_EQ(ui.busyDepth, 0);
   return ui.TakeLog();
 }
@@ -150,9 +147,9 @@ TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
                                                  {"tgl Zug M", {{1, 0, 600}, {2, 650, 0}}}});
   SearchState st(d);
   LatestDepartureSearch scan(st);
-  SearchRequest r;
-  r.start = 0;
-  r.destination = 1;
+  Query r;
+  r.start = StationNo{1};
+  r.destination = StationNo{2};
   r.arriveBy = 100;
   // Without it the journey leaves on the travel day: nothing arrives by 01:00.
   EXPECT_EQ(ArriveBy(st, scan, r), "[box] Es existiert keine (weitere) Verbindung!\n");
@@ -179,9 +176,9 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
                               {"tgl Bus 5", {{3, 0, 830}, {4, 958, 0}}}});
   SearchState st(d);
   LatestDepartureSearch scan(st);
-  SearchRequest r;
-  r.start = 0;
-  r.destination = 3;
+  Query r;
+  r.start = StationNo{1};
+  r.destination = StationNo{4};
   struct Case {
     std::uint16_t by;
     std::string expected;
@@ -224,9 +221,9 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
     const std::uint16_t m = d.stops[r].departure == 832 ? 2 : 1;
     d.members.records[r] = {m, m};
   }
-  SearchRequest r;
-  r.start = 0;
-  r.destination = 2;
+  Query r;
+  r.start = StationNo{1};
+  r.destination = StationNo{3};
   r.arriveBy = 915;
   {
     SearchState st(d);
@@ -278,9 +275,9 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
             huts.WalkingMinutesToStation(StationOfListPosition(d, positionOf(name)),
                                          WalkDirection::Down);
         ASSERT_TRUE(walk.has_value());
-        SearchRequest r;
-        r.start = positionOf(name);
-        r.destination = home;
+        Query r;
+        r.start = StationOfListPosition(d, positionOf(name));
+        r.destination = StationOfListPosition(d, home);
         r.arriveBy = 2400;
         const auto t = test::LatestDepartureByForwardSearches(state, r);
         if (!t || *t < static_cast<ScanMinutes>(*walk)) continue;

@@ -28,9 +28,9 @@ Dataset BoardTimetable() {
 }
 
 std::string Board(SearchState& st, FakeUi& ui, std::uint16_t from, std::uint16_t to) {
-  ui.request.from = from;
-  ui.request.to = to;
-  ShowDepartureBoard(st, ui.request, StationNo{1}, ui);
+  ui.query.from = from;
+  ui.query.to = to;
+  ShowDepartureBoard(st, ui.query, StationNo{1}, ui);
   return ui.TakeLog();
 }
 
@@ -67,7 +67,7 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
 TEST(DepartureBoard, EnteringTheWindowSetsItWithoutWriting) {
   Dataset d = BoardTimetable();
   SearchState st(d);
-  SearchRequest request;
+  Query request;
   request.from = 2300;
   request.to = 30;
   const RecordNo first = EnterBoardWindow(st, request, StationNo{1});

@@ -31,23 +31,24 @@ Dataset TwoStations() {
 
 TEST(FindConnectionInput, MessagesEndTheSearchBeforeTheCursor) {
   struct Case {
-    int start;
-    std::uint32_t destination;  // station as the planner resolved it, 0 = none
+    std::uint32_t start;        // stations as the planner resolved them, 0 = none
+    std::uint32_t destination;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {-1, 2, "[box] Ungültige Eingabe: Startort!\n"},
-      {2, 2, "[box] Ungültige Eingabe: Startort!\n"},  // beyond the list
-      {0, 0, "[box] Ungültige Eingabe: Zielort!\n"},
-      {0, 9, "[box] Ungültige Eingabe: Zielort!\n"},  // no such station
-      {1, 2, "[box] Ungültige Eingabe: Startort=Zielort!\n"},
+      {0, 2, "[box] Ungültige Eingabe: Startort!\n"},
+      {3, 2, "[box] Ungültige Eingabe: Startort!\n"},  // no such station
+      {1, 0, "[box] Ungültige Eingabe: Zielort!\n"},
+      {1, 9, "[box] Ungültige Eingabe: Zielort!\n"},  // no such station
+      {2, 2, "[box] Ungültige Eingabe: Startort=Zielort!\n"},
   };
   for (const Case& c : cases) {
     Dataset d = TwoStations();
     SearchState st(d);
     FakeUi ui;
-    ui.request.start = c.start;
-    FindConnection(st, ui.request, StationNo{c.destination}, ui);
+    ui.query.start = StationNo{c.start};
+    ui.query.destination = StationNo{c.destination};
+    FindConnection(st, ui.query, ui);
     EXPECT_EQ(ui.TakeLog(), c.expected);
     EXPECT_EQ(ui.busyCalls, 0);
     EXPECT_FALSE(st.TablesInitialised());
@@ -77,10 +78,10 @@ TEST(FindConnection, NewStateOnInitialisedTablesStillResetsEveryRecord) {
   {
     SearchState first(d);
     ui.Route(1, 3);
-    ui.request.from = 800;  // small values that a stale record would keep
+    ui.query.from = 800;  // small values that a stale record would keep
     Search(first, ui);
   }
-  ui.request.from = 0;
+  ui.query.from = 0;
   ASSERT_EQ(d.courses[0].firstStop.v, kTablesInitialisedMarker);
   SearchState second(d);  // the marker holds, so this search skips the first-time set-up
   ui.Route(2, 3);
@@ -102,7 +103,7 @@ TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
     SearchState st(d);
     FakeUi ui;
     ui.Route(1, 3);
-    ui.request.from = 800;  // values count from the window start
+    ui.query.from = 800;  // values count from the window start
     EXPECT_EQ(Search(st, ui),
               "A ab 08:00 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n"
               "------\n");
@@ -141,7 +142,7 @@ TEST(FindConnection, EqualValueWithMoreWaitingWins) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.request.from = 800;
+  ui.query.from = 800;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:35 tgl Zug Q\nB an 08:50\nB ab 09:00 tgl Bus Z\nC an 09:30\n"
             "Fahrzeit: 0 Std 55 Min. Alle Kurse täglich\n------\n");
@@ -185,9 +186,9 @@ TEST(FindConnection, MidnightRules) {
     SearchState st(d);
     FakeUi ui;
     ui.Route(c.from, c.to);
-    ui.request.from = c.fromTime;
-    ui.request.to = c.toTime;
-    ui.request.overnight = c.overnight;
+    ui.query.from = c.fromTime;
+    ui.query.to = c.toTime;
+    ui.query.overnight = c.overnight;
     EXPECT_EQ(Search(st, ui), c.expected) << c.from << "-" << c.to << " overnight " << c.overnight;
   }
   // A window past midnight lets the first pass wait into the next day: the
@@ -196,8 +197,8 @@ TEST(FindConnection, MidnightRules) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(3, 4);
-  ui.request.from = 2300;
-  ui.request.to = 100;
+  ui.query.from = 2300;
+  ui.query.to = 100;
   Search(st, ui);
   EXPECT_EQ(st.Work(RecordOf(d, 3, 4)).bestArrival, 120);
 }
@@ -208,11 +209,11 @@ TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 2);
-  ui.request.from = 700;
+  ui.query.from = 700;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:00 tgl Zug langsam\nB an 10:00\nFahrzeit: 2 Std 0 Min. Alle Kurse täglich\n"
             "------\n");
-  ui.request.fastest = true;
+  ui.query.fastest = true;
   EXPECT_EQ(Search(st, ui),
             "A ab 09:00 tgl Zug schnell\nB an 10:30\nFahrzeit: 1 Std 30 Min. Alle Kurse täglich\n"
             "------\n");
@@ -244,9 +245,9 @@ TEST(FindConnection, WindowStartRules) {
       {500, 2400, true, "A ab 07:59 tgl Bus 759"},  // the last shown survived the failure
   };
   for (const Step& s : steps) {
-    ui.request.from = s.from;
-    ui.request.to = s.to;
-    ui.request.nextDeparture = s.next;
+    ui.query.from = s.from;
+    ui.query.to = s.to;
+    ui.query.nextDeparture = s.next;
     const std::string got = Search(st, ui);
     EXPECT_EQ(got.substr(0, got.find('\n')), s.firstLine) << s.from << " next " << s.next;
   }
@@ -260,8 +261,8 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.request.from = 800;
-  ui.request.to = 810;
+  ui.query.from = 800;
+  ui.query.to = 810;
   const std::string direct =
       "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nMitterdorf-Veitsch an 08:21\n"
       "Fahrzeit: 0 Std 13 Min. Nicht alle Kurse täglich\n------\n";
@@ -271,7 +272,7 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   EXPECT_EQ(d.Stop(atKrieglach).struck, 1) << "struck although the option is not ticked";
   EXPECT_EQ(d.Stop(atStart).struck, 0) << "only the latest non-daily departure";
 
-  ui.request.strikeNonDaily = true;
+  ui.query.strikeNonDaily = true;
   EXPECT_EQ(Search(st, ui),
             "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nKrieglach an 08:18\n"
             "Krieglach ab 10:18 Mo-Fr;Bruck-Friesach tgl Zug R1709\nMitterdorf-Veitsch an 10:21\n"
@@ -282,7 +283,7 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
   EXPECT_EQ(st.vars.lastDepartureShown, 808);
 
-  ui.request.strikeNonDaily = false;
+  ui.query.strikeNonDaily = false;
   EXPECT_EQ(Search(st, ui), direct);
 }
 
@@ -292,10 +293,10 @@ TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.request.to = 759;  // the window 00:00-07:59 has no departure
+  ui.query.to = 759;  // the window 00:00-07:59 has no departure
   EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
-  ui.request.to = 2400;
-  ui.request.overnight = true;
+  ui.query.to = 2400;
+  ui.query.overnight = true;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:00 tgl Zug 1\nB an 09:00\nB ab 08:30 tgl Bus 2\nC an 09:30\n"
             "Fahrzeit: 25 Std 30 Min. Alle Kurse täglich\n------\n");
@@ -311,8 +312,8 @@ TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
     SearchState st(d, pick);
     FakeUi ui;
     ui.Route(1, 3);
-    ui.request.from = 2146;
-    ui.request.to = 2246;
+    ui.query.from = 2146;
+    ui.query.to = 2246;
     EXPECT_EQ(Search(st, ui),
               "A ab 21:46 tgl Zug 2\nB an 21:49\nB ab 21:51 tgl Bus 1\nC an 21:58\n"
               "Fahrzeit: 0 Std 12 Min. Alle Kurse täglich\n------\n");
@@ -337,11 +338,11 @@ TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
     SearchState st(d, pick);
     FakeUi ui;
     ui.Route(1, 2);
-    ui.request.date = saturday;
-    ui.request.from = 2300;
-    ui.request.to = 100;
+    ui.query.date = saturday;
+    ui.query.from = 2300;
+    ui.query.to = 100;
     EXPECT_EQ(Search(st, ui), "A ab 00:20 Bus 1\nB an 00:50\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");
-    ui.request.nextDeparture = true;
+    ui.query.nextDeparture = true;
     EXPECT_EQ(Search(st, ui), "A ab 00:40 Bus 3\nB an 01:10\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");
     EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
   }

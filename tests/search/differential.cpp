@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "data/lookup.hpp"
 #include "search/board.hpp"
 #include "tests/search/fixture.hpp"
 
@@ -33,25 +34,26 @@ StationNo RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
   auto coin = [&rng](int oneIn) {
     return std::uniform_int_distribution<int>(0, oneIn - 1)(rng) == 0;
   };
-  ui.request.start = std::uniform_int_distribution<int>(coin(50) ? -1 : 0, names - 1)(rng);
+  ui.query.start =
+      StationOfListPosition(d, std::uniform_int_distribution<int>(coin(50) ? -1 : 0, names - 1)(rng));
   const bool hasDestination = !coin(50);
   const int destination = std::uniform_int_distribution<int>(0, names - 1)(rng);
-  ui.request.destination = hasDestination ? destination : -1;
+  ui.query.destination = StationOfListPosition(d, hasDestination ? destination : -1);
   if (coin(4)) {  // a night window
-    ui.request.from =
+    ui.query.from =
         static_cast<std::uint16_t>(std::uniform_int_distribution<int>(20, 23)(rng) * 100);
-    ui.request.to = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100);
+    ui.query.to = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100);
   } else if (coin(3)) {
-    ui.request.from = 0;
-    ui.request.to = 2400;
+    ui.query.from = 0;
+    ui.query.to = 2400;
   } else {
-    ui.request.from = RandomTime(rng);
-    ui.request.to = RandomTime(rng);
+    ui.query.from = RandomTime(rng);
+    ui.query.to = RandomTime(rng);
   }
-  ui.request.fastest = coin(2);
-  ui.request.overnight = coin(2);
-  ui.request.nextDeparture = coin(3);
-  ui.request.strikeNonDaily = coin(3);
+  ui.query.fastest = coin(2);
+  ui.query.overnight = coin(2);
+  ui.query.nextDeparture = coin(3);
+  ui.query.strikeNonDaily = coin(3);
   ui.walk = coin(5);
   return d.stations[static_cast<std::size_t>(destination)].stationOfName;
 }
@@ -122,15 +124,15 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
   for (int step = 0; step < steps; ++step) {
     const StationNo boardStation = RandomInputs(rng, timetable, ua);
     const std::optional<std::int32_t> date = RandomDate(rng, da.calendar);
-    ua.request.date = date;  // the search and the board set the state's date from it
+    ua.query.date = date;  // the search and the board set the state's date from it
     const std::string inputs =
-        std::to_string(ua.request.start) + " -> " + std::to_string(ua.request.destination) + " " +
-        std::to_string(ua.request.from) + "-" + std::to_string(ua.request.to) + " on " +
+        std::to_string(ua.query.start.v) + " -> " + std::to_string(ua.query.destination.v) + " " +
+        std::to_string(ua.query.from) + "-" + std::to_string(ua.query.to) + " on " +
         (date ? std::to_string(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
-      ShowDepartureBoard(ref, ua.request, boardStation, ua);
-      ShowDepartureBoard(fast, ub.request, boardStation, ub);
+      ShowDepartureBoard(ref, ua.query, boardStation, ua);
+      ShowDepartureBoard(fast, ub.query, boardStation, ub);
     } else {
       RunSearch(ref, ua);
       RunSearch(fast, ub);

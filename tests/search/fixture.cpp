@@ -90,8 +90,8 @@ RecordNo RecordOf(const Dataset& d, std::uint16_t course, std::uint16_t station)
 }
 
 void FakeUi::Route(std::uint16_t fromStation, std::uint16_t toStation) {
-  request.start = fromStation - 1;
-  request.destination = toStation - 1;
+  query.start = StationNo{fromStation};
+  query.destination = StationNo{toStation};
 }
 
 std::string FakeUi::TakeLog() {
@@ -135,8 +135,7 @@ void RunSearch(SearchState& state, FakeUi& ui) {
   WalkStandIn walk;
   // As the planner shows a journey: what it carries over applies to the next search.
   const auto shown =
-      FindConnection(state, ui.request, StationOfListPosition(state.Data(), ui.request.destination),
-                     ui, ui.walk ? &walk : nullptr);
+      FindConnection(state, ui.query, ui, ui.walk ? &walk : nullptr);
   if (shown) ApplyCarryOver(state, *shown);
 }
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "data/dataset.hpp"
-#include "search/request.hpp"
+#include "search/output_sink.hpp"
+#include "search/query.hpp"
 #include "search/search_state.hpp"
 
 namespace pendlix::test {
@@ -37,19 +38,19 @@ void SetChainOrder(Dataset& d, StationNo station, std::initializer_list<std::uin
 // The record of course `course` at `station`, found by scanning; 0 when none.
 RecordNo RecordOf(const Dataset& d, std::uint16_t course, std::uint16_t station);
 
-// The front end of the tests: the request of the next search or board, and a
+// The front end of the tests: the query of the next search or board, and a
 // sink that turns every output into lines of `log` (a line with a CR or LF of
 // its own is marked).
 class FakeUi : public OutputSink {
  public:
-  SearchRequest request;
+  Query query;
   bool walk = false;  // a walk stand-in follows a journey: "[walk from <station>]"
 
   std::string log;
   int busyDepth = 0;
   int busyCalls = 0;
 
-  // Sets start and destination by station number (list position = station - 1).
+  // Sets start and destination by station number.
   void Route(std::uint16_t fromStation, std::uint16_t toStation);
   std::string TakeLog();
 
@@ -59,8 +60,8 @@ class FakeUi : public OutputSink {
   void EndBusy() override;
 };
 
-// FindConnection as the planner runs it outside hut mode: the destination is
-// the station at the request's list position.
+// FindConnection as the planner runs it, with what the journey shown carries
+// over applied.
 void RunSearch(SearchState& state, FakeUi& ui);
 
 }  // namespace pendlix::test

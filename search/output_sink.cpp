@@ -1,4 +1,4 @@
-#include "search/request.hpp"
+#include "search/output_sink.hpp"
 
 namespace pendlix {
 

@@ -1,13 +1,16 @@
 // What a front end hands to the planner: the inputs of one search or board as
-// a plain value, and the sink that receives what the search shows. A front end
-// reads its controls (or its command line) into a SearchRequest and applies no
-// rule of the search itself.
+// its form holds them (list positions, the name chosen in hut mode, the time
+// fields as typed). A front end reads its controls (or its command line) into
+// a SearchRequest and applies no rule of the search itself; the planner
+// resolves it into a Query.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "data/dataset.hpp"
+#include "search/query.hpp"
 
 namespace pendlix {
 
@@ -44,24 +47,11 @@ struct SearchRequest {
   std::optional<std::uint16_t> arriveBy;
 };
 
-// What separates the lines of a block.
-inline constexpr std::string_view kBlockLineEnd = "\r\n";
-
-// Where a search, a board or a hut search shows its results.
-class OutputSink {
- public:
-  virtual ~OutputSink() = default;
-
-  // One line of the result box (UTF-8, no line end).
-  virtual void Line(std::string_view text) = 0;
-  // Several lines separated by CR LF, without a line end after the last, as
-  // one addition to the result box. By default each becomes a Line.
-  virtual void Block(std::string_view block);
-  // An information message, which the window shows in a box with one OK button.
-  virtual void Message(std::string_view text) = 0;
-  // Around a search that may take a while (the window's hourglass); always paired.
-  virtual void BeginBusy() {}
-  virtual void EndBusy() {}
-};
+// The query of `request` outside hut mode: the stations at its list
+// positions (0 where a position names none), the rest as it stands. In hut
+// mode the planner resolves the destination from the chosen name instead.
+Query QueryOf(const Dataset& d, const SearchRequest& request);
+// The same with the destination already resolved.
+Query QueryOf(const Dataset& d, const SearchRequest& request, StationNo destination);
 
 }  // namespace pendlix

@@ -1,0 +1,36 @@
+// One search or board as the search takes it: stations, clock values and a
+// day. The planner resolves what a front end's form holds (list positions,
+// the name chosen in hut mode) into a Query; the search checks it, searches
+// and prints through an OutputSink.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "data/types.hpp"
+
+namespace pendlix {
+
+struct Query {
+  // The stations of the route; 0 = none chosen, which the search reports
+  // ("Ungültige Eingabe: …") as it does a number that names no station.
+  StationNo start;
+  StationNo destination;
+
+  std::uint16_t from = 0;       // the departure window, HHMM ("Zeit")
+  std::uint16_t to = 2400;      // HHMM ("Zeitbis")
+  bool fastest = false;         // "den schnellsten suchen"
+  bool overnight = false;       // "warten über Mitternacht"
+  bool nextDeparture = false;   // "nächste Abfahrt": the window opens after the departure shown last
+  bool strikeNonDaily = false;  // "nicht tgl"-Kurs streichen
+
+  // The travel date as a day number since 1970-01-01 (data/date.hpp); none =
+  // the timetable as it stands, and always so on a data set without calendar.
+  std::optional<std::int32_t> date;
+
+  // "Ankunft bis": the latest connection arriving by this clock value (HHMM)
+  // on the travel day; the window, `fastest` and `nextDeparture` play no part then.
+  std::optional<std::uint16_t> arriveBy;
+};
+
+}  // namespace pendlix
