@@ -68,8 +68,22 @@ QFont PixelFont(const char* family, int pixels, bool bold) {
   return f;
 }
 
-QFont WindowFont() {
-  return PixelFont("MS Sans Serif", 22, false);
+// The font of the form and of every control without one of its own, at `scale`.
+QFont WindowFont(double scale) {
+  return PixelFont("MS Sans Serif", std::max(1, static_cast<int>(std::lround(22 * scale))), false);
+}
+
+// The scale at which the design fills a client area of `room`, as far as
+// its proportions allow, never below the minimum.
+double ScaleToFit(QSize room) {
+  return std::max(kMinimumScale, std::min(static_cast<double>(room.width()) / kDesignWidth,
+                                          static_cast<double>(room.height()) / kDesignHeight));
+}
+
+// The client area a window may take on a screen whose free area is `available`.
+QSize RoomOn(const QRect& available) {
+  return {available.width() - kFrameAllowance.left() - kFrameAllowance.right(),
+          available.height() - kFrameAllowance.top() - kFrameAllowance.bottom()};
 }
 
 template <class W>
@@ -214,7 +228,15 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   pal.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
   setPalette(pal);
   setAutoFillBackground(true);
-  setFont(WindowFont());
+  // Controls that lay out their text when they are created (the editable
+  // boxes) load the fonts of the form's size. Created at the scale the
+  // window will most likely be shown at (FitToScreen's on this screen), they
+  // load the fonts they are painted with, not the design's as well.
+  if (const QScreen* s = screen()) {
+    setFont(WindowFont(ScaleToFit(RoomOn(s->availableGeometry()))));
+  } else {
+    setFont(WindowFont(1.0));
+  }
   setMinimumSize(static_cast<int>(std::ceil(kDesignWidth * kMinimumScale)),
                  static_cast<int>(std::ceil(kDesignHeight * kMinimumScale)));
   CreateControls();
@@ -423,10 +445,7 @@ void TForm1::NameControls() {
 // ---- Size and scale ---------------------------------------------------------
 
 void TForm1::FitToScreen(const QRect& available) {
-  const int roomW = available.width() - kFrameAllowance.left() - kFrameAllowance.right();
-  const int roomH = available.height() - kFrameAllowance.top() - kFrameAllowance.bottom();
-  const double s = std::max(kMinimumScale, std::min(static_cast<double>(roomW) / kDesignWidth,
-                                                    static_cast<double>(roomH) / kDesignHeight));
+  const double s = ScaleToFit(RoomOn(available));
   const QSize size(static_cast<int>(std::lround(kDesignWidth * s)),
                    static_cast<int>(std::lround(kDesignHeight * s)));
   resize(size);
@@ -469,13 +488,10 @@ void TForm1::Relayout() {
   // is built and shown (showEvent), and is done for the size it is shown at,
   // not for each size set on the way there.
   if (!built_ || !isVisible()) return;
-  const double s =
-      std::max(kMinimumScale, std::min(static_cast<double>(width()) / kDesignWidth,
-                                       static_cast<double>(height()) / kDesignHeight));
+  const double s = ScaleToFit(size());
   scale_ = s;
-  QFont font = WindowFont();
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * s))));
-  setFont(font);  // message boxes take it from here
+  // Controls without a font of their own and message boxes take it from here.
+  setFont(WindowFont(s));
   scaler_.Apply(s);
   WidenLabelsToText();
   // A window wider than its proportions: the panel stays centred in the room

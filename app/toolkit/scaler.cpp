@@ -21,15 +21,18 @@ QRect ScaledRect(const QRect& design, double scale) {
 }
 
 void DesignScaler::Remember(QWidget* widget) {
-  designs_.push_back({widget, widget->geometry(), widget->font()});
+  std::optional<QFont> font;
+  if (widget->testAttribute(Qt::WA_SetFont)) font = widget->font();
+  designs_.push_back({widget, widget->geometry(), font});
 }
 
 void DesignScaler::Apply(double scale) const {
   for (const Design& d : designs_) {
     if (d.widget == nullptr) continue;
     d.widget->setGeometry(ScaledRect(d.rect, scale));
-    QFont font = d.font;
-    if (d.font.pixelSize() > 0) font.setPixelSize(std::max(1, Scaled(d.font.pixelSize(), scale)));
+    if (!d.font) continue;
+    QFont font = *d.font;
+    if (font.pixelSize() > 0) font.setPixelSize(std::max(1, Scaled(font.pixelSize(), scale)));
     d.widget->setFont(font);
   }
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace pendlix::toolkit {
@@ -17,18 +18,19 @@ QRect ScaledRect(const QRect& design, double scale);
 
 class DesignScaler {
  public:
-  // Takes the widget's present geometry (relative to its parent) and font as
-  // its design at scale 1.
+  // Takes the widget's present geometry (relative to its parent) as its
+  // design at scale 1, and its font when one was set on it. A widget without
+  // a font of its own inherits its parent's, which the form scales itself.
   void Remember(QWidget* widget);
-  // Places and sizes every remembered widget for `scale`, with font sizes in
-  // pixels scaled alike (at least 1).
+  // Places and sizes every remembered widget for `scale`, with the font sizes
+  // in pixels of the fonts set on them scaled alike (at least 1).
   void Apply(double scale) const;
 
  private:
   struct Design {
     QPointer<QWidget> widget;
     QRect rect;
-    QFont font;
+    std::optional<QFont> font;  // none: inherited
   };
   std::vector<Design> designs_;
 };
