@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "data/cp1252.hpp"
-#include "data/names.hpp"
 
 namespace pendlix::cli {
 namespace {
@@ -14,33 +13,35 @@ constexpr std::size_t kFallbackSuggestions = 3;
 
 }  // namespace
 
-NameMatch MatchName(const std::vector<std::string>& names, std::string_view text) {
+NameMatch MatchName(const NameIndex& index, std::string_view text) {
+  const std::vector<std::string>& names = index.Names();
   NameMatch m;
-  std::vector<int> sameText;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (SameTextIgnoringCase(names[i], text)) sameText.push_back(static_cast<int>(i));
-  }
+  const std::vector<std::size_t> sameText = index.SameTextIgnoringCase(text);
   if (sameText.size() == 1) {
-    m.position = sameText.front();
+    m.position = static_cast<int>(sameText.front());
     return m;
   }
   if (sameText.size() > 1) {
     // A name typed exactly as listed is not ambiguous.
-    for (int i : sameText) {
-      if (names[static_cast<std::size_t>(i)] == text) {
-        m.position = i;
+    for (std::size_t i : sameText) {
+      if (names[i] == text) {
+        m.position = static_cast<int>(i);
         return m;
       }
     }
     m.ambiguous = true;
-    for (int i : sameText) m.suggestions.push_back(names[static_cast<std::size_t>(i)]);
+    for (std::size_t i : sameText) m.suggestions.push_back(names[i]);
     return m;
   }
 
-  for (std::size_t i : ClosestNames(names, text, kMaxSuggestions, kFallbackSuggestions)) {
+  for (std::size_t i : index.Closest(text, kMaxSuggestions, kFallbackSuggestions)) {
     m.suggestions.push_back(names[i]);
   }
   return m;
+}
+
+NameMatch MatchName(const std::vector<std::string>& names, std::string_view text) {
+  return MatchName(NameIndex(names), text);
 }
 
 std::string DescribeFailedMatch(const NameMatch& m, std::string_view what, std::string_view text) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/names.hpp"
+
 namespace pendlix::cli {
 
 struct NameMatch {
@@ -14,6 +16,8 @@ struct NameMatch {
   std::vector<std::string> suggestions;  // closest names (or the clashing ones), list order kept
 };
 
+NameMatch MatchName(const NameIndex& names, std::string_view text);
+// The same on a list looked up once.
 NameMatch MatchName(const std::vector<std::string>& names, std::string_view text);
 
 // "unknown station "X"; closest: A, B" / "ambiguous hut "x": a, A". `what` is

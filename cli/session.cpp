@@ -17,7 +17,7 @@ namespace {
 
 // Looks `text` up in `names` (a station or hut list); on failure the error
 // names the closest entries and `command` for its usage text.
-std::optional<UsageError> Lookup(const std::vector<std::string>& names, std::string_view text,
+std::optional<UsageError> Lookup(const NameIndex& names, std::string_view text,
                                  std::string_view what, std::string_view command, int& position) {
   const NameMatch m = MatchName(names, text);
   position = m.position;
@@ -47,7 +47,15 @@ std::optional<UsageError> CheckDate(const Dataset& d, const std::optional<std::i
 }  // namespace
 
 Session::Session(Dataset data, std::string decimalSeparator)
-    : planner_(std::move(data), std::move(decimalSeparator)) {}
+    : planner_(std::move(data), std::move(decimalSeparator)),
+      stationNames_(planner_.Data().stationNames),
+      hutNames_(planner_.Data().hutNames) {}
+
+void Session::Reopen(Dataset data) {
+  planner_.Open(std::move(data));
+  stationNames_ = NameIndex(planner_.Data().stationNames);
+  hutNames_ = NameIndex(planner_.Data().hutNames);
+}
 
 std::optional<UsageError> Session::Run(const Command& command, OutputSink& out) {
   const Dataset& data = planner_.Data();
@@ -83,7 +91,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
   if (auto e = CheckDate(data, a.date, "route")) return e;
   SearchRequest request;
   request.date = a.date;
-  if (auto e = Lookup(data.stationNames, a.from, "station", "route", request.start)) return e;
+  if (auto e = Lookup(stationNames_, a.from, "station", "route", request.start)) return e;
   request.from = a.windowStart;
   request.to = a.windowEnd;
   request.fastest = a.fastest;
@@ -94,12 +102,12 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
   request.arriveBy = a.arriveBy;
 
   if (!a.hut) {
-    if (auto e = Lookup(data.stationNames, a.to, "station", "route", request.destination)) {
+    if (auto e = Lookup(stationNames_, a.to, "station", "route", request.destination)) {
       return e;
     }
   } else {
     request.hutMode = true;
-    if (auto e = Lookup(data.hutNames, *a.hut, "hut", "route", request.hut)) return e;
+    if (auto e = Lookup(hutNames_, *a.hut, "hut", "route", request.hut)) return e;
     if (a.gpx && !HasWalkGeometry(data)) {
       return UsageError{"--gpx needs a data set with the walks' paths (imported with --huts-osm); "
                         "this one has none, no GPX written",
@@ -109,7 +117,7 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
     // whether the hut search reaches it is checked after.
     if (a.toStation) {
       int to = -1;
-      if (auto e = Lookup(data.stationNames, *a.toStation, "station", "route", to)) return e;
+      if (auto e = Lookup(stationNames_, *a.toStation, "station", "route", to)) return e;
     }
     // Moving to "nur zur Hütte": the hut search fills the destination list.
     SortedNameList box;
@@ -154,7 +162,7 @@ std::optional<UsageError> Session::Board(const BoardArgs& a, OutputSink& out) {
   if (auto e = CheckDate(planner_.Data(), a.date, "board")) return e;
   SearchRequest request;
   request.date = a.date;
-  if (auto e = Lookup(planner_.Data().stationNames, a.station, "station", "board", request.start)) {
+  if (auto e = Lookup(stationNames_, a.station, "station", "board", request.start)) {
     return e;
   }
   request.from = a.windowStart;
@@ -168,8 +176,8 @@ std::optional<UsageError> Session::Back(const BackArgs& a, OutputSink& out) {
   if (auto e = CheckDate(data, a.date, "back")) return e;
   SearchRequest request;
   request.date = a.date;
-  if (auto e = Lookup(data.hutNames, a.hut, "hut", "back", request.hut)) return e;
-  if (auto e = Lookup(data.stationNames, a.to, "station", "back", request.start)) return e;
+  if (auto e = Lookup(hutNames_, a.hut, "hut", "back", request.hut)) return e;
+  if (auto e = Lookup(stationNames_, a.to, "station", "back", request.start)) return e;
   request.overnight = a.overnight;
   request.strikeNonDaily = a.strike;
   if (!a.leave) request.arriveBy = a.arriveBy;
@@ -179,7 +187,7 @@ std::optional<UsageError> Session::Back(const BackArgs& a, OutputSink& out) {
 
 std::optional<UsageError> Session::Hut(const HutArgs& a, OutputSink& out) {
   int hut = -1;
-  if (auto e = Lookup(planner_.Data().hutNames, a.hut, "hut", "hut", hut)) return e;
+  if (auto e = Lookup(hutNames_, a.hut, "hut", "hut", hut)) return e;
   SortedNameList box;
   const int selected = ReachHut(hut, box, out);
   if (selected < 0) return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "cli/command_line.hpp"
 #include "data/dataset.hpp"
+#include "data/names.hpp"
 #include "huts/destination_list.hpp"
 #include "planner/planner.hpp"
 #include "planner/request.hpp"
@@ -30,9 +31,10 @@ class Session {
   std::optional<UsageError> Run(const Command& command, OutputSink& out);
 
   // Starts afresh on `data`, as a new session would: nothing carries over.
-  void Reopen(Dataset data) { planner_.Open(std::move(data)); }
+  void Reopen(Dataset data);
   // The same on the data set open now, taken as it was loaded: what the
-  // search built from its tables is kept (see Planner::Restart).
+  // search built from its tables is kept (see Planner::Restart), and so are
+  // the name lists' keys.
   void Reopen() { planner_.Restart(); }
 
  private:
@@ -46,6 +48,9 @@ class Session {
   int ReachHut(int hut, SortedNameList& box, OutputSink& out);
 
   Planner planner_;
+  // The data set's station and hut names, as the commands look them up.
+  NameIndex stationNames_;
+  NameIndex hutNames_;
 };
 
 }  // namespace pendlix::cli

@@ -106,6 +106,20 @@ char32_t LowerLatin1(char32_t cp) {
   return cp;
 }
 
+// A text's capitals made small, as SameTextIgnoringCase compares; none when
+// the text is not UTF-8.
+std::optional<std::string> CaseKey(std::string_view utf8) {
+  std::string key;
+  key.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto cp = DecodeUtf8(utf8, pos);
+    if (!cp) return std::nullopt;
+    AppendUtf8(key, LowerLatin1(*cp));
+  }
+  return key;
+}
+
 }  // namespace
 
 EditDistanceFrom::EditDistanceFrom(std::string_view text) : text_(text) {
@@ -206,6 +220,31 @@ std::string NameMatchKey(std::string_view utf8) {
 
 std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std::string_view text,
                                       std::size_t most, std::size_t fallback) {
+  return NameIndex(names).Closest(text, most, fallback);
+}
+
+NameIndex::NameIndex(const std::vector<std::string>& names) : names_(&names) {
+  matchKeys_.reserve(names.size());
+  caseKeys_.reserve(names.size());
+  for (const std::string& name : names) {
+    matchKeys_.push_back(NameMatchKey(name));
+    caseKeys_.push_back(CaseKey(name));
+  }
+}
+
+std::vector<std::size_t> NameIndex::SameTextIgnoringCase(std::string_view text) const {
+  // Two texts are the same when they are byte for byte, or when both are
+  // UTF-8 and their case keys are (see pendlix::SameTextIgnoringCase).
+  const std::optional<std::string> key = CaseKey(text);
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < caseKeys_.size(); ++i) {
+    if (key ? caseKeys_[i] == key : (*names_)[i] == text) positions.push_back(i);
+  }
+  return positions;
+}
+
+std::vector<std::size_t> NameIndex::Closest(std::string_view text, std::size_t most,
+                                            std::size_t fallback) const {
   std::string typedKey = NameMatchKey(text);
   if (typedKey.empty()) return {};
   if (typedKey.size() > kMaxComparedKeyBytes) typedKey.resize(kMaxComparedKeyBytes);
@@ -213,9 +252,9 @@ std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std
   const std::size_t tolerance = 3 + std::max<std::size_t>(2, typedKey.size() / 3);
   const EditDistanceFrom typed(typedKey);
   std::vector<std::pair<std::size_t, std::size_t>> ranked;  // closeness, list position
-  ranked.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    ranked.emplace_back(Closeness(typed, NameMatchKey(names[i])), i);
+  ranked.reserve(matchKeys_.size());
+  for (std::size_t i = 0; i < matchKeys_.size(); ++i) {
+    ranked.emplace_back(Closeness(typed, matchKeys_[i]), i);
   }
   const std::size_t wanted = std::min(ranked.size(), std::max(most, fallback));
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(wanted),

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,33 @@ std::string NameMatchKey(std::string_view utf8);
 // List positions of the names closest to `text` (by NameMatchKey), at most
 // `most` of them, in list order: those equal to it, beginning with it,
 // containing it, then those a few typing errors away. When none is that
-// close, the `fallback` nearest ones.
+// close, the `fallback` nearest ones. Works out every name's key; a list
+// looked up more than once is better kept in a NameIndex.
 std::vector<std::size_t> ClosestNames(const std::vector<std::string>& names, std::string_view text,
                                       std::size_t most, std::size_t fallback);
+
+// A name list with the keys a typed name is compared with, worked out once
+// rather than for every name at every lookup. Refers to `names`, which must
+// outlive it unchanged.
+class NameIndex {
+ public:
+  explicit NameIndex(const std::vector<std::string>& names);
+
+  const std::vector<std::string>& Names() const { return *names_; }
+  // List positions, in list order, of the names that are `text` when letter
+  // case is disregarded, as SameTextIgnoringCase compares.
+  std::vector<std::size_t> SameTextIgnoringCase(std::string_view text) const;
+  // As ClosestNames above.
+  std::vector<std::size_t> Closest(std::string_view text, std::size_t most,
+                                   std::size_t fallback) const;
+
+ private:
+  const std::vector<std::string>* names_;
+  std::vector<std::string> matchKeys_;  // NameMatchKey per name
+  // Per name, the text with its capitals made small; none when it is not
+  // UTF-8, since such a name is the same text only as itself.
+  std::vector<std::optional<std::string>> caseKeys_;
+};
 
 // Levenshtein distance between byte strings: insertions, deletions and
 // substitutions of single bytes.

@@ -122,6 +122,28 @@ TEST(CliBatch, ReopenedSessionAnswersAsANewOne) {
   EXPECT_EQ(run(listed, probe), expected);
 }
 
+// A session reopened on another data set looks names up in that one's lists.
+TEST(CliBatch, ReopenedOnAnotherDataSetFindsItsNames) {
+  const pendlix::Dataset data = pendlix::LoadDatasetFile(PENDLIX_CLI_DATA);
+  pendlix::Dataset renamed = data;
+  renamed.hutNames[0] += " Neu";
+  renamed.stationNames[0] += " Ort";
+  const std::string script = "hut \"" + renamed.hutNames[0] + "\"\nboard \"" +
+                             renamed.stationNames[0] + "\"\nhut \"" + data.hutNames[0] + "\"\n";
+  const auto run = [&script](pendlix::cli::Session& s) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    pendlix::cli::RunBatchLines(s, in, out);
+    return out.str();
+  };
+  pendlix::cli::Session session(data, ",");
+  pendlix::cli::Session fresh(renamed, ",");
+  session.Reopen(renamed);
+  const std::string answers = run(session);
+  EXPECT_EQ(answers, run(fresh));
+  EXPECT_NE(answers.find("unknown hut"), std::string::npos) << answers;
+}
+
 struct Case {
   const char* name;
   std::vector<std::string> args;

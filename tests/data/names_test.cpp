@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace pendlix {
 namespace {
@@ -47,6 +48,24 @@ TEST(NameOrder, SameTextIgnoringCase) {
   EXPECT_FALSE(SameTextIgnoringCase("Gosau", "Gosausee"));
 }
 
+// The index's keys, worked out per name beforehand, find the same names as
+// comparing the texts pairwise: case variants, accents that still count, and
+// bytes that are not UTF-8, which equal only themselves.
+TEST(NameIndex, SameTextAsThePairwiseComparison) {
+  const std::vector<std::string> names = {
+      "Innsbruck", "INNSBRUCK", "Ötztal", "ÖTZTAL", "Otztal",   "Au\xff", "au\xff",
+      "Wien",      "Wien Hbf",  "Straße", "STRASSE", "\xc3",   "",        "\xc0\x80"};
+  std::vector<std::string> texts = names;
+  texts.insert(texts.end(), {"innsbruck", "ötztal", "AU\xff", "wien hbf", "\xc3\xa4", "@", "Inns"});
+  const NameIndex index(names);
+  for (const std::string& text : texts) {
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (SameTextIgnoringCase(names[i], text)) expected.push_back(i);
+    }
+    EXPECT_EQ(index.SameTextIgnoringCase(text), expected) << text;
+  }
+}
 
 TEST(EditDistance, KnownDistances) {
   const std::string sixtyFour(64, 'a');
