@@ -107,7 +107,8 @@ SearchState& Planner::BuiltState() {
 }
 
 void Planner::Restart() {
-  latest_.reset();
+  // The arrive-by search stays: its rides come from the static tables, and
+  // each scan clears its own work before it starts.
   // A state not built yet has written nothing; it is built when first used.
   if (search_) search_->StartAfresh();
   huts_->ResetHutSearch();

@@ -99,11 +99,15 @@ TEST(CliBatch, ReopenedSessionAnswersAsANewOne) {
   const std::string before = ReadFile(std::string(PENDLIX_CLI_GOLDEN) + "/session.batch") +
                              "route Innsbruck Kufstein --strike\n"
                              "route Innsbruck Kufstein\n"
-                             "hut Gamskogelhütte\n";
+                             "hut Gamskogelhütte\n"
+                             "route Innsbruck Brixlegg --arrive-by 12:00\n"
+                             "back --hut Kreuzjochhütte --to Kufstein\n";
   const std::string probe =
       "route Innsbruck Kufstein --next\n"
       "route Innsbruck Kufstein\n"
-      "route Innsbruck --hut Gamskogelhütte --to Brixlegg\n";
+      "route Innsbruck --hut Gamskogelhütte --to Brixlegg\n"
+      "back --hut Gamskogelhütte --to Kufstein\n"
+      "route Innsbruck Kufstein --arrive-by 12:00\n";
   pendlix::cli::Session fresh(data, ",");
   const std::string expected = run(fresh, probe);
   pendlix::cli::Session used(data, ",");
