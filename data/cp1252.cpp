@@ -66,7 +66,12 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
 std::optional<std::size_t> Utf8Length(std::string_view s) {
   std::size_t pos = 0, n = 0;
   while (pos < s.size()) {
-    if (!DecodeUtf8(s, pos)) return std::nullopt;
+    // Most text is ASCII: a byte below 0x80 is a character of its own.
+    if (static_cast<unsigned char>(s[pos]) < 0x80) {
+      ++pos;
+    } else if (!DecodeUtf8(s, pos)) {
+      return std::nullopt;
+    }
     ++n;
   }
   return n;
