@@ -51,7 +51,7 @@ struct Layout {
 constexpr Layout kLayoutV1{1, 2};
 constexpr Layout kLayoutV2{2, 4};
 
-// Stored bytes of one row (work words are not stored).
+// Stored bytes of one row.
 template <class TableT>
 constexpr std::size_t RowBytes(const TableT& table, const Layout& l) {
   return schema::RowBytes(table, l.indexBytes);
@@ -167,8 +167,7 @@ void WriteRows(Writer& w, const Dataset& d, const TableT& table, const Layout& l
   }
 }
 
-// `count` rows; the members that are not stored (work words) keep their
-// initial values.
+// `count` rows.
 template <class TableT>
 void ReadRows(Reader& r, Dataset& d, const TableT& table, std::uint32_t count, const Layout& lay) {
   auto& rows = d.*table.rows;

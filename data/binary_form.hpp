@@ -38,7 +38,6 @@
 //              record (record 0 included) arrival member u16, departure
 //              member u16
 //   crc32      u32, CRC-32 (IEEE 802.3) of every byte before it
-// Work words are not stored; they load as 0.
 //
 // A data set is written as version 1 whenever it fits it: every count within
 // the 16-bit numbering, hut nodes from 7000, no description, no calendar and

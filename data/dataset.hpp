@@ -1,7 +1,7 @@
 // The tables of a data set: station slots, course slots, stop records, the
 // course text pool, the two name lists and the walking edges. Table numbers
 // are 32-bit, clock values, minutes, distances and climbs 16-bit words. The
-// static words come from the data set, the work words belong to the searches.
+// searches only read them: their work words live in their own states.
 #pragma once
 
 #include <array>
@@ -25,7 +25,7 @@ struct StationSlot {
 };
 
 struct CourseSlot {
-  RecordNo firstStop;        // first stop record; slot 0 keeps the search's init marker here
+  RecordNo firstStop;        // first stop record; 0 in slot 0
   std::uint16_t textLength;  // characters of the course text
   std::uint32_t textRow;     // pool row where the text begins
   std::uint16_t textStart;   // 1-based position in that row, 0 when there is no text
@@ -40,16 +40,7 @@ struct StopRecord {
   RecordNo nextDeparture;   // later departure at the same station, 0 = end of chain
   RecordNo prevDeparture;   // earlier departure, 0 = head of the chain
   std::uint16_t daily;      // 1 when the ride to the next stop runs every day
-  // work words, owned by the connection search; minute values wrap at 16 bits.
-  // The reference pick works in them; the fast pick keeps the same words in
-  // slots of its search state, and SearchState::Work reads either. The struck
-  // mark is kept here by both.
-  std::uint16_t bestArrival;
-  CourseNo prevCourse;
-  std::uint16_t settled;
-  std::uint16_t struck;
-  std::uint16_t waitSum;
-  RecordNo openNext;
+  // The connection search keeps its work words in its own state (SearchState).
 };
 
 struct HutEdge {
@@ -63,12 +54,12 @@ struct HutEdge {
   // The hut search keeps its labels of the edges in its own state (HutSearch).
 };
 
-// The rows are kept in memory as these structs, work words beside the static
-// ones, members in the order of the table columns; the files never map onto
-// them (binary_form.hpp decodes word by word).
+// The rows are kept in memory as these structs, members in the order of the
+// table columns; the files never map onto them (binary_form.hpp decodes word
+// by word).
 static_assert(std::is_standard_layout_v<StationSlot> && sizeof(StationSlot) == 12);
 static_assert(std::is_standard_layout_v<CourseSlot> && sizeof(CourseSlot) == 16);
-static_assert(std::is_standard_layout_v<StopRecord> && sizeof(StopRecord) == 40);
+static_assert(std::is_standard_layout_v<StopRecord> && sizeof(StopRecord) == 24);
 static_assert(std::is_standard_layout_v<HutEdge> && sizeof(HutEdge) == 20);
 
 inline constexpr std::size_t kTextRowBytes = 256;  // byte 0 = count, bytes 1..255 = Windows-1252

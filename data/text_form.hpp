@@ -41,7 +41,7 @@ Dataset ReadTextForm(const std::filesystem::path& dir);
 // The names of every file the text form may hold, the optional ones included.
 const std::vector<std::string_view>& TextFormFileNames();
 
-// Writes the folder (created when missing). Work words are not written.
+// Writes the folder (created when missing).
 void WriteTextForm(const Dataset& d, const std::filesystem::path& dir);
 
 }  // namespace pendlix

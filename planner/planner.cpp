@@ -101,7 +101,6 @@ SearchState& Planner::BuiltState() {
       search_.emplace(data_);
     }
     search_->InitSearchTables();
-    search_->MarkTablesInitialised();
   }
   return *search_;
 }
@@ -121,7 +120,6 @@ void Planner::InitialiseSearchTables() {
   // A state not built yet is set up when it is.
   if (!search_) return;
   search_->InitSearchTables();
-  search_->MarkTablesInitialised();
 }
 
 void Planner::Search(const SearchRequest& request, OutputSink& sink) {

@@ -227,10 +227,7 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
   state.SetTravelDate(query.date);
   if (!CheckStations(state.Data(), query, out)) return std::nullopt;
   out.BeginBusy();
-  if (!state.TablesInitialised()) {
-    state.InitSearchTables();
-    state.MarkTablesInitialised();
-  }
+  if (!state.TablesInitialised()) state.InitSearchTables();
   // The struck marks as the forward search will find them.
   state.ResetSearchState(!query.strikeNonDaily, query.start);
   LatestDepartureSearch::Query back;

@@ -6,6 +6,7 @@
 
 #include "data/clock.hpp"
 #include "data/lookup.hpp"
+#include "search/literal_state.hpp"
 
 namespace pendlix {
 
@@ -31,7 +32,8 @@ struct SearchResult {
 template <class Walks>
 class EarliestArrival {
  public:
-  EarliestArrival(SearchState& state, bool fastest, bool overnight)
+  using State = typename Walks::State;
+  EarliestArrival(State& state, bool fastest, bool overnight)
       : st_(state),
         d_(state.Data()),
         fastest_(fastest),
@@ -133,8 +135,8 @@ class EarliestArrival {
     return c.minutes + (arrival - 1u) * c.members;
   }
 
-  SearchState& st_;
-  Dataset& d_;
+  State& st_;
+  const Dataset& d_;
   const bool fastest_;
   const bool overnight_;
   const RecordMembers* const members_;  // per record; nullptr without joined stations
@@ -149,7 +151,8 @@ class EarliestArrival {
 
 // Rebuilds the journey backwards through the prevCourse links. Reads the
 // work words only: the carry-over rules are ApplyCarryOver's.
-Journey BuildJourney(const SearchState& st, const SearchResult& found) {
+template <class State>
+Journey BuildJourney(const State& st, const SearchResult& found) {
   const Dataset& d = st.Data();
   const SearchVariables& v = st.vars;
   Journey journey;
@@ -212,24 +215,20 @@ Journey BuildJourney(const SearchState& st, const SearchResult& found) {
 // One earliest-arrival search for `query`, from the preparation's step 8 on:
 // the tables, the window, the reset. `windowStart` receives the window start
 // as set (the search moves it when the window wraps).
-SearchResult RunEarliestArrival(SearchState& state, const Query& query, std::uint16_t& windowStart) {
+template <class Walks>
+SearchResult RunEarliestArrival(typename Walks::State& state, const Query& query,
+                                std::uint16_t& windowStart) {
   SearchVariables& v = state.vars;
   v.startStation = query.start;
   v.destinationStation = query.destination;
-  if (!state.TablesInitialised()) {
-    state.InitSearchTables();
-    state.MarkTablesInitialised();
-  }
+  if (!state.TablesInitialised()) state.InitSearchTables();
   // "nächste Abfahrt" simply increments the clock value: 0759 gives 0760,
   // which admits departures from 08:00 on.
   const std::uint16_t typed = query.nextDeparture ? Add16(v.lastDepartureShown, 1) : query.from;
   state.SetWindow(WindowStartOf(typed), query.to);
   windowStart = v.windowStart;
   state.ResetSearchState(!query.strikeNonDaily, query.start);
-  // The pick method is chosen once per search, outside the loops.
-  return state.Pick() == PickMethod::Fast
-             ? EarliestArrival<FastWalks>(state, query.fastest, query.overnight).Run()
-             : EarliestArrival<LiteralWalks>(state, query.fastest, query.overnight).Run();
+  return EarliestArrival<Walks>(state, query.fastest, query.overnight).Run();
 }
 
 // The travel date of `query`: "nächste Abfahrt" goes on after the departure
@@ -322,19 +321,22 @@ std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const Quer
   }
   state.SetTravelDate(SearchDateOf(state, query));
   std::uint16_t windowStart = 0;
-  const SearchResult found = RunEarliestArrival(state, query, windowStart);
+  const SearchResult found = RunEarliestArrival<FastWalks>(state, query, windowStart);
   if (found.bestArrival == kNone16) return std::nullopt;
   return found.bestArrival;
 }
 
-std::optional<Journey> FindConnection(SearchState& state, const Query& query, OutputSink& out,
-                                      JourneyAddendum* addendum) {
+namespace {
+
+template <class Walks>
+std::optional<Journey> FindConnectionWith(typename Walks::State& state, const Query& query,
+                                          OutputSink& out, JourneyAddendum* addendum) {
   const std::optional<std::int32_t> date = SearchDateOf(state, query);
   state.SetTravelDate(date);
   if (!CheckStations(state.Data(), query, out)) return std::nullopt;
   out.BeginBusy();
   std::uint16_t windowStart = 0;
-  const SearchResult found = RunEarliestArrival(state, query, windowStart);
+  const SearchResult found = RunEarliestArrival<Walks>(state, query, windowStart);
   std::optional<Journey> journey;
   if (found.bestArrival == kNone16) {
     out.Message(kNoConnectionMessage);
@@ -351,6 +353,17 @@ std::optional<Journey> FindConnection(SearchState& state, const Query& query, Ou
   }
   out.EndBusy();
   return journey;
+}
+
+}  // namespace
+
+std::optional<Journey> FindConnection(SearchState& state, const Query& query, OutputSink& out,
+                                      JourneyAddendum* addendum) {
+  return FindConnectionWith<FastWalks>(state, query, out, addendum);
+}
+std::optional<Journey> FindConnection(LiteralSearchState& state, const Query& query,
+                                      OutputSink& out, JourneyAddendum* addendum) {
+  return FindConnectionWith<LiteralWalks>(state, query, out, addendum);
 }
 
 }  // namespace pendlix

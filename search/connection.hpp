@@ -16,6 +16,8 @@
 
 namespace pendlix {
 
+class LiteralSearchState;
+
 inline constexpr std::string_view kNoStartMessage = "Ungültige Eingabe: Startort!";
 inline constexpr std::string_view kNoDestinationMessage = "Ungültige Eingabe: Zielort!";
 inline constexpr std::string_view kSameStationMessage = "Ungültige Eingabe: Startort=Zielort!";
@@ -76,9 +78,12 @@ class JourneyAddendum {
 // last departure shown that earlier journeys carried over) and reports
 // through `out`. `addendum`, when given, appends its lines after a journey. Returns
 // the journey shown, none after a message; what it carries over is not yet
-// applied (ApplyCarryOver).
+// applied (ApplyCarryOver). On a LiteralSearchState the reference search
+// runs, with the same results.
 std::optional<Journey> FindConnection(SearchState& state, const Query& query, OutputSink& out,
                                       JourneyAddendum* addendum = nullptr);
+std::optional<Journey> FindConnection(LiteralSearchState& state, const Query& query,
+                                      OutputSink& out, JourneyAddendum* addendum = nullptr);
 
 // The input checks of FindConnection: whether the query's stations make a
 // route; false after the message (no start, no destination, the same station

@@ -1,8 +1,12 @@
 // The state of the connection search, one object for the whole run: the
 // module variables, the walks over a station's departure chain inside the
-// user's time window, and the two ways of picking the next record to settle.
-// The struck marks and the last departure shown carry over from one search
-// to the next.
+// user's time window, and the fast pick of the next record to settle. The
+// struck marks and the last departure shown carry over from one search to
+// the next.
+//
+// The data set is only read: every word a search writes (the work words,
+// the struck marks, whether the search tables are set up) is kept here, so
+// that any number of states may search one data set.
 //
 // Its parts, each with its own invariants:
 // - SearchIndex: the data set's static words in the layout of the walks,
@@ -13,9 +17,10 @@
 //   order;
 // - DominanceFront: the labels settled at each station, which spare the walk
 //   after settling the departures it could not improve.
-// The reference pick keeps its work words in the stop records, as the
-// tables describe them; the struck marks are kept there for both picks.
-// Nothing allocates per search once the bucket arrays have grown.
+// LiteralSearchState (literal_state.hpp) builds on this state with the
+// reference pick, which the fast one is checked against.
+// Nothing allocates per search once the bucket arrays, the OpenList and the
+// lists of struck and boarded records have grown.
 #pragma once
 
 #include <algorithm>
@@ -33,26 +38,11 @@
 
 namespace pendlix {
 
-// Marker in the firstStop word of CourseTable slot 0 once InitSearchTables ran.
-inline constexpr std::uint16_t kTablesInitialisedMarker = 1952;
-
 // A window start above 2400 (typed, or from "nächste Abfahrt") means 00:01;
 // 2400 itself stays and admits nothing.
 constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
   return value > 2400 ? 1 : value;
 }
-
-// How the search finds the next record to settle and the departures to try.
-// Both give the same results every time. Reference keeps its work words in
-// the stop records, walks the whole OpenList, the departure chains and the
-// course records as they stand in the tables, and resets every record before
-// a search; it is kept to check Fast. Fast keeps the work words in a dense
-// slot per record beside its queue of value buckets (a search writes about
-// one record in two of a country's table, and a 40-byte record is a cache
-// line of its own), walks copies made at construction, and resets only what
-// the last search touched. Work() reads either. The choice is made once per
-// search (see FastWalks, LiteralWalks).
-enum class PickMethod { Reference, Fast };
 
 // The module variables shared by the search, the reconstruction and the board.
 struct SearchVariables {
@@ -79,7 +69,8 @@ struct SearchVariables {
   std::uint16_t dayReference = 0;
 };
 
-// The six work words of one record, as a search leaves them.
+// The six work words of one record, as a search leaves them (Work): the
+// words the search tables were described with, whichever state keeps them.
 struct WorkWords {
   std::uint16_t bestArrival = 0;
   CourseNo prevCourse;
@@ -91,14 +82,18 @@ struct WorkWords {
 };
 
 // Holds on to `data` and builds its SearchIndex at construction: the tables
-// must keep their sizes and static words for the life of the object.
+// must keep their sizes and words for the life of the object. The fast pick
+// keeps the work words in a dense slot per record beside its queue of value
+// buckets (a search writes about one record in two of a country's table),
+// walks the index's copies of the chains, and resets only what the last
+// search touched.
 class SearchState {
  public:
-  explicit SearchState(Dataset& data, PickMethod pick = PickMethod::Fast);
+  explicit SearchState(const Dataset& data);
   // The same, with the bucket queue of a state given up before (see
   // TakeQueue): its one bucket per 16-bit value costs more to build than
   // a small data set's index.
-  SearchState(Dataset& data, BucketQueue<WorkSlots>&& queue, PickMethod pick = PickMethod::Fast);
+  SearchState(const Dataset& data, BucketQueue<WorkSlots>&& queue);
 
   // The bucket queue, emptied, for the next state object; this one is done.
   BucketQueue<WorkSlots> TakeQueue() && {
@@ -106,49 +101,44 @@ class SearchState {
     return std::move(queue_);
   }
 
-  // Starts again as a new state on the data set as its loader made it: every
-  // work word of the records cleared (no loader sets one, so a struck mark
-  // set by hand goes too), the init marker removed, the search variables and
-  // slots as at construction. The index, built from the static words alone,
-  // stays; they must not have changed.
+  // Starts again as a new state: no struck mark, the tables not set up, the
+  // search variables and slots as at construction. The index, built from
+  // the data set, stays; the data set must not have changed.
   void StartAfresh();
 
-  Dataset& Data() { return data_; }
   const Dataset& Data() const { return data_; }
-  PickMethod Pick() const { return pick_; }
 
-  // The work words of record r where the state's pick keeps them (struck
-  // marks: always in the records). Slot 0 holds the OpenList head.
+  // The work words of record r as the search left them. Record 0 holds the
+  // OpenList head.
   WorkWords Work(RecordNo r) const;
-  CourseNo PrevCourse(RecordNo r) const {
-    return pick_ == PickMethod::Fast ? slots_[r.v].prevCourse : data_.Stop(r).prevCourse;
-  }
+  CourseNo PrevCourse(RecordNo r) const { return slots_[r.v].prevCourse; }
 
   SearchVariables vars;
 
-  // record count := all records, current station/course := 0, bestArrival :=
-  // 0xFFFF in records 1..count. Other work words (struck marks) stay.
+  // Sets up the search tables, as the window does when it opens and the
+  // first search does when nothing has: record count := all records,
+  // current station/course := 0, bestArrival := 0xFFFF in records
+  // 1..count. The other work words and the struck marks stay.
   void InitSearchTables();
-  void MarkTablesInitialised();
-  bool TablesInitialised() const;
+  bool TablesInitialised() const { return tablesInitialised_; }
 
   // Per-search reset of records 1..record count. Every record at `start` begins
   // with bestArrival 0, so no route passes through the start station again.
-  // Empties the OpenList. With the fast pick only the records that the last
-  // search touched are reset; the first reset of a state covers every record,
-  // since the work words may come from an earlier state object.
+  // Empties the OpenList. Only the records that the last search touched are
+  // reset; the first reset of a state (and after StartAfresh) covers every
+  // record.
   void ResetSearchState(bool clearStruck, StationNo start);
 
   // The one test of whether a departure may be taken: not struck and, on a
-  // travel date, its course runs on the day the departure leaves. The struck
-  // mark is read from its copy, so that an undated walk over a chain does not
-  // touch the departures' records.
+  // travel date, its course runs on the day the departure leaves. An
+  // undated walk over a chain reads no record of the data set for it.
   bool Offered(RecordNo r) const {
     if (IsStruck(r)) return false;
     if (!vars.dated) return true;
     const SettleRecord& s = index_.Settle(r);
     return RunsOn(s.course, ServiceDay(s.departure, index_.DepartureShift(r)));
   }
+  // Tests the list first: with nothing struck the walks need not read the marks.
   bool IsStruck(RecordNo r) const { return !struck_.empty() && struckMark_[r.v] != 0; }
   // The read-only index the walks read, for other searches over the same data.
   const SearchIndex& Index() const { return index_; }
@@ -158,7 +148,7 @@ class SearchState {
   // the chain, so that a dated walk reads neither the departures' records nor
   // the rides' next ones; `arrivalDay` becomes its RideArrivalDay.
   bool OfferedAt(std::uint32_t i, std::int32_t& arrivalDay) const {
-    if (!struck_.empty() && struckMark_[index_.ChainRecord(i).v] != 0) return false;
+    if (IsStruck(index_.ChainRecord(i))) return false;
     if (!vars.dated) return true;
     const std::int32_t day =
         ServiceDay(index_.ChainDepartures()[i], index_.ChainDepartureShift(i));
@@ -174,8 +164,8 @@ class SearchState {
     return ServiceDay(index_.Settle(d).departure, index_.DepartureShift(d)) +
            index_.ArrivalShift(next);
   }
-  // bestArrival and waitSum of record r as the fast pick keeps them.
-  Label LabelOfFast(RecordNo r) const { return slots_[r.v].label; }
+  // bestArrival and waitSum of record r.
+  Label LabelOf(RecordNo r) const { return slots_[r.v].label; }
   // The searches and the board that follow use only the courses running on
   // the days of their legs, from the date's window start on (day number since
   // 1970-01-01); nullopt, or a data set without calendar: every course, as
@@ -200,14 +190,7 @@ class SearchState {
   // reset clears the struck marks.
   void Strike(RecordNo r);
   // Remembers on boarding record r the course the traveller arrived with.
-  void SetPrevCourse(RecordNo r, CourseNo course) {
-    if (pick_ == PickMethod::Fast) {
-      SetPrevCourseFast(r, course);
-    } else {
-      data_.Stop(r).prevCourse = course;
-    }
-  }
-  void SetPrevCourseFast(RecordNo r, CourseNo course) { slots_.SetPrevCourse(r, course); }
+  void SetPrevCourse(RecordNo r, CourseNo course) { slots_.SetPrevCourse(r, course); }
 
   // Sets window start and end; the wrap flag is end < start. The walk at the
   // start station begins on the travel day: departures before the window
@@ -221,33 +204,18 @@ class SearchState {
 
   // The unsettled record with the smallest bestArrival at a station that has
   // departures; of equal values the one reached first. 0 when there is none.
-  // Does not settle the record. By the state's pick method; the search itself
-  // calls the walks of its policy directly.
+  // Does not settle the record.
   RecordNo PickNextToSettle();
-  RecordNo PickNextToSettleFast();
-  RecordNo PickNextToSettleReference() const;  // the literal walk of the OpenList
-  void Settle(RecordNo r) {                    // settled := 1
-    if (pick_ == PickMethod::Fast) {
-      SettleFast(r);
-    } else {
-      data_.Stop(r).settled = 1;
-    }
-  }
-  void SettleFast(RecordNo r) { slots_[r.v].settled = 1; }
+  void Settle(RecordNo r) { slots_[r.v].settled = 1; }
 
   // Gives record r a new bestArrival and waitSum; a record leaving 0xFFFF is
   // appended to the OpenList. The only way the search changes bestArrival, so
-  // the fast pick's queue stays in step with the work words.
+  // the queue stays in step with the work words.
   void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum) {
-    if (pick_ == PickMethod::Fast) {
-      SetBestArrivalFast(r, value, waitSum, data_.Stop(r).station);
-    } else {
-      SetBestArrivalLiteral(r, value, waitSum);
-    }
+    SetBestArrival(r, value, waitSum, data_.Stop(r).station);
   }
   // `station` is r's; the search has it from the ride, without reading the record.
-  void SetBestArrivalFast(RecordNo r, std::uint16_t value, std::uint16_t waitSum,
-                          StationNo station) {
+  void SetBestArrival(RecordNo r, std::uint16_t value, std::uint16_t waitSum, StationNo station) {
     WorkSlot& q = slots_[r.v];
     const std::uint16_t old = q.label.bestArrival;
     q.label = {value, waitSum};
@@ -259,8 +227,6 @@ class SearchState {
     }
     if (value != old) queue_.Move(slots_, r.v, value);
   }
-  void SetBestArrivalLiteral(RecordNo r, std::uint16_t value, std::uint16_t waitSum);
-
   // See the free RecordOfCourseAt, on this state's data set.
   RecordNo RecordOfCourseAt(RecordNo from, CourseNo course, StationNo station) const {
     return pendlix::RecordOfCourseAt(data_, from, course, station);
@@ -351,24 +317,30 @@ class SearchState {
     if (own && Offered(p)) f(p, ps.own, RideArrivalDay(p, ps.own.next), pm.departure);
   }
 
-  // The ride of departure d: as copied at construction (the boarding record
+  // The ride of departure d as copied at construction (the boarding record
   // is RecordOfCourseAt from the course's firstStop, worked out once per
-  // record), or as the literal walk finds it.
+  // record).
   Hop HopOf(RecordNo d) const { return index_.Settle(d).own; }
   // The member stop departure d leaves from; kNoMember but at a joined station.
   std::uint16_t DepartureMember(RecordNo d) const {
     return memberSlots_.Joined(index_.Settle(d).station) ? data_.members.records[d.v].departure
                                                          : kNoMember;
   }
-  Hop HopOfLiteral(RecordNo d) const;
   const SettleRecord& SettleRecordOf(RecordNo r) const { return index_.Settle(r); }
-  // The same walks over the chains as they stand in the tables.
-  RecordNo FirstDepartureFromLiteral(StationNo s, std::uint16_t time, bool anyTime) const;
-  RecordNo NextOfferedDepartureLiteral(RecordNo r) const;
-  RecordNo BoardingRecordOfLiteral(RecordNo d) const;
 
-  RecordNo OpenListHead() const { return Work(RecordNo{0}).openNext; }
+  RecordNo OpenListHead() const { return slots_.Head(); }
   RecordNo OpenListTail() const { return slots_.Tail(); }
+
+ protected:
+  // The first offered departure of the chain from r on; 0 when none.
+  RecordNo FirstOfferedFrom(RecordNo r) const;
+  // Makes the next ResetSearchState cover every record.
+  void ResetEveryRecordNext() { fullResetPending_ = true; }
+  // Appends r to the OpenList unless it is listed; false then. The tail
+  // before it is OpenListTail().
+  bool List(RecordNo r) { return slots_.List(r); }
+
+  const Dataset& data_;
 
  private:
   // Calendar day on which the course of a departure leaving the station being
@@ -384,35 +356,33 @@ class SearchState {
   // Position in the index's chain arrays of the walk's first departure; the
   // chain's end when none.
   std::uint32_t FirstChainPosition(StationNo s, std::uint16_t time, bool anyTime) const;
-  // The slots, struck marks and record count from the records' work words,
-  // with the next reset covering every record.
-  void TakeRecordWords();
-  void ResetEveryRecord(bool clearStruck, StationNo start);
-  void ResetTouchedRecords(bool clearStruck, StationNo start);
-  RecordNo FirstOfferedFrom(RecordNo r) const;
+  // Slots, struck marks and record count as at construction, with the next
+  // reset covering every record.
+  void Clear();
+  void ClearStruck();
   RecordNo WrapToDayStart();
   // Asks for the data of the records most likely settled next.
   void AskForTheNextSettles();
 
-  Dataset& data_;
-  const PickMethod pick_;
   const SearchIndex index_;
   const MemberSlots memberSlots_;  // joined stations' change times and slots per member
-  WorkSlots slots_;  // the fast pick's work words; the OpenList for both picks
-  BucketQueue<WorkSlots> queue_;  // the fast pick's reached records at stations with departures
-  DominanceFront front_;          // the fast pick's labels of settled records
-  // Per record, a copy of the struck mark (1 = struck), which the walks read
-  // for every departure they try; Strike and the resets write both.
+  WorkSlots slots_;               // the work words and the OpenList
+  BucketQueue<WorkSlots> queue_;  // reached records at stations with departures
+  DominanceFront front_;          // labels of settled records
+  // Per record the struck mark (1 = struck), which the walks read for every
+  // departure they try, and the records struck, so that clearing the marks
+  // costs what was struck.
   std::vector<std::uint8_t> struckMark_;
-  std::vector<RecordNo> struck_;  // records struck since the marks were cleared
-  StationNo lastStart_;           // the last search's records here began with bestArrival 0
+  std::vector<RecordNo> struck_;
+  StationNo lastStart_;  // the last search's records here began with bestArrival 0
   bool fullResetPending_ = true;
+  bool tablesInitialised_ = false;  // InitSearchTables ran since construction or StartAfresh
 };
 
-// The walks of the search as policies, so that the product's search has no
-// branch on the pick method in its loops: EarliestArrival<FastWalks> is the
-// product's, EarliestArrival<LiteralWalks> the reference it is checked with.
+// The walks of the product's search as a policy of EarliestArrival; the
+// reference it is checked with is LiteralWalks (literal_state.hpp).
 struct FastWalks {
+  using State = SearchState;
   // Calls f(r, h = HopOf(r), RideArrivalDay(r, h.next), DepartureMember(r)) for the first
   // offered departure r of station st that, unless anyTime, leaves at or
   // after `time`, and for every offered departure after it in the chain.
@@ -430,50 +400,17 @@ struct FastWalks {
                                             bool anyTime, F&& f) {
     s.ForEachUndominatedDeparture(p, value, waitSum, anyTime, f);
   }
-  static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleFast(); }
+  static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettle(); }
   // Station, course and arrival of the record being settled.
   static const SettleRecord& Settling(const SearchState& s, RecordNo p) {
     return s.SettleRecordOf(p);
   }
   static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOf(d); }
-  static Label LabelOf(const SearchState& s, RecordNo r) { return s.LabelOfFast(r); }
+  static Label LabelOf(const SearchState& s, RecordNo r) { return s.LabelOf(r); }
   static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value, std::uint16_t waitSum,
                              StationNo station) {
-    s.SetBestArrivalFast(r, value, waitSum, station);
+    s.SetBestArrival(r, value, waitSum, station);
   }
-  static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) { s.SetPrevCourseFast(r, c); }
-  static void Settle(SearchState& s, RecordNo r) { s.SettleFast(r); }
-};
-
-struct LiteralWalks {
-  template <class F>
-  static void ForEachDepartureFrom(const SearchState& s, StationNo st, std::uint16_t time,
-                                   bool anyTime, F&& f) {
-    for (RecordNo r = s.FirstDepartureFromLiteral(st, time, anyTime); r.v != 0;
-         r = s.NextOfferedDepartureLiteral(r)) {
-      const Hop h = s.HopOfLiteral(r);
-      f(r, h, s.RideArrivalDay(r, h.next), s.DepartureMember(r));
-    }
-  }
-  template <class F>
-  static void ForEachDepartureAfterSettling(SearchState& s, RecordNo p, std::uint16_t,
-                                            std::uint16_t, std::uint16_t time, bool anyTime,
-                                            F&& f) {
-    ForEachDepartureFrom(s, s.Data().Stop(p).station, time, anyTime, f);
-  }
-  static RecordNo PickNextToSettle(SearchState& s) { return s.PickNextToSettleReference(); }
-  static const StopRecord& Settling(const SearchState& s, RecordNo p) { return s.Data().Stop(p); }
-  static Hop HopOf(const SearchState& s, RecordNo d) { return s.HopOfLiteral(d); }
-  static Label LabelOf(const SearchState& s, RecordNo r) {
-    const StopRecord& rec = s.Data().Stop(r);
-    return {rec.bestArrival, rec.waitSum};
-  }
-  static void SetBestArrival(SearchState& s, RecordNo r, std::uint16_t value, std::uint16_t waitSum,
-                             StationNo) {
-    s.SetBestArrivalLiteral(r, value, waitSum);
-  }
-  // A reference state keeps its work words in the records: its own
-  // SetPrevCourse and Settle write them there.
   static void SetPrevCourse(SearchState& s, RecordNo r, CourseNo c) { s.SetPrevCourse(r, c); }
   static void Settle(SearchState& s, RecordNo r) { s.Settle(r); }
 };

@@ -50,6 +50,7 @@
 #include "data/lookup.hpp"
 #include "search/connection.hpp"
 #include "planner/planner.hpp"
+#include "search/literal_state.hpp"
 #include "tests/search/random_timetable.hpp"
 
 #include "data/builtin.hpp"
@@ -72,19 +73,20 @@ struct Pair {
   int destination;
 };
 
+// The fast search and the reference search (LiteralSearchState).
+enum class PickMethod { Reference, Fast };
+
 // The fast pick runs as the window and the command line run it, through a
 // planner session; the reference pick, which no front end uses, runs the
-// search on its own state.
+// search on its own state. `data` must outlive the searcher.
 class Searcher {
  public:
-  Searcher(const Dataset& data, PickMethod pick) {
+  Searcher(const Dataset& data, PickMethod pick) : data_(data) {
     if (pick == PickMethod::Fast) {
       planner_.emplace(data);
     } else {
-      data_ = data;
-      reference_.emplace(data_, pick);
+      reference_.emplace(data);
       reference_->InitSearchTables();
-      reference_->MarkTablesInitialised();
     }
   }
   void Query(const SearchRequest& request, OutputSink& out) {
@@ -96,9 +98,9 @@ class Searcher {
   }
 
  private:
+  const Dataset& data_;
   std::optional<Planner> planner_;
-  Dataset data_;
-  std::optional<SearchState> reference_;
+  std::optional<LiteralSearchState> reference_;
 };
 
 struct Setup {

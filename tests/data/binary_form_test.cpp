@@ -58,16 +58,6 @@ TEST(BinaryForm, TextBinaryTextRoundTripIsByteIdentical) {
   }
 }
 
-TEST(BinaryForm, WorkWordsAreNotStored) {
-  Dataset d = LoadFixture("huts");
-  const Bytes clean = EncodeBinary(d);
-  d.stops[2].bestArrival = 77;
-  d.stops[0].openNext = RecordNo{3};
-  EXPECT_EQ(EncodeBinary(d), clean);
-  const Dataset back = DecodeBinary(clean, "huts");
-  EXPECT_EQ(back.stops[2].bestArrival, 0);
-}
-
 TEST(BinaryForm, RefusesDamagedFiles) {
   const Bytes good = EncodeBinary(LoadFixture("equal_departures"));
   struct Case {

@@ -18,6 +18,7 @@
 #include "data/text_form.hpp"
 #include "search/board.hpp"
 #include "search/connection.hpp"
+#include "search/literal_state.hpp"
 #include "search/search_state.hpp"
 #include "tests/gtfs/test_support.hpp"
 #include "tools/gtfs/build_dataset.hpp"
@@ -276,11 +277,8 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
        {"Bergdorf ab 07:00 tgl Bus 7", "Talheim an 07:20", "Haltestelle „Talheim, Post“",
         "Fahrzeit: 0 Std 20 Min. Alle Kurse täglich", "------"}},
   };
-  Dataset d = ImportTransfers().data;
-  for (const PickMethod pick : {PickMethod::Fast, PickMethod::Reference}) {
-    for (const std::optional<std::int32_t>& date :
-         std::vector<std::optional<std::int32_t>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
-      SearchState state(d, pick);
+  const Dataset d = ImportTransfers().data;
+  auto check = [&](auto& state, const char* name, const std::optional<std::int32_t>& date) {
       for (const Case& c : cases) {
         Query query;
         query.start = StationOfListPosition(d, Position(d, c.from));
@@ -291,10 +289,15 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
         Lines out;
         FindConnection(state, query, out);
         EXPECT_EQ(out.lines, c.expected)
-            << c.from << " - " << c.to << (pick == PickMethod::Fast ? " fast" : " literal")
-            << (date ? " dated" : "");
+            << c.from << " - " << c.to << " " << name << (date ? " dated" : "");
       }
-    }
+  };
+  for (const std::optional<std::int32_t>& date :
+       std::vector<std::optional<std::int32_t>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
+    SearchState fast(d);
+    check(fast, "fast", date);
+    LiteralSearchState literal(d);
+    check(literal, "literal", date);
   }
 }
 

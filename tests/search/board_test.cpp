@@ -57,8 +57,11 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
   EXPECT_EQ(Board(st, ui, 0, 700),
             "Innsbruck, ab\n06:40 nach Budapest (10:02) tgl Zug EC 2\n"
             "06:40 nach Budapest (10:00) tgl Zug RJ 1\n------\n");
-  for (std::size_t r = 1; r < d.stops.size(); ++r) {
-    EXPECT_EQ(d.stops[r].bestArrival + d.stops[r].waitSum, 0) << "the board changes no work word";
+  const SearchState fresh(d);
+  for (std::uint32_t r = 0; r < d.stops.size(); ++r) {
+    WorkWords w = st.Work(RecordNo{r});
+    w.struck = 0;
+    EXPECT_TRUE(w == fresh.Work(RecordNo{r})) << r << ": the board changes no work word";
   }
 }
 

@@ -19,7 +19,8 @@ using test::CourseSpec;
 using test::FakeUi;
 using test::RecordOf;
 
-std::string Search(SearchState& st, FakeUi& ui) {
+template <class State>
+std::string Search(State& st, FakeUi& ui) {
   RunSearch(st, ui);
   EXPECT_EQ(ui.busyDepth, 0) << "busy cursor restored";
   return ui.TakeLog();
@@ -69,7 +70,7 @@ TEST(FindConnection, InitialisesTablesOnFirstSearchAndPrintsJourney) {
   EXPECT_EQ(st.vars.lastDepartureShown, 800);
 }
 
-TEST(FindConnection, NewStateOnInitialisedTablesStillResetsEveryRecord) {
+TEST(FindConnection, SecondStateOnTheSameDataSetStartsFresh) {
   Dataset d =
       BuildTimetable({"A", "B", "C"}, {{"tgl Zug 1", {{1, 0, 800}, {2, 810, 810}, {3, 820, 0}}}});
   const std::string expected =
@@ -82,8 +83,8 @@ TEST(FindConnection, NewStateOnInitialisedTablesStillResetsEveryRecord) {
     Search(first, ui);
   }
   ui.query.from = 0;
-  ASSERT_EQ(d.courses[0].firstStop.v, kTablesInitialisedMarker);
-  SearchState second(d);  // the marker holds, so this search skips the first-time set-up
+  SearchState second(d);  // the first state's work words stay with it
+  EXPECT_FALSE(second.TablesInitialised());
   ui.Route(2, 3);
   EXPECT_EQ(Search(second, ui), expected);
 }
@@ -269,16 +270,16 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   const RecordNo atStart = RecordOf(d, 1, 1), atKrieglach = RecordOf(d, 1, 2);
 
   EXPECT_EQ(Search(st, ui), direct);
-  EXPECT_EQ(d.Stop(atKrieglach).struck, 1) << "struck although the option is not ticked";
-  EXPECT_EQ(d.Stop(atStart).struck, 0) << "only the latest non-daily departure";
+  EXPECT_TRUE(st.IsStruck(atKrieglach)) << "struck although the option is not ticked";
+  EXPECT_FALSE(st.IsStruck(atStart)) << "only the latest non-daily departure";
 
   ui.query.strikeNonDaily = true;
   EXPECT_EQ(Search(st, ui),
             "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nKrieglach an 08:18\n"
             "Krieglach ab 10:18 Mo-Fr;Bruck-Friesach tgl Zug R1709\nMitterdorf-Veitsch an 10:21\n"
             "Fahrzeit: 2 Std 13 Min. Nicht alle Kurse täglich\n------\n");
-  EXPECT_EQ(d.Stop(atStart).struck, 1);
-  EXPECT_EQ(d.Stop(atKrieglach).struck, 1);
+  EXPECT_TRUE(st.IsStruck(atStart));
+  EXPECT_TRUE(st.IsStruck(atKrieglach));
 
   EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
   EXPECT_EQ(st.vars.lastDepartureShown, 808);
@@ -305,11 +306,12 @@ TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
 // A later leg that boards at record 1, the first stop of course 1: the walk
 // back must not end the journey there, for both picks.
 TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
-  for (PickMethod pick : {PickMethod::Fast, PickMethod::Reference}) {
-    Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Bus 1", {{2, 0, 2151}, {3, 2158, 0}}},
-                                                 {"tgl Zug 2", {{1, 0, 2146}, {2, 2149, 0}}}});
-    ASSERT_EQ(RecordOf(d, 1, 2).v, 1u);
-    SearchState st(d, pick);
+  const Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Bus 1", {{2, 0, 2151}, {3, 2158, 0}}},
+                                                     {"tgl Zug 2", {{1, 0, 2146}, {2, 2149, 0}}}});
+  ASSERT_EQ(RecordOf(d, 1, 2).v, 1u);
+  SearchState fast(d);
+  LiteralSearchState literal(d);
+  auto check = [](auto& st) {
     FakeUi ui;
     ui.Route(1, 3);
     ui.query.from = 2146;
@@ -317,25 +319,28 @@ TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
     EXPECT_EQ(Search(st, ui),
               "A ab 21:46 tgl Zug 2\nB an 21:49\nB ab 21:51 tgl Bus 1\nC an 21:58\n"
               "Fahrzeit: 0 Std 12 Min. Alle Kurse täglich\n------\n");
-  }
+  };
+  check(fast);
+  check(literal);
 }
 
 // "nächste Abfahrt" after a departure past midnight goes on with that day's
 // courses. Day 0 is Saturday 21 June 2025, day 1 Sunday: Bus 1 and Bus 3 run
 // on Sunday, Bus 2 early on Saturday only.
 TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
-  for (PickMethod pick : {PickMethod::Fast, PickMethod::Reference}) {
-    Dataset d = BuildTimetable({"A", "B"}, {{"Bus 1", {{1, 0, 20}, {2, 50, 0}}},
-                                            {"Bus 2", {{1, 0, 30}, {2, 100, 0}}},
-                                            {"Bus 3", {{1, 0, 40}, {2, 110, 0}}}});
-    const std::int32_t saturday = *ParseIsoDate("2025-06-21");
-    d.calendar.firstDay = saturday;
-    d.calendar.dayCount = 2;
-    d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
-    d.calendar.SetRuns(CourseNo{1}, 1);
-    d.calendar.SetRuns(CourseNo{2}, 0);
-    d.calendar.SetRuns(CourseNo{3}, 1);
-    SearchState st(d, pick);
+  Dataset d = BuildTimetable({"A", "B"}, {{"Bus 1", {{1, 0, 20}, {2, 50, 0}}},
+                                          {"Bus 2", {{1, 0, 30}, {2, 100, 0}}},
+                                          {"Bus 3", {{1, 0, 40}, {2, 110, 0}}}});
+  const std::int32_t saturday = *ParseIsoDate("2025-06-21");
+  d.calendar.firstDay = saturday;
+  d.calendar.dayCount = 2;
+  d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
+  d.calendar.SetRuns(CourseNo{1}, 1);
+  d.calendar.SetRuns(CourseNo{2}, 0);
+  d.calendar.SetRuns(CourseNo{3}, 1);
+  SearchState fast(d);
+  LiteralSearchState literal(d);
+  auto check = [saturday](auto& st) {
     FakeUi ui;
     ui.Route(1, 2);
     ui.query.date = saturday;
@@ -345,7 +350,9 @@ TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
     ui.query.nextDeparture = true;
     EXPECT_EQ(Search(st, ui), "A ab 00:40 Bus 3\nB an 01:10\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");
     EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
-  }
+  };
+  check(fast);
+  check(literal);
 }
 
 }  // namespace

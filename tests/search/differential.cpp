@@ -87,12 +87,11 @@ std::string Words(const WorkWords& w) {
          std::to_string(w.openNext.v);
 }
 
-// Work words of every record, the marker, and the module variables.
-void ExpectSameState(const SearchState& a, const SearchState& b, int step) {
-  const Dataset& da = a.Data();
-  const Dataset& db = b.Data();
-  ASSERT_EQ(da.courses[0].firstStop, db.courses[0].firstStop) << "step " << step;
-  for (std::size_t r = 0; r < da.stops.size(); ++r) {
+// Work words of every record, whether the tables are set up, and the module
+// variables.
+void ExpectSameState(const LiteralSearchState& a, const SearchState& b, int step) {
+  ASSERT_EQ(a.TablesInitialised(), b.TablesInitialised()) << "step " << step;
+  for (std::size_t r = 0; r < a.Data().stops.size(); ++r) {
     const RecordNo n{static_cast<std::uint32_t>(r)};
     const WorkWords x = a.Work(n);
     const WorkWords y = b.Work(n);
@@ -116,9 +115,8 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
   std::mt19937 rng(seed);
   Dataset da = timetable;
   if (dated && da.calendar.Empty()) da.calendar = RandomCalendar(rng, da.courses.size());
-  Dataset db = da;
-  SearchState ref(da, PickMethod::Reference);
-  SearchState fast(db, PickMethod::Fast);
+  LiteralSearchState ref(da);
+  SearchState fast(da);  // both only read the data set
   FakeUi ua, ub;
   int journeys = 0;
   for (int step = 0; step < steps; ++step) {

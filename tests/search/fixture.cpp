@@ -129,14 +129,17 @@ class WalkStandIn final : public JourneyAddendum {
   }
 };
 
-}  // namespace
-
-void RunSearch(SearchState& state, FakeUi& ui) {
+template <class State>
+void RunSearchOn(State& state, FakeUi& ui) {
   WalkStandIn walk;
   // As the planner shows a journey: what it carries over applies to the next search.
-  const auto shown =
-      FindConnection(state, ui.query, ui, ui.walk ? &walk : nullptr);
+  const auto shown = FindConnection(state, ui.query, ui, ui.walk ? &walk : nullptr);
   if (shown) ApplyCarryOver(state, *shown);
 }
+
+}  // namespace
+
+void RunSearch(SearchState& state, FakeUi& ui) { RunSearchOn(state, ui); }
+void RunSearch(LiteralSearchState& state, FakeUi& ui) { RunSearchOn(state, ui); }
 
 }  // namespace pendlix::test

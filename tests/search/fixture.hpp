@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/dataset.hpp"
+#include "search/literal_state.hpp"
 #include "search/output_sink.hpp"
 #include "search/query.hpp"
 #include "search/search_state.hpp"
@@ -61,7 +62,8 @@ class FakeUi : public OutputSink {
 };
 
 // FindConnection as the planner runs it, with what the journey shown carries
-// over applied.
+// over applied. The same on the reference search.
 void RunSearch(SearchState& state, FakeUi& ui);
+void RunSearch(LiteralSearchState& state, FakeUi& ui);
 
 }  // namespace pendlix::test

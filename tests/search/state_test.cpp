@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "search/literal_state.hpp"
 #include "search/search_state.hpp"
 #include "tests/search/fixture.hpp"
 
@@ -61,12 +62,12 @@ TEST(DepartureWindow, YieldsEachDepartureInsideOnceInChainOrder) {
   };
   for (const WindowCase& c : cases) {
     Dataset d = WindowTimetable();
-    for (StopRecord& s : d.stops) {
+    SearchState st(d);
+    for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
       for (std::uint16_t t : c.struckTimes) {
-        if (s.departure == t) s.struck = 1;
+        if (d.stops[r].departure == t) st.Strike(RecordNo{r});
       }
     }
-    SearchState st(d);
     EXPECT_EQ(WalkWindow(st, c.start, c.end), c.expected) << c.start << "-" << c.end;
   }
 }
@@ -95,11 +96,15 @@ Dataset PickTimetable() {
                          {"tgl Bus 3", {{2, 0, 1000}, {1, 1010, 0}}}});
 }
 
-class Pick : public ::testing::TestWithParam<PickMethod> {};
+// The fast search's state and the reference search's.
+template <class State>
+class BothStates : public ::testing::Test {};
+using StateTypes = ::testing::Types<SearchState, LiteralSearchState>;
+TYPED_TEST_SUITE(BothStates, StateTypes);
 
-TEST_P(Pick, SmallestValueThenFirstReached) {
-  Dataset d = PickTimetable();
-  SearchState st(d, GetParam());
+TYPED_TEST(BothStates, PickSmallestValueThenFirstReached) {
+  const Dataset d = PickTimetable();
+  TypeParam st(d);
   st.InitSearchTables();
   st.ResetSearchState(true, StationNo{0});
   EXPECT_EQ(st.PickNextToSettle().v, 0) << "empty list";
@@ -130,8 +135,6 @@ TEST_P(Pick, SmallestValueThenFirstReached) {
   EXPECT_EQ(st.OpenListTail().v, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMethods, Pick,
-                         ::testing::Values(PickMethod::Reference, PickMethod::Fast));
 
 TEST(RecordOfCourseAt, FindsStopOrStopsAtNextCourseOrTableEnd) {
   Dataset d = PickTimetable();
@@ -145,33 +148,39 @@ TEST(RecordOfCourseAt, FindsStopOrStopsAtNextCourseOrTableEnd) {
   EXPECT_EQ(st.RecordOfCourseAt(d.Course(CourseNo{3}).firstStop, CourseNo{3}, StationNo{3}).v, 0);
 }
 
-TEST(SearchReset, StartStationAtZeroStruckMarksKeptUnlessCleared) {
-  Dataset d = PickTimetable();
-  SearchState st(d);
+TYPED_TEST(BothStates, ResetStartStationAtZeroStruckMarksKeptUnlessCleared) {
+  const Dataset d = PickTimetable();
+  TypeParam st(d);
   EXPECT_FALSE(st.TablesInitialised());
   st.Strike(RecordNo{4});
-  d.stops[6].prevCourse = CourseNo{2};
-  d.stops[6].settled = 1;
-  d.stops[6].waitSum = 5;
-  d.stops[0].openNext = RecordNo{6};
+  st.SetPrevCourse(RecordNo{6}, CourseNo{2});
+  st.Settle(RecordNo{6});
   st.InitSearchTables();
-  st.MarkTablesInitialised();
   EXPECT_TRUE(st.TablesInitialised());
-  EXPECT_EQ(d.courses[0].firstStop.v, 1952);
-  EXPECT_EQ(d.stops[4].struck, 1);
-  EXPECT_EQ(d.stops[6].waitSum, 5) << "init touches only bestArrival";
-  for (std::size_t r = 1; r < d.stops.size(); ++r) EXPECT_EQ(d.stops[r].bestArrival, kNone16);
+  EXPECT_EQ(st.Work(RecordNo{4}).struck, 1);
+  EXPECT_EQ(st.Work(RecordNo{6}).prevCourse.v, 2) << "init touches only bestArrival";
+  EXPECT_EQ(st.Work(RecordNo{6}).settled, 1) << "init touches only bestArrival";
+  for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
+    EXPECT_EQ(st.Work(RecordNo{r}).bestArrival, kNone16) << r;
+  }
 
   st.ResetSearchState(false, StationNo{1});
-  EXPECT_EQ(d.stops[4].struck, 1);
+  EXPECT_EQ(st.Work(RecordNo{4}).struck, 1);
   EXPECT_EQ(st.OpenListHead().v, 0);
-  for (std::size_t r = 1; r < d.stops.size(); ++r) {
-    const WorkWords w = st.Work(RecordNo{static_cast<std::uint32_t>(r)});
+  for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
+    const WorkWords w = st.Work(RecordNo{r});
     EXPECT_EQ(w.bestArrival, d.stops[r].station.v == 1 ? 0 : kNone16) << r;
     EXPECT_EQ(w.prevCourse.v + w.settled + w.waitSum + w.openNext.v, 0) << r;
   }
   st.ResetSearchState(true, StationNo{1});
-  EXPECT_EQ(d.stops[4].struck, 0);
+  EXPECT_EQ(st.Work(RecordNo{4}).struck, 0);
+  EXPECT_FALSE(st.IsStruck(RecordNo{4}));
+
+  // A state started afresh has nothing struck and its tables to set up.
+  st.Strike(RecordNo{7});
+  st.StartAfresh();
+  EXPECT_FALSE(st.TablesInitialised());
+  EXPECT_FALSE(st.IsStruck(RecordNo{7}));
 }
 
 }  // namespace
