@@ -22,8 +22,20 @@ void SearchState::StartAfresh() {
   vars = SearchVariables{};
   queue_.Clear();
   front_.Clear();
+  if (fullResetPending_) {
+    lastStart_ = StationNo{0};
+    Clear();
+    return;
+  }
+  // Since the last reset the searches wrote only the slots a reset puts back
+  // (see ResetSearchState), so putting those back leaves every slot as at
+  // construction, at the cost of what was touched rather than of the table.
+  slots_.ResetTouched(lastStart_.v != 0 ? index_.RecordsOf(lastStart_)
+                                        : std::span<const RecordNo>{});
   lastStart_ = StationNo{0};
-  Clear();
+  ClearStruck();
+  tablesInitialised_ = false;
+  vars.recordCount = data_.RecordCount();
 }
 
 void SearchState::Clear() {

@@ -103,7 +103,8 @@ class SearchState {
 
   // Starts again as a new state: no struck mark, the tables not set up, the
   // search variables and slots as at construction. The index, built from
-  // the data set, stays; the data set must not have changed.
+  // the data set, stays; the data set must not have changed. Costs what the
+  // searches since the last reset wrote, not the whole table.
   void StartAfresh();
 
   const Dataset& Data() const { return data_; }

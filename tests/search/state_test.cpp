@@ -176,11 +176,25 @@ TYPED_TEST(BothStates, ResetStartStationAtZeroStruckMarksKeptUnlessCleared) {
   EXPECT_EQ(st.Work(RecordNo{4}).struck, 0);
   EXPECT_FALSE(st.IsStruck(RecordNo{4}));
 
-  // A state started afresh has nothing struck and its tables to set up.
+  // A state started afresh has nothing struck and its tables to set up, and
+  // works on as a new one: nothing a search wrote is left.
+  st.SetBestArrival(RecordNo{5}, 30, 2);
+  st.Settle(RecordNo{5});
+  st.SetPrevCourse(RecordNo{6}, CourseNo{2});
   st.Strike(RecordNo{7});
   st.StartAfresh();
   EXPECT_FALSE(st.TablesInitialised());
   EXPECT_FALSE(st.IsStruck(RecordNo{7}));
+  TypeParam fresh(d);
+  for (int step = 0; step < 2; ++step) {
+    for (TypeParam* s : {&st, &fresh}) {
+      if (step == 0) s->InitSearchTables();
+      if (step == 1) s->ResetSearchState(false, StationNo{2});
+    }
+    for (std::uint32_t r = 0; r < d.stops.size(); ++r) {
+      EXPECT_EQ(st.Work(RecordNo{r}), fresh.Work(RecordNo{r})) << "step " << step << ", " << r;
+    }
+  }
 }
 
 }  // namespace
