@@ -6,9 +6,9 @@
 // every time.
 //
 // Invariants:
-// - The six work words of a record live in words_, one LiteralWords per
-//   record, and struck marks, OpenList order and arrival days in the
-//   SearchState it builds on; the data set is only read.
+// - Five of a record's six work words live in words_, one LiteralWords per
+//   record; its struck mark, the OpenList's order and the arrival days are
+//   kept by the SearchState it builds on. The data set is only read.
 // - words_[0] is the sentinel: only its openNext is written, the OpenList's
 //   head.
 // - The OpenList's order is the SearchState's (List, OpenListTail): openNext
