@@ -128,7 +128,7 @@ namespace {
 // The last day a data set is good for: the last day of its calendar, else
 // the end of a validity text "DD.MM.YY-DD.MM.YY" (the built-in set's form);
 // none when neither says.
-std::optional<std::int32_t> LastValidDay(const Dataset& data) {
+std::optional<DayNumber> LastValidDay(const Dataset& data) {
   if (!data.calendar.Empty()) {
     return data.calendar.LastDay();
   }
@@ -137,10 +137,10 @@ std::optional<std::int32_t> LastValidDay(const Dataset& data) {
   QDate day = QDate::fromString(end, QStringLiteral("dd.MM.yy"));
   if (!day.isValid()) return std::nullopt;
   if (day.year() < 2000) day = day.addYears(100);  // two-digit years are this century's
-  return static_cast<std::int32_t>(day.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
+  return DayNumber{static_cast<std::int32_t>(day.toJulianDay() - QDate(1970, 1, 1).toJulianDay())};
 }
 
-QString GermanDate(std::int32_t day) {
+QString GermanDate(DayNumber day) {
   const CivilDate c = CivilDateOf(day);
   return QString::asprintf("%02u.%02u.%04d", c.day, c.month, c.year);
 }
@@ -171,10 +171,10 @@ QStringList CopyHintLines() {
 }  // namespace
 
 QStringList InitialResultLines(const Dataset& data, const std::filesystem::path& file,
-                               std::int32_t today) {
+                               DayNumber today) {
   QStringList lines;
   const QString validity = FromUtf8(data.info.validity);
-  const std::optional<std::int32_t> lastDay = LastValidDay(data);
+  const std::optional<DayNumber> lastDay = LastValidDay(data);
   const QString warning = lastDay && today > *lastDay
                               ? QStringLiteral(
                                     "Achtung: Dieser Fahrplan gilt nur bis %1, heute ist der %2. "
@@ -639,15 +639,15 @@ void TForm1::ShowDataset() {
   Reisetag->setVisible(dated);
   Wochentag->setVisible(dated);
   if (!dated) return;
-  const std::int32_t first = calendar.firstDay;
-  const std::int32_t last = calendar.LastDay();
-  const auto inside = [&](std::int32_t day) { return day >= first && day <= last; };
+  const DayNumber first = calendar.firstDay;
+  const DayNumber last = calendar.LastDay();
+  const auto inside = [&](DayNumber day) { return day >= first && day <= last; };
   // The day chosen last while it is still to come, else today, else the first
   // day the data set knows. A day gone by is no plan any more; when the data
   // lie wholly in the past, the day chosen last among them still is.
-  const std::int32_t today = toolkit::Today();
-  const std::optional<std::int32_t> chosen = options_.travelDay;
-  std::int32_t day = first;
+  const DayNumber today = toolkit::Today();
+  const std::optional<DayNumber> chosen = options_.travelDay;
+  DayNumber day = first;
   if (inside(today)) {
     day = chosen && inside(*chosen) && *chosen >= today ? *chosen : today;
   } else if (chosen && inside(*chosen)) {
@@ -867,7 +867,7 @@ void TForm1::OrtTestClick() {
   // Numbers outside the station table name no place, like 0xFFFF.
   const Dataset& dataset = planner_.Data();
   const bool inTable = n >= 0 && static_cast<std::size_t>(n) < dataset.stations.size();
-  const StationNo station = inTable ? StationNo{static_cast<std::uint32_t>(n)} : kNoStation;
+  const StationNo station = inTable ? StationNo{static_cast<std::uint32_t>(n)} : kStationOutsideTable;
   msg->AppendLine(OrtF1->Text() + QLatin1Char(' ') +
                   QString::fromStdString(StationName(dataset, station)));
 }

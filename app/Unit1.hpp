@@ -44,7 +44,7 @@ using toolkit::TStaticText;
 // imported one its name, days and source; one line warns when `today` (a day
 // number) lies after the set's last day.
 QStringList InitialResultLines(const Dataset& data, const std::filesystem::path& file,
-                               std::int32_t today);
+                               DayNumber today);
 
 // The client area the controls are placed in, at scale 1.
 inline constexpr int kDesignWidth = 1042;

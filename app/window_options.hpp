@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "data/quantities.hpp"
+
 namespace pendlix {
 
 struct WindowOptions {
@@ -18,7 +20,7 @@ struct WindowOptions {
   std::filesystem::path datasetFile;
   // "Reisetag", the last travel date chosen with a data set that has a
   // calendar (days since 1970-01-01).
-  std::optional<std::int32_t> travelDay;
+  std::optional<DayNumber> travelDay;
 };
 
 // <configuration folder>/<application name>/window.conf, e.g.

@@ -173,7 +173,7 @@ std::optional<UsageError> ReadWindow(const CommandWords& cw, std::string_view co
 
 // Sets `date` from --date; the last one given counts.
 std::optional<UsageError> ReadDate(const CommandWords& cw, std::string_view command,
-                                   std::optional<std::int32_t>& date) {
+                                   std::optional<DayNumber>& date) {
   for (const auto& [option, value] : cw.values) {
     if (option != "--date") continue;
     date = ParseIsoDate(value);

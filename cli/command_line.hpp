@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/quantities.hpp"
+
 namespace pendlix::cli {
 
 inline constexpr std::string_view kProgramName = "pendlix-cli";
@@ -26,7 +28,7 @@ struct RouteArgs {
   bool next = false;                     // "nächste Abfahrt"
   bool strike = false;                   // "nicht tgl"-Kurs streichen
   bool walkTime = false;                 // --walk-time: "Gehzeit anzeigen" after the walk
-  std::optional<std::int32_t> date;      // --date: travel day, days since 1970-01-01
+  std::optional<DayNumber> date;      // --date: travel day, days since 1970-01-01
   std::optional<std::uint16_t> arriveBy;  // --arrive-by: HHMM, instead of the window
   std::optional<std::string> gpx;        // --gpx: file for the walk up to the hut as GPX
 };
@@ -39,14 +41,14 @@ struct BackArgs {
   std::uint16_t arriveBy = 2400;       // --arrive-by: HHMM at home (without --leave)
   bool overnight = false;
   bool strike = false;
-  std::optional<std::int32_t> date;
+  std::optional<DayNumber> date;
 };
 
 struct BoardArgs {
   std::string station;
   std::uint16_t windowStart = 0;
   std::uint16_t windowEnd = 2400;
-  std::optional<std::int32_t> date;  // --date, as for route
+  std::optional<DayNumber> date;  // --date, as for route
 };
 
 struct HutArgs {

@@ -26,7 +26,7 @@ std::optional<UsageError> Lookup(const NameIndex& names, std::string_view text,
 }
 
 // A travel date needs a data set with a calendar and must lie inside it.
-std::optional<UsageError> CheckDate(const Dataset& d, const std::optional<std::int32_t>& date,
+std::optional<UsageError> CheckDate(const Dataset& d, const std::optional<DayNumber>& date,
                                     std::string_view command) {
   if (!date) return std::nullopt;
   const CourseCalendar& cal = d.calendar;
@@ -35,8 +35,7 @@ std::optional<UsageError> CheckDate(const Dataset& d, const std::optional<std::i
                       "(its courses run alike on every day)",
                       std::string(command)};
   }
-  const std::int32_t index = cal.DayIndexOf(*date);
-  if (index < 0 || static_cast<std::uint32_t>(index) >= cal.dayCount) {
+  if (!cal.Contains(cal.DayOf(*date))) {
     return UsageError{"--date " + FormatIsoDate(*date) + " lies outside the data set's days " +
                           FormatIsoDate(cal.firstDay) + " to " + FormatIsoDate(cal.LastDay()),
                       std::string(command)};

@@ -476,7 +476,7 @@ std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
   WriteNames(w, d.hutNames, "hut name list");
   WriteRows(w, d, schema::kEdges, lay);
   if (lay.version >= 2) {
-    w.U32(static_cast<std::uint32_t>(d.calendar.firstDay));
+    w.U32(static_cast<std::uint32_t>(d.calendar.firstDay.v));
     w.U32(d.calendar.dayCount);
     w.Bytes(d.calendar.runs);
     if (!d.geometry.Empty()) WriteGeometry(w, d.geometry);
@@ -571,7 +571,7 @@ Dataset DecodeBinaryUnchecked(std::span<const std::uint8_t> bytes, std::string_v
   ReadNames(b, n.hutNames, d.hutNames, "hut name list");
   ReadRows(b, d, schema::kEdges, n.edges, lay);
   if (version >= 2) {
-    d.calendar.firstDay = static_cast<std::int32_t>(b.U32());
+    d.calendar.firstDay = DayNumber{static_cast<std::int32_t>(b.U32())};
     d.calendar.dayCount = b.U32();
     if (d.calendar.dayCount > kMaxCalendarDays) {
       b.Fail("calendar of " + std::to_string(d.calendar.dayCount) + " days, more than the " +

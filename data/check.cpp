@@ -91,15 +91,15 @@ class Checker {
     // The first day is stored as a bare day number; outside the years a date
     // can be typed in it would never match a travel day, and the text form
     // could not write it back.
-    if (!cal.Empty() && !InDateYears(cal.firstDay)) {
+    if (!cal.Empty() && !InDateYears(cal.firstDay.v)) {
       Fail(kCourses, 0,
-           "calendar: first day " + std::to_string(cal.firstDay) +
+           "calendar: first day " + std::to_string(cal.firstDay.v) +
                " (days since 1970-01-01) is not a date of the years " + N(kFirstDateYear) + " to " +
                N(kLastDateYear));
     }
-    if (cal.Empty() && cal.firstDay != 0) {
+    if (cal.Empty() && cal.firstDay != DayNumber{0}) {
       Fail(kCourses, 0,
-           "calendar: first day " + std::to_string(cal.firstDay) +
+           "calendar: first day " + std::to_string(cal.firstDay.v) +
                " given without days (must be 0)");
     }
     if (cal.dayCount > kMaxCalendarDays) {

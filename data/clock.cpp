@@ -4,10 +4,10 @@
 
 namespace pendlix {
 
-std::string FormatClock(std::uint16_t value) {
+std::string FormatClock(Clock c) {
+  const unsigned value = c.v;
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2u:%.2u", static_cast<unsigned>(value / 100),
-                static_cast<unsigned>(value % 100));
+  std::snprintf(buf, sizeof buf, "%.2u:%.2u", value / 100, value % 100);
   return buf;
 }
 

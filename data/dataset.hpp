@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/geometry.hpp"
+#include "data/quantities.hpp"
 #include "data/station_members.hpp"
 #include "data/types.hpp"
 
@@ -88,10 +89,10 @@ struct DatasetInfo {
 };
 
 // The days on which each course runs, for a data set imported from a
-// timetable with a calendar. Day d is the calendar date firstDay + d.
+// timetable with a calendar. Calendar day d is the date firstDay + d.
 inline constexpr std::uint32_t kMaxCalendarDays = 1100;  // three years and some
 struct CourseCalendar {
-  std::int32_t firstDay = 0;   // days since 1970-01-01 of day 0
+  DayNumber firstDay;          // the date of calendar day 0
   std::uint32_t dayCount = 0;  // 0: no calendar, every course runs whenever it is asked
   // BytesPerCourse() bytes for every course slot; bit (d % 8) of byte d / 8 is
   // set when the course runs on day d (its first departure falls on that day).
@@ -100,23 +101,29 @@ struct CourseCalendar {
   bool Empty() const { return dayCount == 0; }
   // For a checked calendar (first day within the date years, at most
   // kMaxCalendarDays days), so the sum fits.
-  std::int32_t LastDay() const { return firstDay + static_cast<std::int32_t>(dayCount) - 1; }
-  // The calendar index of a date. A date far from the calendar gives an index
-  // still outside it but small enough that the searches' day sums (a few days
+  DayNumber LastDay() const { return firstDay + static_cast<DayCount>(dayCount) - 1; }
+  // The calendar day of a date. A date far from the calendar gives a day
+  // still outside it but near enough that the searches' day sums (a few days
   // on or back) cannot overflow; the difference itself is taken in 64 bits.
-  std::int32_t DayIndexOf(std::int32_t dayNumber) const {
+  CalendarDay DayOf(DayNumber date) const {
     constexpr std::int64_t kFar = 4 * std::int64_t{kMaxCalendarDays};
-    const std::int64_t index = std::int64_t{dayNumber} - firstDay;
-    return static_cast<std::int32_t>(index < -kFar ? -kFar : index > kFar ? kFar : index);
+    const std::int64_t index = std::int64_t{date.v} - firstDay.v;
+    return CalendarDay{static_cast<std::int32_t>(index < -kFar ? -kFar : index > kFar ? kFar : index)};
   }
+  DayNumber DateOf(CalendarDay day) const { return firstDay + day.v; }
+  bool Contains(CalendarDay day) const { return static_cast<std::uint32_t>(day.v) < dayCount; }
   std::size_t BytesPerCourse() const { return (dayCount + 7) / 8; }
-  bool RunsOn(CourseNo c, std::uint32_t day) const {
-    if (day >= dayCount) return false;
-    const unsigned byte = runs[c.v * BytesPerCourse() + day / 8];
-    return ((byte >> (day % 8)) & 1u) != 0;
+  // False for a day outside the calendar.
+  bool RunsOn(CourseNo c, CalendarDay day) const {
+    if (!Contains(day)) return false;
+    const auto d = static_cast<std::uint32_t>(day.v);
+    const unsigned byte = runs[c.v * BytesPerCourse() + d / 8];
+    return ((byte >> (d % 8)) & 1u) != 0;
   }
-  void SetRuns(CourseNo c, std::uint32_t day) {
-    runs[c.v * BytesPerCourse() + day / 8] |= static_cast<std::uint8_t>(1u << (day % 8));
+  // For a day of the calendar.
+  void SetRuns(CourseNo c, CalendarDay day) {
+    const auto d = static_cast<std::uint32_t>(day.v);
+    runs[c.v * BytesPerCourse() + d / 8] |= static_cast<std::uint8_t>(1u << (d % 8));
   }
   friend bool operator==(const CourseCalendar&, const CourseCalendar&) = default;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/quantities.hpp"
+
 namespace pendlix {
 
 struct CivilDate {
@@ -17,23 +19,24 @@ struct CivilDate {
   unsigned day = 1;    // 1..31
 };
 
-std::int32_t DayNumberOf(const CivilDate& date);
-CivilDate CivilDateOf(std::int32_t dayNumber);
+DayNumber DayNumberOf(const CivilDate& date);
+CivilDate CivilDateOf(DayNumber day);
 
 // The years whose dates the program reads: typed dates, a data set's first
 // day. Outside them a day number is taken for damage, not a date.
 inline constexpr int kFirstDateYear = 1900;
 inline constexpr int kLastDateYear = 2199;
+// Takes the raw count, as a file or a sum may hold one far outside 32 bits.
 bool InDateYears(std::int64_t dayNumber);
 
 // "YYYY-MM-DD" with a real date of the years kFirstDateYear..kLastDateYear; nothing else.
-std::optional<std::int32_t> ParseIsoDate(std::string_view text);
-std::string FormatIsoDate(std::int32_t dayNumber);
+std::optional<DayNumber> ParseIsoDate(std::string_view text);
+std::string FormatIsoDate(DayNumber day);
 // Monday = 0 .. Sunday = 6.
-unsigned WeekdayOf(std::int32_t dayNumber);
+unsigned WeekdayOf(DayNumber day);
 // The German name of the weekday: "Montag" .. "Sonntag".
-std::string_view GermanWeekdayName(std::int32_t dayNumber);
+std::string_view GermanWeekdayName(DayNumber day);
 // The day as the result text names it: "Sonntag, 16.02.2025".
-std::string FormatGermanDay(std::int32_t dayNumber);
+std::string FormatGermanDay(DayNumber day);
 
 }  // namespace pendlix

@@ -8,7 +8,7 @@
 namespace pendlix {
 
 std::string_view StationNameView(const Dataset& d, StationNo s) {
-  if (s == kNoStation) return kNoPlaceName;
+  if (s == kStationOutsideTable) return kNoPlaceName;
   const std::uint32_t index = d.Station(s).nameIndex;
   return d.stationNames[index];
 }
@@ -69,7 +69,7 @@ const std::string& HutNameOfNode(const Dataset& d, NodeNo n) { return d.hutNames
 EdgeRange EdgesOfHut(const Dataset& d, std::uint32_t hut) {
   if (hut >= d.hutEdges.size()) return {};
   const std::uint32_t first = d.hutEdges[hut].firstEdgeOfHut.v;
-  if (first == kNoEdge.v || (first == 0 && hut != 0)) return {};
+  if (first == EdgeNo::None().v || (first == 0 && hut != 0)) return {};
   const NodeNo node = d.NodeOfHut(hut);
   std::uint32_t end = first;
   while (end < d.hutEdges.size() && d.hutEdges[end].from == node) ++end;

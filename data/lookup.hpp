@@ -11,8 +11,8 @@ namespace pendlix {
 
 inline constexpr std::string_view kNoPlaceName = "Kein Ort";
 
-// Name list entry at nameIndex(s); kNoStation gives "Kein Ort". A station without a
-// name of its own shows the first name of the list. Callers pass 0..slots-1 or kNoStation.
+// Name list entry at nameIndex(s); kStationOutsideTable gives "Kein Ort". A station without a
+// name of its own shows the first name of the list. Callers pass 0..slots-1 or kStationOutsideTable.
 std::string StationName(const Dataset& d, StationNo s);
 // The same text without a copy; valid as long as the data set's names are.
 std::string_view StationNameView(const Dataset& d, StationNo s);
@@ -42,7 +42,7 @@ const std::string& HutNameOfNode(const Dataset& d, NodeNo n);
 
 // Edges [begin, end) of hut k, read through firstEdgeOfHut of edge k. Handles
 // both the stored form (0 for a hut without edges, except hut 0) and the form
-// after the hut search's reset (kNoEdge). Empty range when the hut has none.
+// after the hut search's reset (EdgeNo::None()). Empty range when the hut has none.
 struct EdgeRange {
   std::uint32_t begin = 0;
   std::uint32_t end = 0;

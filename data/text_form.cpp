@@ -358,7 +358,7 @@ void ReadMetadata(const fs::path& path, Dataset& d) {
   LineReader r(path);
   std::string line;
   if (!r.Next(line) || line != "key\tvalue") r.Fail("header must be the columns: key value");
-  std::optional<std::int32_t> firstDay;
+  std::optional<DayNumber> firstDay;
   std::uint32_t days = 0;
   while (r.Next(line)) {
     const std::size_t tab = line.find('\t');
@@ -386,7 +386,7 @@ void ReadMetadata(const fs::path& path, Dataset& d) {
   }
   if (days > 0 && !firstDay) r.Fail("days without first_day");
   d.calendar.dayCount = days;
-  d.calendar.firstDay = firstDay.value_or(0);
+  d.calendar.firstDay = firstDay.value_or(DayNumber{0});
 }
 
 int HexDigit(char c) {

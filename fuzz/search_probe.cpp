@@ -45,8 +45,8 @@ void ProbeSearches(Dataset data) {
   const std::vector<std::string> stations = data.stationNames;
   const std::vector<std::string> huts = data.hutNames;
   const bool dated = !data.calendar.Empty();
-  const std::int32_t firstDay = data.calendar.firstDay;
-  const std::int32_t lastDay = dated ? data.calendar.LastDay() : 0;
+  const DayNumber firstDay = data.calendar.firstDay;
+  const DayNumber lastDay = dated ? data.calendar.LastDay() : DayNumber{0};
   cli::Session session(std::move(data), ",");
   NullOutput out;
   auto run = [&](const cli::Command& c) { (void)session.Run(c, out); };
@@ -79,7 +79,7 @@ void ProbeSearches(Dataset data) {
     // On a date: its first and last day (the rides of the evening before
     // and the morning after lie outside the calendar), and one far off.
     if (dated) {
-      for (const std::int32_t day : {firstDay, lastDay, firstDay + 40000}) {
+      for (const DayNumber day : {firstDay, lastDay, firstDay + 40000}) {
         cli::RouteArgs evening = Route(first, last, 2200, 600);
         evening.overnight = true;
         evening.date = day;

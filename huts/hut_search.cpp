@@ -300,7 +300,7 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
 
   settled_ = false;
   bool emptied = false;  // the box has been emptied in this search
-  ExpandFirst(slotOfHut_[hut], 0, kNoEdge, box, emptied);
+  ExpandFirst(slotOfHut_[hut], 0, EdgeNo::None(), box, emptied);
   // Huts are expanded first in the order of the edges that reach them, by
   // (bestDistance, edge number), as the selection of single edges would
   // reach them; an edge into a hut expanded already changes nothing but the

@@ -24,10 +24,10 @@ namespace pendlix {
 
 // Outcome of the last nearest-station search; kept until the next one.
 struct NearestResult {
-  EdgeNo nearestEdge = kNoEdge;             // edge that reached the nearest destination station
+  EdgeNo nearestEdge = EdgeNo::None();      // edge that reached the nearest destination station
   std::uint16_t nearestDistance = kNone16;  // its bestDistance, tenths of a km
   StationNo nearestStation{0};  // station at the `to` end of nearestEdge; 0 while none found
-  bool Found() const { return nearestEdge != kNoEdge; }
+  bool Found() const { return !nearestEdge.IsNone(); }
 };
 
 // Sums of the legs listed so far. Wider than the 16-bit edge words so that a
@@ -52,7 +52,7 @@ struct EdgeLabel {
   // 1 once the edge has been taken for expansion, or, for an edge to a
   // station, once it has been scanned.
   std::uint16_t done = 0;
-  // The edge through which the walk reached this edge's `from` hut; kNoEdge
+  // The edge through which the walk reached this edge's `from` hut; EdgeNo::None()
   // when the edge leaves the chosen hut. 0 (no meaning) while unreached.
   EdgeNo prevEdge{0};
 };
@@ -98,7 +98,7 @@ class HutSearch {
   }
 
   // The reached edge into `station` with the smallest bestDistance, lowest
-  // edge number on ties; kNoEdge when the last search did not reach it.
+  // edge number on ties; EdgeNo::None() when the last search did not reach it.
   EdgeNo FindArrivalEdge(StationNo station) const;
 
   // Sends one line per leg, from the leg at `edge` back along prevEdge to the
@@ -156,7 +156,7 @@ class HutSearch {
   // only at an expansion, so they are kept apart.
   struct Reached {
     std::uint32_t base = 0;  // its distance, tenths of a km
-    EdgeNo via = kNoEdge;    // the edge it was first reached through
+    EdgeNo via = EdgeNo::None();  // the edge it was first reached through
   };
   static_assert(sizeof(Reached) == 8);
 

@@ -33,7 +33,7 @@ EdgeNo HutSearch::FindArrivalEdge(StationNo station) const {
   // Only edges of expanded huts carry labels, so only their station edges
   // are read; each carries its hut's distance plus its length.
   std::uint32_t best = kNone16;
-  EdgeNo arrival = kNoEdge;
+  EdgeNo arrival = EdgeNo::None();
   for (const std::uint32_t s : expanded_) {
     for (std::uint32_t i = stationBegin_[s]; i < stationBegin_[s + 1]; ++i) {
       if (stationEdges_[i].station != station.v) continue;
@@ -91,7 +91,7 @@ int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) c
   // The back links form a tree rooted at the chosen hut's edges, so a route
   // has fewer legs than there are edges; the bound only guards against work
   // words that were changed behind the search's back.
-  for (EdgeNo e = edge; e != kNoEdge && e.v < count && static_cast<std::uint32_t>(legs) < count; e = ReachedLabel(e).prevEdge) {
+  for (EdgeNo e = edge; !e.IsNone() && e.v < count && static_cast<std::uint32_t>(legs) < count; e = ReachedLabel(e).prevEdge) {
     leg(e);
     ++legs;
   }
@@ -132,14 +132,14 @@ int HutSearch::ListRouteToStation(StationNo destination, const LineSink& sink,
                                   std::optional<std::uint16_t> walkTimeFrom,
                                   WalkDirection direction) const {
   const EdgeNo arrival = FindArrivalEdge(destination);
-  if (arrival == kNoEdge) return 0;
+  if (arrival.IsNone()) return 0;
   return ListWalkingRoute(arrival, sink, decimalSeparator, walkTimeFrom, direction);
 }
 
 std::optional<std::uint32_t> HutSearch::WalkingMinutesToStation(StationNo destination,
                                                                 WalkDirection direction) const {
   const EdgeNo arrival = FindArrivalEdge(destination);
-  if (arrival == kNoEdge) return std::nullopt;
+  if (arrival.IsNone()) return std::nullopt;
   WalkTotals totals;
   const int legs =
       ForEachLeg(arrival, [&](EdgeNo e) { Add(totals, LegOf(d_.Edge(e), direction)); });

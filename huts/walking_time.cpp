@@ -29,8 +29,8 @@ std::string FormatWalkingDuration(std::uint32_t minutes) {
 std::string FormatWalkingTimeLine(std::uint32_t minutes, std::uint16_t arrivalAtStation) {
   const std::uint64_t total = std::uint64_t{MinutesOfDay(arrivalAtStation)} + minutes;
   const std::uint64_t days = total / kMinutesPerDay;
-  const auto ofDay = static_cast<std::uint16_t>(total % kMinutesPerDay);
-  const auto clock = static_cast<std::uint16_t>(ofDay / 60 * 100 + ofDay % 60);
+  // The walk may last days (the sum is 64-bit for that); the clock is of the last.
+  const Clock clock = ClockOf(Minutes{static_cast<std::int32_t>(total % kMinutesPerDay)});
   std::string line =
       "Gehzeit: " + FormatWalkingDuration(minutes) + ", Ankunft ca. " + FormatClock(clock);
   if (days == 1) {

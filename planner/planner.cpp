@@ -28,7 +28,7 @@ class DiscardedList final : public DestinationCollector {
 // connection, bad input) get none.
 class DayLineSink final : public OutputSink {
  public:
-  DayLineSink(OutputSink& out, const std::optional<std::int32_t>& day) : out_(out) {
+  DayLineSink(OutputSink& out, const std::optional<DayNumber>& day) : out_(out) {
     if (day) line_ = DayLine(*day);
   }
   void Line(std::string_view text) override {
@@ -53,7 +53,7 @@ class DayLineSink final : public OutputSink {
 
 }  // namespace
 
-std::string DayLine(std::int32_t day) {
+std::string DayLine(DayNumber day) {
   return "Reisetag: " + FormatGermanDay(day);
 }
 
@@ -166,12 +166,6 @@ struct WayDown {
   Query connection;
 };
 
-// HHMM of a moment of the scan's clock, on whatever day it falls.
-std::uint16_t ClockOf(ScanMinutes t) {
-  const ScanMinutes m = ((t % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
-  return static_cast<std::uint16_t>(m / 60 * 100 + m % 60);
-}
-
 }  // namespace
 
 void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
@@ -230,11 +224,11 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
     for (WayDown w : ways) {
       // The walk may end after midnight: then the window opens on the next day.
       const ScanMinutes atStation = start + static_cast<ScanMinutes>(w.walk);
-      w.connection.from = ClockOf(atStation);
+      w.connection.from = ClockOf(Minutes{atStation}).v;
       w.connection.to = 2400;
       w.connection.nextDeparture = false;
       w.connection.fastest = false;
-      if (w.connection.date) *w.connection.date += atStation / kMinutesPerDay;
+      if (w.connection.date) *w.connection.date = *w.connection.date + atStation / kMinutesPerDay;
       const auto value = EarliestArrivalValue(BuiltState(), w.connection);
       if (!value) continue;
       w.rank = atStation + *value;  // the window opens at the arrival at the station
@@ -252,10 +246,10 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
   }
   const ScanMinutes setOff =
       leave ? MinutesOfDay(std::min<std::uint16_t>(*leave, 2400)) : -best->rank;
-  if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(setOff)));
+  if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(Minutes{setOff})));
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
-      ClockOf(setOff), WalkDirection::Down);
+      ClockOf(Minutes{setOff}).v, WalkDirection::Down);
   if (const auto shown = FindConnection(BuiltState(), best->connection, out)) {
     ApplyCarryOver(BuiltState(), *shown);
   }

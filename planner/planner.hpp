@@ -31,7 +31,7 @@ enum class StationBox { Start, Destination };
 
 // The first line of every block of a dated search or board:
 // "Reisetag: Sonntag, 16.02.2025".
-std::string DayLine(std::int32_t day);
+std::string DayLine(DayNumber day);
 
 class Planner {
  public:

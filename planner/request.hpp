@@ -12,6 +12,8 @@
 #include "data/dataset.hpp"
 #include "search/query.hpp"
 
+#include "data/quantities.hpp"
+
 namespace pendlix {
 
 struct SearchRequest {
@@ -38,7 +40,7 @@ struct SearchRequest {
   // The travel date (day number since 1970-01-01, see data/date.hpp; none =
   // the timetable as it stands, and always so on a data set without calendar)
   // and whether the walk up to the hut is timed ("Gehzeit anzeigen").
-  std::optional<std::int32_t> date;
+  std::optional<DayNumber> date;
   bool walkTime = false;
 
   // "Ankunft bis": instead of the departure window, the latest connection

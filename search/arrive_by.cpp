@@ -73,8 +73,7 @@ bool LatestDepartureSearch::OfferedOn(const Ride& ride, std::int32_t day) const 
   // A departure leaving on day x belongs to its course's run of day x - shift.
   const std::int32_t service = travelDay_ + day - state_.Index().DepartureShift(ride.from);
   const CourseCalendar& cal = state_.Data().calendar;
-  return service >= 0 &&
-         cal.RunsOn(state_.Data().Stop(ride.from).course, static_cast<std::uint32_t>(service));
+  return cal.RunsOn(state_.Data().Stop(ride.from).course, CalendarDay{service});
 }
 
 ScanMinutes LatestDepartureSearch::Boarding(std::uint32_t slot, ScanMinutes at) const {
@@ -154,7 +153,7 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
   }
   destination_ = query.destination;
   dated_ = query.date.has_value() && !d.calendar.Empty();
-  travelDay_ = dated_ ? d.calendar.DayIndexOf(*query.date) : 0;
+  travelDay_ = dated_ ? d.calendar.DayOf(*query.date).v : 0;
   const ScanMinutes deadline = DeadlineOf(query.arriveBy);
   const std::uint16_t deadlineOfDay = static_cast<std::uint16_t>(deadline);
   // The rides of the travel day leave by the deadline; those of the evening
@@ -217,7 +216,7 @@ Query ForwardQueryFor(const Query& query, const LatestDeparture& found) {
   forward.to = found.Clock();
   forward.fastest = false;
   forward.nextDeparture = false;
-  if (forward.date) *forward.date += found.DayOffset();
+  if (forward.date) *forward.date = *forward.date + found.DayOffset();
   return forward;
 }
 

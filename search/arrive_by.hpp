@@ -52,7 +52,7 @@ class LatestDepartureSearch {
     StationNo destination;
     std::uint16_t arriveBy = 2400;     // HHMM; above 2400 counts as 2400
     bool overnight = false;            // "warten über Mitternacht"
-    std::optional<std::int32_t> date;  // day number of the arrival (data/date.hpp)
+    std::optional<DayNumber> date;  // the date of the arrival
   };
 
   // For each station of `starts`, the latest

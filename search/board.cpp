@@ -37,8 +37,8 @@ void ShowDepartureBoard(SearchState& state, const Query& query, StationNo statio
   while (r.v != 0) {
     const StopRecord& s = d.Stop(r);
     const Terminus end = TerminusOf(d, r);
-    std::string line = FormatClock(s.departure) + " nach " + StationName(d, end.station) + " (" +
-                       FormatClock(end.arrival) + ") " + CourseText(d, s.course);
+    std::string line = FormatClock(Clock{s.departure}) + " nach " + StationName(d, end.station) + " (" +
+                       FormatClock(Clock{end.arrival}) + ") " + CourseText(d, s.course);
     // At a joined station: the stop it leaves from, where that is not the station's name.
     if (const std::string stop = OtherStopName(d, r, true); !stop.empty()) {
       line.append(", ab ").append(kStopQuoteStart).append(stop).append(kQuoteEnd);

@@ -234,9 +234,9 @@ SearchResult RunEarliestArrival(typename Walks::State& state, const Query& query
 // The travel date of `query`: "nächste Abfahrt" goes on after the departure
 // shown last, on the day it left, past midnight the day after the queried
 // date.
-std::optional<std::int32_t> SearchDateOf(const SearchState& state, const Query& query) {
-  std::optional<std::int32_t> date = query.date;
-  if (date && query.nextDeparture) *date += state.vars.lastDepartureDays;
+std::optional<DayNumber> SearchDateOf(const SearchState& state, const Query& query) {
+  std::optional<DayNumber> date = query.date;
+  if (date && query.nextDeparture) *date = *date + state.vars.lastDepartureDays;
   return date;
 }
 
@@ -273,10 +273,10 @@ std::string FormatJourney(const Dataset& d, const Journey& journey) {
   for (std::size_t i = 0; i < journey.legs.size(); ++i) {
     const Leg& leg = journey.legs[i];
     if (i > 0) line(WalkLine(d, journey.legs[i - 1].alighting, leg.boarding));
-    line(StationName(d, leg.from) + " ab " + FormatClock(leg.departure) + " " +
+    line(StationName(d, leg.from) + " ab " + FormatClock(Clock{leg.departure}) + " " +
          CourseText(d, leg.course));
     if (i == 0) line(StopLine(d, leg.boarding, true));
-    line(StationName(d, leg.to) + " an " + FormatClock(leg.arrival));
+    line(StationName(d, leg.to) + " an " + FormatClock(Clock{leg.arrival}));
   }
   line(StopLine(d, journey.legs.back().alighting, false));
   text.append("Fahrzeit: ")
@@ -331,7 +331,7 @@ namespace {
 template <class Walks>
 std::optional<Journey> FindConnectionWith(typename Walks::State& state, const Query& query,
                                           OutputSink& out, JourneyAddendum* addendum) {
-  const std::optional<std::int32_t> date = SearchDateOf(state, query);
+  const std::optional<DayNumber> date = SearchDateOf(state, query);
   state.SetTravelDate(date);
   if (!CheckStations(state.Data(), query, out)) return std::nullopt;
   out.BeginBusy();

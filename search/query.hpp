@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/quantities.hpp"
 #include "data/types.hpp"
 
 namespace pendlix {
@@ -24,9 +25,9 @@ struct Query {
   bool nextDeparture = false;   // "nächste Abfahrt": the window opens after the departure shown last
   bool strikeNonDaily = false;  // "nicht tgl"-Kurs streichen
 
-  // The travel date as a day number since 1970-01-01 (data/date.hpp); none =
-  // the timetable as it stands, and always so on a data set without calendar.
-  std::optional<std::int32_t> date;
+  // The travel date; none = the timetable as it stands, and always so on a
+  // data set without calendar.
+  std::optional<DayNumber> date;
 
   // "Ankunft bis": the latest connection arriving by this clock value (HHMM)
   // on the travel day; the window, `fastest` and `nextDeparture` play no part then.

@@ -47,9 +47,9 @@ void SearchState::Clear() {
   struck_.clear();
 }
 
-void SearchState::SetTravelDate(std::optional<std::int32_t> dayNumber) {
+void SearchState::SetTravelDate(std::optional<DayNumber> dayNumber) {
   vars.dated = dayNumber.has_value() && !data_.calendar.Empty();
-  vars.travelDay = vars.dated ? data_.calendar.DayIndexOf(*dayNumber) : 0;
+  vars.travelDay = vars.dated ? data_.calendar.DayOf(*dayNumber).v : 0;
   vars.legDay = vars.travelDay;
 }
 

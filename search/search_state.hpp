@@ -171,7 +171,7 @@ class SearchState {
   // the days of their legs, from the date's window start on (day number since
   // 1970-01-01); nullopt, or a data set without calendar: every course, as
   // always. A date outside the calendar offers nothing.
-  void SetTravelDate(std::optional<std::int32_t> dayNumber);
+  void SetTravelDate(std::optional<DayNumber> dayNumber);
   // The search stands at the station of record p at its arrival time, on the
   // day its arrival was noted with NoteArrivalDay.
   void EnterStationOf(RecordNo p) {
@@ -351,7 +351,7 @@ class SearchState {
     return vars.legDay + (departure < vars.dayReference ? 1 : 0) - shift;
   }
   bool RunsOn(CourseNo course, std::int32_t day) const {
-    return day >= 0 && data_.calendar.RunsOn(course, static_cast<std::uint32_t>(day));
+    return data_.calendar.RunsOn(course, CalendarDay{day});
   }
 
   // Position in the index's chain arrays of the walk's first departure; the

@@ -20,12 +20,12 @@ constexpr qint64 kJulianDayOf1970 = 2440588;
 constexpr std::int32_t kDaysOnAPage = 42;
 const QString kFormat = QStringLiteral("dd.MM.yyyy");
 
-QDate DateOf(std::int32_t day) {
-  return QDate::fromJulianDay(kJulianDayOf1970 + day);
+QDate DateOf(DayNumber day) {
+  return QDate::fromJulianDay(kJulianDayOf1970 + day.v);
 }
 
-std::int32_t DayOf(const QDate& date) {
-  return static_cast<std::int32_t>(date.toJulianDay() - kJulianDayOf1970);
+DayNumber DayOf(const QDate& date) {
+  return DayNumber{static_cast<std::int32_t>(date.toJulianDay() - kJulianDayOf1970)};
 }
 
 }  // namespace
@@ -38,15 +38,15 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent) {
   connect(this, &QDateEdit::dateChanged, this, [this](QDate) { Guard(window(), OnChange); });
 }
 
-std::int32_t TDateEdit::Day() const {
+DayNumber TDateEdit::Day() const {
   return DayOf(date());
 }
 
-void TDateEdit::SetDay(std::int32_t day) {
+void TDateEdit::SetDay(DayNumber day) {
   setDate(DateOf(day));
 }
 
-void TDateEdit::SetDayRange(std::int32_t first, std::int32_t last) {
+void TDateEdit::SetDayRange(DayNumber first, DayNumber last) {
   setDateRange(DateOf(first), DateOf(last));
   if (calendarReady_) MarkDaysOutside();
 }
@@ -68,8 +68,8 @@ void TDateEdit::MarkDaysOutside() {
   calendar->setDateTextFormat(QDate(), QTextCharFormat());
   QTextCharFormat outside;
   outside.setForeground(calendar->palette().color(QPalette::Disabled, QPalette::Text));
-  const std::int32_t first = FirstDay();
-  const std::int32_t last = LastDay();
+  const DayNumber first = FirstDay();
+  const DayNumber last = LastDay();
   for (std::int32_t d = 1; d <= kDaysOnAPage; ++d) {
     calendar->setDateTextFormat(DateOf(first - d), outside);
     calendar->setDateTextFormat(DateOf(last + d), outside);
@@ -81,11 +81,11 @@ void TDateEdit::mousePressEvent(QMouseEvent* event) {
   QDateEdit::mousePressEvent(event);
 }
 
-std::int32_t TDateEdit::FirstDay() const {
+DayNumber TDateEdit::FirstDay() const {
   return DayOf(minimumDate());
 }
 
-std::int32_t TDateEdit::LastDay() const {
+DayNumber TDateEdit::LastDay() const {
   return DayOf(maximumDate());
 }
 
@@ -153,7 +153,7 @@ void TDateEdit::keyPressEvent(QKeyEvent* event) {
   QDateEdit::keyPressEvent(event);
 }
 
-std::int32_t Today() {
+DayNumber Today() {
   return DayOf(QDate::currentDate());
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/quantities.hpp"
+
 class QCalendarWidget;
 
 namespace pendlix::toolkit {
@@ -15,14 +17,14 @@ class TDateEdit : public QDateEdit {
  public:
   explicit TDateEdit(QWidget* parent);
 
-  std::int32_t Day() const;
+  DayNumber Day() const;
   // A day outside the range is moved to its nearest end.
-  void SetDay(std::int32_t day);
+  void SetDay(DayNumber day);
   // The days that can be chosen, both included. The calendar shows the days
   // beside them greyed, and they cannot be picked there.
-  void SetDayRange(std::int32_t first, std::int32_t last);
-  std::int32_t FirstDay() const;
-  std::int32_t LastDay() const;
+  void SetDayRange(DayNumber first, DayNumber last);
+  DayNumber FirstDay() const;
+  DayNumber LastDay() const;
 
   // The calendar that pops up, set up as described above. Qt builds it only
   // when it is first asked for, and so does this field: it is the dearest
@@ -58,6 +60,6 @@ class TDateEdit : public QDateEdit {
 };
 
 // Today on the computer's clock, as a day number.
-std::int32_t Today();
+DayNumber Today();
 
 }  // namespace pendlix::toolkit

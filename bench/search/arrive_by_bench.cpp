@@ -99,7 +99,7 @@ void PrintMedians(const Setup& s) {
     std::printf(
         "arrive-by %s: median %.1f us against a whole-day forward search %.1f us: %.2fx "
         "(mean %.2fx)\n",
-        FormatClock(by).c_str(), ma, mb, mb > 0 ? ma / mb : 0.0,
+        FormatClock(Clock{by}).c_str(), ma, mb, mb > 0 ? ma / mb : 0.0,
         totalB > 0 ? totalA / totalB : 0.0);
   }
   std::fflush(stdout);

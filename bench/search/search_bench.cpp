@@ -165,7 +165,7 @@ double ThreadCpuMicros() {
 // The same data set with a calendar on which every course runs every day, so
 // that a dated search does exactly the undated one's work plus the day test.
 Dataset WithFullCalendar(Dataset d) {
-  d.calendar.firstDay = 20255;  // 2025-06-16
+  d.calendar.firstDay = DayNumber{20255};  // 2025-06-16
   d.calendar.dayCount = 7;
   d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0x7f);
   return d;
@@ -254,7 +254,7 @@ std::size_t NextPair(std::size_t i, const Setup& s) {
 
 // Records reached (listed) and settled per query, averaged over the first
 // `pairs` pairs of the benchmark's walk.
-void PrintCounts(const Setup& s, const Dataset Setup::*data, std::optional<std::int32_t> date,
+void PrintCounts(const Setup& s, const Dataset Setup::*data, std::optional<DayNumber> date,
                  std::size_t pairs) {
   Planner planner((s.*data));
   SearchRequest request;

@@ -36,8 +36,8 @@ namespace {
 
 const QString kDated = QStringLiteral(PENDLIX_APP_DATED_FIXTURE);
 const QString kDatedTitle = QStringLiteral("Pendlix – Testtal");
-const std::int32_t kMonday = DayNumberOf({2025, 6, 16});
-const std::int32_t kSaturday = kMonday + 5;
+const DayNumber kMonday = DayNumberOf({2025, 6, 16});
+const DayNumber kSaturday = kMonday + 5;
 
 class DatasetTest : public WindowTest {
  protected:
@@ -540,10 +540,10 @@ TEST_F(DatasetTest, TravelDateStartsTodayWhenTheDataCoverToday) {
   // A day remembered outside this set's days does not count, nor one gone
   // by; one still to come does.
   struct Case {
-    std::int32_t remembered;
-    std::int32_t shown;
+    DayNumber remembered;
+    DayNumber shown;
   };
-  const std::int32_t today = toolkit::Today();
+  const DayNumber today = toolkit::Today();
   for (const Case& c : {Case{*ParseIsoDate("2025-06-18"), today}, Case{today - 1, today},
                         Case{today + 2, today + 2}}) {
     ASSERT_TRUE(CloseWindow());

@@ -56,7 +56,7 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
   // The built-in set's text as it always was, while its days are not over.
   Dataset builtin = data_;
   builtin.info.validity = "10.12.24-14.12.25";
-  const std::int32_t inside = DayNumberOf({2025, 12, 14});
+  const DayNumber inside = DayNumberOf({2025, 12, 14});
   const QStringList lines = InitialResultLines(builtin, {}, inside);
   ASSERT_EQ(lines.size(), 17);
   EXPECT_EQ(lines[0], QStringLiteral("Fahrplandaten (Auszug) gültig 10.12.24-14.12.25"));

@@ -113,11 +113,11 @@ TEST_F(HutWalks, StationsBeyondTheStopRuleAreCollectedThroughTheirHut) {
     SCOPED_TRACE(std::string(c.hut) + " to " + c.station);
     search_.FindNearestStation(Hut(c.hut), box_);
     const EdgeNo arrival = search_.FindArrivalEdge(Station(c.station));
-    ASSERT_NE(arrival, kNoEdge);
+    ASSERT_NE(arrival, EdgeNo::None());
     const EdgeLabel& label = search_.Label(arrival);
     EXPECT_EQ(label.bestDistance, c.distance);
     EXPECT_EQ(HutNameOfNode(d_, d_.Edge(arrival).from), c.through);
-    ASSERT_NE(label.prevEdge, kNoEdge);
+    ASSERT_NE(label.prevEdge, EdgeNo::None());
     EXPECT_EQ(search_.Label(label.prevEdge).bestDistance, c.throughAt);
   }
 }

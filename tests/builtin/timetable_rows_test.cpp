@@ -43,7 +43,7 @@ TEST(BuiltinTimetable, StationRows) {
     EXPECT_EQ(slot.nameIndex, r.nameIndex);
     EXPECT_EQ(StationName(d, StationNo{r.station}), r.shown);
   }
-  EXPECT_EQ(StationName(d, kNoStation), "Kein Ort");
+  EXPECT_EQ(StationName(d, kStationOutsideTable), "Kein Ort");
   const std::vector<std::pair<int, std::uint16_t>> positions = {
       {0, 496}, {1, 584}, {2, 144}, {297, 1}, {390, 60}, {519, 10}, {520, 548}, {545, 203}};
   for (auto [position, station] : positions) {

@@ -106,7 +106,7 @@ TEST(BinaryForm, RefusesDamagedFiles) {
 // short file: the file is as long as its header says.
 TEST(BinaryForm, DayCountBeyondTheCalendarBytesIsNamed) {
   Dataset d = LoadFixture("equal_departures");
-  d.calendar.firstDay = 20000;
+  d.calendar.firstDay = DayNumber{20000};
   d.calendar.dayCount = 3;
   d.calendar.runs.assign(d.courses.size(), 0x05);
   Bytes b = EncodeBinary(d);

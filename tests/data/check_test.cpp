@@ -29,7 +29,7 @@ TEST(CheckDataset, AcceptsEveryFixture) {
 
 // A calendar of `days` days from `firstDay` on which every course runs.
 void GiveCalendar(Dataset& d, std::int32_t firstDay, std::uint32_t days) {
-  d.calendar.firstDay = firstDay;
+  d.calendar.firstDay = DayNumber{firstDay};
   d.calendar.dayCount = days;
   d.calendar.runs.assign(d.calendar.BytesPerCourse() * d.courses.size(), 0xFF);
 }
@@ -151,7 +151,7 @@ TEST(CheckDataset, RejectsBrokenCopiesWithTheRightMessage) {
        [](Dataset& d) { GiveCalendar(d, 84006, 7); },  // 2199-12-31 is day 84005
        "CourseTable 0: calendar: first day 84006"},
       {"first day without days", "equal_departures",
-       [](Dataset& d) { d.calendar.firstDay = 20000; },
+       [](Dataset& d) { d.calendar.firstDay = DayNumber{20000}; },
        "CourseTable 0: calendar: first day 20000 given without days"},
       {"calendar too long", "equal_departures",
        [](Dataset& d) { GiveCalendar(d, 20000, kMaxCalendarDays + 1); },
@@ -178,14 +178,32 @@ TEST(CheckDataset, CalendarAtTheEdgesOfTheDateYearsIsAccepted) {
 
 // Day indices of any date against any first day: the difference is taken in
 // 64 bits, and a far date stays far without wrapping round into the calendar.
-TEST(CourseCalendar, DayIndexOfFarDatesNeitherOverflowsNorWraps) {
+// A course runs on the days of the calendar only: the day before the first
+// and the day after the last are no days of it, whatever the bytes hold.
+TEST(CourseCalendar, RunsOnlyOnItsOwnDays) {
+  CourseCalendar cal;
+  cal.firstDay = DayNumber{20000};
+  cal.dayCount = 9;  // two bytes per course, the second one partly unused
+  cal.runs.assign(2 * cal.BytesPerCourse(), 0xFF);
+  const CourseNo course{1};
+  EXPECT_EQ(cal.LastDay(), DayNumber{20008});
+  for (const auto& [date, runs] : {std::pair{19999, false}, std::pair{20000, true},
+                                   std::pair{20008, true}, std::pair{20009, false}}) {
+    const CalendarDay day = cal.DayOf(DayNumber{date});
+    EXPECT_EQ(day.v, date - 20000);
+    EXPECT_EQ(cal.RunsOn(course, day), runs) << date;
+    EXPECT_EQ(cal.DateOf(day), DayNumber{date});
+  }
+}
+
+TEST(CourseCalendar, DayOfFarDatesNeitherOverflowsNorWraps) {
   CourseCalendar cal;
   cal.dayCount = 7;
   for (const auto& [first, date, sign] :
        {std::tuple{-2147464855, 18793, 1}, std::tuple{2147483647, -2147483647 - 1, -1},
         std::tuple{20000, 20003, 0}}) {
-    cal.firstDay = first;
-    const std::int32_t index = cal.DayIndexOf(date);
+    cal.firstDay = DayNumber{first};
+    const std::int32_t index = cal.DayOf(DayNumber{date}).v;
     if (sign == 0) {
       EXPECT_EQ(index, 3);
     } else {

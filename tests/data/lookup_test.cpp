@@ -82,7 +82,7 @@ TEST(StationName, NamesAndMappings) {
     EXPECT_EQ(StationName(d, StationNo{c.station}), c.name) << "station " << c.station;
     EXPECT_EQ(IsListedStation(d, StationNo{c.station}), c.listed) << "station " << c.station;
   }
-  EXPECT_EQ(StationName(d, kNoStation), "Kein Ort");
+  EXPECT_EQ(StationName(d, kStationOutsideTable), "Kein Ort");
 
   const std::pair<int, std::uint16_t> positions[] = {{0, 3}, {1, 1}, {2, 5},
                                                      {3, 2}, {4, 0}, {-1, 0}};
@@ -109,7 +109,7 @@ TEST(HutLookups, EdgesOfHutInStoredAndResetForm) {
   checkAll("stored");
   // The hut search's reset turns every 0 but the one in edge 0 into 0xFFFF.
   for (std::size_t e = 1; e < d.hutEdges.size(); ++e) {
-    if (d.hutEdges[e].firstEdgeOfHut.v == 0) d.hutEdges[e].firstEdgeOfHut = kNoEdge;
+    if (d.hutEdges[e].firstEdgeOfHut.v == 0) d.hutEdges[e].firstEdgeOfHut = EdgeNo::None();
   }
   checkAll("reset");
   EXPECT_EQ(HutNameOfNode(d, NodeNo{7001}), "Arthur-von-Schmid-Haus");
@@ -124,9 +124,27 @@ TEST(Clock, MinutesAndText) {
                {2400, 1440, "24:00"}, {10000, 6000, "100:00"}};
   for (const auto& c : cases) {
     EXPECT_EQ(MinutesOfDay(c.value), c.minutes) << c.value;
-    EXPECT_EQ(FormatClock(c.value), c.text) << c.value;
+    EXPECT_EQ(FormatClock(Clock{c.value}), c.text) << c.value;
   }
   EXPECT_EQ(MinutesOfDay(65535), 39335);
+}
+
+// HHMM digits do not add as numbers: 23:50 + 20 min is 00:10, not 23:70.
+TEST(Clock, MinutesLaterCrossMidnightByTheClock) {
+  const struct {
+    std::uint16_t clock;
+    std::int32_t minutes;
+    std::uint16_t later;
+    DayCount midnights;
+  } cases[] = {{2350, 20, 10, 1}, {2359, 1, 0, 1},  {1245, 15, 1300, 0},
+               {0, 0, 0, 0},      {800, 2885, 805, 2}, {2400, 0, 0, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Clock{c.clock} + Minutes{c.minutes}, Clock{c.later}) << c.clock << " + " << c.minutes;
+    EXPECT_EQ(MidnightsPassed(Clock{c.clock}, Minutes{c.minutes}), c.midnights) << c.clock;
+  }
+  // Times of the day before, as the latest departures count them back.
+  EXPECT_EQ(ClockOf(Minutes{-10}), Clock{2350});
+  EXPECT_EQ(ClockOf(Minutes{-1440 - 60}), Clock{2300});
 }
 
 }  // namespace

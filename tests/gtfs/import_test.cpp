@@ -201,7 +201,7 @@ TEST(GtfsImport, KeepsTheDaysEachCourseDeparts) {
   std::string got;
   for (std::uint32_t c = 1; c < r.data.courses.size(); ++c) {
     got += CourseText(r.data, CourseNo{c}) + ": ";
-    for (std::uint32_t day = 0; day < cal.dayCount; ++day) got += cal.RunsOn(CourseNo{c}, day) ? '1' : '0';
+    for (std::uint32_t day = 0; day < cal.dayCount; ++day) got += cal.RunsOn(CourseNo{c}, CalendarDay{static_cast<std::int32_t>(day)}) ? '1' : '0';
     got += '\n';
   }
   EXPECT_TRUE(test::SameText(

@@ -34,9 +34,9 @@ std::string Render(const Dataset& d) {
          ++r) {
       const StopRecord& s = d.stops[r];
       out += " " + StationName(d, s.station) + " ";
-      out += s.arrival == 0 ? "" : FormatClock(s.arrival);
+      out += s.arrival == 0 ? "" : FormatClock(Clock{s.arrival});
       out += "-";
-      out += s.departure == 0 ? "" : FormatClock(s.departure);
+      out += s.departure == 0 ? "" : FormatClock(Clock{s.departure});
       out += s.daily != 0 ? "*" : "";
       out += ",";
     }

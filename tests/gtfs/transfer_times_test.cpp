@@ -278,7 +278,7 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
         "Fahrzeit: 0 Std 20 Min. Alle Kurse täglich", "------"}},
   };
   const Dataset d = ImportTransfers().data;
-  auto check = [&](auto& state, const char* name, const std::optional<std::int32_t>& date) {
+  auto check = [&](auto& state, const char* name, const std::optional<DayNumber>& date) {
       for (const Case& c : cases) {
         Query query;
         query.start = StationOfListPosition(d, Position(d, c.from));
@@ -292,8 +292,8 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
             << c.from << " - " << c.to << " " << name << (date ? " dated" : "");
       }
   };
-  for (const std::optional<std::int32_t>& date :
-       std::vector<std::optional<std::int32_t>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
+  for (const std::optional<DayNumber>& date :
+       std::vector<std::optional<DayNumber>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
     SearchState fast(d);
     check(fast, "fast", date);
     LiteralSearchState literal(d);

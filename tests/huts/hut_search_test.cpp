@@ -45,7 +45,7 @@ TEST(LiteralHutSearchSteps, SelectNextEdgeTakesSmallestOpenLabelThenLowestNumber
   const std::vector<Case> cases = {
       {"tie goes to the lower edge", {{7, 0}, {5, 1}, {5, 0}, {5, 0}, {6, 0}}, EdgeNo{2}},
       {"zero is a label", {{3, 0}, {0, 0}, {0xFFFF, 0}}, EdgeNo{1}},
-      {"unreached and done never", {{0xFFFF, 0}, {2, 1}, {0xFFFF, 0}}, kNoEdge},
+      {"unreached and done never", {{0xFFFF, 0}, {2, 1}, {0xFFFF, 0}}, EdgeNo::None()},
       {"last edge of the table", {{9, 1}, {0xFFFF, 0}, {8, 0}}, EdgeNo{2}},
   };
   for (const Case& c : cases) {
@@ -74,13 +74,13 @@ TEST(LiteralHutSearchSteps, OpenEdgesOfHutStopAtTheHutsRunAndTheTableEnd) {
 
   EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), EdgeNo{3});
   EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{2}, NodeNo{7001}), EdgeNo{3});
-  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{3}, NodeNo{7001}), kNoEdge);  // 4 done, 5 is hut 7002
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{3}, NodeNo{7001}), EdgeNo::None());  // 4 done, 5 is hut 7002
   EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{0}, NodeNo{7000}), EdgeNo{1});
-  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{1}, NodeNo{7000}), kNoEdge);
-  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{5}, NodeNo{7002}), kNoEdge);  // 6 done, then the end
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{1}, NodeNo{7000}), EdgeNo::None());
+  EXPECT_EQ(search.NextEdgeOfHut(EdgeNo{5}, NodeNo{7002}), EdgeNo::None());  // 6 done, then the end
   search.Label(EdgeNo{3}).done = 1;
-  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), kNoEdge);
-  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7009}), kNoEdge);  // beyond the table
+  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7001}), EdgeNo::None());
+  EXPECT_EQ(search.FirstOpenEdgeOfHut(NodeNo{7009}), EdgeNo::None());  // beyond the table
 }
 
 // The reset clears every label the last search left and writes nothing into
@@ -116,7 +116,7 @@ TEST(HutSearchReset, ClearsLabelsAndLeavesTheDataSetAlone) {
   LiteralHutSearch literal(d);
   literal.ResetHutSearch();
   EXPECT_EQ(literal.FirstEdgeWord(0), EdgeNo{0});
-  EXPECT_EQ(literal.FirstEdgeWord(1), kNoEdge);
+  EXPECT_EQ(literal.FirstEdgeWord(1), EdgeNo::None());
   EXPECT_EQ(literal.FirstEdgeWord(2), EdgeNo{2});
 }
 
@@ -340,7 +340,7 @@ TEST_F(ExpandedAgain, LabelsStayAndHutsWithAllEdgesDoneArePassedOver) {
   EXPECT_EQ(search.Label(EdgeNo{2}).bestDistance, 55);
   EXPECT_EQ(search.Label(EdgeNo{2}).prevEdge, EdgeNo{1});  // not edge 5 at the same 5
   EXPECT_EQ(search.Label(EdgeNo{1}).bestDistance, 5);
-  EXPECT_EQ(search.Label(EdgeNo{1}).prevEdge, kNoEdge);  // leaves the chosen hut
+  EXPECT_EQ(search.Label(EdgeNo{1}).prevEdge, EdgeNo::None());  // leaves the chosen hut
   EXPECT_EQ(search.Label(EdgeNo{5}).prevEdge, EdgeNo{0});
 }
 

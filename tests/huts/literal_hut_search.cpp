@@ -13,13 +13,13 @@ void LiteralHutSearch::ResetHutSearch() {
   for (EdgeLabel& l : labels_) l = EdgeLabel{};
   // Edge 0 is hut 0's first edge, so only there does 0 name a real edge.
   for (std::size_t k = 1; k < firstEdge_.size(); ++k) {
-    if (firstEdge_[k].v == 0) firstEdge_[k] = kNoEdge;
+    if (firstEdge_[k].v == 0) firstEdge_[k] = EdgeNo::None();
   }
 }
 
 EdgeNo LiteralHutSearch::SelectNextEdge() const {
   std::uint16_t best = kNone16;
-  EdgeNo pick = kNoEdge;
+  EdgeNo pick = EdgeNo::None();
   for (std::uint32_t i = 0; i < labels_.size(); ++i) {
     if (labels_[i].done == 0 && labels_[i].bestDistance < best) {
       best = labels_[i].bestDistance;
@@ -33,7 +33,7 @@ EdgeNo LiteralHutSearch::FirstOpenFrom(std::uint32_t i, NodeNo hut) const {
   const std::uint32_t count = d_.EdgeCount();
   while (i < count && d_.hutEdges[i].from == hut && labels_[i].done != 0) ++i;
   if (i < count && d_.hutEdges[i].from == hut) return EdgeNo{i};
-  return kNoEdge;
+  return EdgeNo::None();
 }
 
 EdgeNo LiteralHutSearch::NextEdgeOfHut(EdgeNo edge, NodeNo hut) const {
@@ -41,9 +41,9 @@ EdgeNo LiteralHutSearch::NextEdgeOfHut(EdgeNo edge, NodeNo hut) const {
 }
 
 EdgeNo LiteralHutSearch::FirstOpenEdgeOfHut(NodeNo hut) const {
-  if (!d_.IsHutNode(hut) || d_.HutOfNode(hut) >= d_.EdgeCount()) return kNoEdge;
+  if (!d_.IsHutNode(hut) || d_.HutOfNode(hut) >= d_.EdgeCount()) return EdgeNo::None();
   const EdgeNo first = firstEdge_[d_.HutOfNode(hut)];
-  if (first == kNoEdge) return kNoEdge;
+  if (first.IsNone()) return EdgeNo::None();
   return FirstOpenFrom(first.v, hut);
 }
 
@@ -55,13 +55,13 @@ const NearestResult& LiteralHutSearch::FindNearestStation(std::uint32_t hut,
   if (hut >= d_.hutNames.size()) return result_;
 
   std::uint32_t base = 0;
-  EdgeNo via = kNoEdge;
+  EdgeNo via = EdgeNo::None();
   bool emptied = false;
   EdgeNo current = FirstOpenEdgeOfHut(d_.NodeOfHut(hut));
-  while (current != kNoEdge) {
+  while (!current.IsNone()) {
     ++expansions_;
     const NodeNo here = d_.Edge(current).from;
-    for (EdgeNo e = current; e != kNoEdge; e = NextEdgeOfHut(e, here)) {
+    for (EdgeNo e = current; !e.IsNone(); e = NextEdgeOfHut(e, here)) {
       const HutEdge& edge = d_.Edge(e);
       EdgeLabel& label = labels_[e.v];
       const std::uint32_t sum = base + edge.distance;
@@ -87,17 +87,17 @@ const NearestResult& LiteralHutSearch::FindNearestStation(std::uint32_t hut,
       }
     }
 
-    current = kNoEdge;
-    EdgeNo selected = kNoEdge;
-    while (current == kNoEdge) {
+    current = EdgeNo::None();
+    EdgeNo selected = EdgeNo::None();
+    while (current.IsNone()) {
       selected = SelectNextEdge();
-      if (selected == kNoEdge) break;
+      if (selected.IsNone()) break;
       base = labels_[selected.v].bestDistance;
       via = selected;
       labels_[selected.v].done = 1;
       current = FirstOpenEdgeOfHut(d_.Edge(selected).to);
     }
-    if (selected == kNoEdge) break;
+    if (selected.IsNone()) break;
 
     const std::uint32_t nearest = result_.nearestDistance;
     if (base > 4 * nearest || base > nearest + 100) break;
@@ -107,7 +107,7 @@ const NearestResult& LiteralHutSearch::FindNearestStation(std::uint32_t hut,
 
 EdgeNo LiteralHutSearch::FindArrivalEdge(StationNo station) const {
   std::uint16_t best = kNone16;
-  EdgeNo arrival = kNoEdge;
+  EdgeNo arrival = EdgeNo::None();
   for (std::uint32_t i = 0; i < labels_.size(); ++i) {
     const HutEdge& e = d_.hutEdges[i];
     if (!d_.IsHutNode(e.to) && StationOfNode(e.to) == station && labels_[i].bestDistance < best) {

@@ -17,15 +17,15 @@ class LiteralHutSearch {
   explicit LiteralHutSearch(const Dataset& d);
 
   // Every label to its reset value; every firstEdgeOfHut word of 0, except
-  // that of hut 0, to kNoEdge, so that kNoEdge alone marks a hut without edges.
+  // that of hut 0, to EdgeNo::None(), so that EdgeNo::None() alone marks a hut without edges.
   void ResetHutSearch();
   // Among the edges not done, the one with the smallest bestDistance below
-  // 0xFFFF; on equal distances the lowest edge number. kNoEdge when none.
+  // 0xFFFF; on equal distances the lowest edge number. EdgeNo::None() when none.
   EdgeNo SelectNextEdge() const;
   // The next edge of hut node `hut` after `edge` in table order that is not
-  // done, or kNoEdge when the hut's run of edges ends first.
+  // done, or EdgeNo::None() when the hut's run of edges ends first.
   EdgeNo NextEdgeOfHut(EdgeNo edge, NodeNo hut) const;
-  // The first edge of hut node `hut` that is not done, or kNoEdge.
+  // The first edge of hut node `hut` that is not done, or EdgeNo::None().
   EdgeNo FirstOpenEdgeOfHut(NodeNo hut) const;
 
   const NearestResult& FindNearestStation(std::uint32_t hut, DestinationCollector& box);

@@ -89,7 +89,7 @@ TEST_F(Route, NothingIsListedForAStationTheLastSearchDidNotReach) {
   int legs = -1;
   EXPECT_TRUE(List(boden, ",", &legs).empty());
   EXPECT_EQ(legs, 0);
-  EXPECT_EQ(search.FindArrivalEdge(boden), kNoEdge);
+  EXPECT_EQ(search.FindArrivalEdge(boden), EdgeNo::None());
   // Asked directly for an edge that was never reached, the listing must not
   // follow its reset back link (0) into unrelated edges.
   Lines lines;
@@ -97,7 +97,7 @@ TEST_F(Route, NothingIsListedForAStationTheLastSearchDidNotReach) {
                 EdgeNo{0}, [&](std::string_view l) { lines.emplace_back(l); }, ","),
             0);
   EXPECT_EQ(search.ListWalkingRoute(
-                kNoEdge, [&](std::string_view l) { lines.emplace_back(l); }, ","),
+                EdgeNo::None(), [&](std::string_view l) { lines.emplace_back(l); }, ","),
             0);
   EXPECT_TRUE(lines.empty());
 }

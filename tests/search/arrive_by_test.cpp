@@ -12,6 +12,7 @@
 
 #include "data/builtin.hpp"
 #include "data/clock.hpp"
+#include "data/date.hpp"
 #include "data/lookup.hpp"
 #include "huts/hut_search.hpp"
 #include "planner/planner.hpp"
@@ -28,13 +29,13 @@ using test::FakeUi;
 // Days 0..n-1 from 2025-06-16 on; each course runs on about two days of three.
 CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
   CourseCalendar cal;
-  cal.firstDay = 20255;
+  cal.firstDay = DayNumber{20255};
   cal.dayCount = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(2, 6)(rng));
   cal.runs.assign(courseSlots * cal.BytesPerCourse(), 0);
   for (std::size_t c = 1; c < courseSlots; ++c) {
     for (std::uint32_t day = 0; day < cal.dayCount; ++day) {
       if (std::uniform_int_distribution<int>(0, 2)(rng) != 0) {
-        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, day);
+        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, CalendarDay{static_cast<std::int32_t>(day)});
       }
     }
   }
@@ -45,7 +46,7 @@ std::string Describe(const Query& r) {
   return std::to_string(r.start.v) + " -> " + std::to_string(r.destination.v) + " by " +
          std::to_string(*r.arriveBy) + (r.overnight ? " overnight" : "") +
          (r.strikeNonDaily ? " strike" : "") +
-         (r.date ? " on " + std::to_string(*r.date) : std::string());
+         (r.date ? " on " + FormatIsoDate(*r.date) : std::string());
 }
 
 // Runs `steps` random queries on `d` and compares the scan with the oracle.
@@ -293,7 +294,7 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
         EXPECT_TRUE(log.starts_with("[box] ")) << d.hutNames[static_cast<std::size_t>(hut)];
         continue;
       }
-      const auto clock = static_cast<std::uint16_t>(*latest / 60 * 100 + *latest % 60);
+      const Clock clock{static_cast<std::uint16_t>(*latest / 60 * 100 + *latest % 60)};
       EXPECT_TRUE(log.starts_with("Abmarsch spätestens " + FormatClock(clock) + "\n"))
           << d.hutNames[static_cast<std::size_t>(hut)] << " to " << homeName << ":\n" << log;
       ++checked;

@@ -331,13 +331,13 @@ TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
   Dataset d = BuildTimetable({"A", "B"}, {{"Bus 1", {{1, 0, 20}, {2, 50, 0}}},
                                           {"Bus 2", {{1, 0, 30}, {2, 100, 0}}},
                                           {"Bus 3", {{1, 0, 40}, {2, 110, 0}}}});
-  const std::int32_t saturday = *ParseIsoDate("2025-06-21");
+  const DayNumber saturday = *ParseIsoDate("2025-06-21");
   d.calendar.firstDay = saturday;
   d.calendar.dayCount = 2;
   d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
-  d.calendar.SetRuns(CourseNo{1}, 1);
-  d.calendar.SetRuns(CourseNo{2}, 0);
-  d.calendar.SetRuns(CourseNo{3}, 1);
+  d.calendar.SetRuns(CourseNo{1}, CalendarDay{1});
+  d.calendar.SetRuns(CourseNo{2}, CalendarDay{0});
+  d.calendar.SetRuns(CourseNo{3}, CalendarDay{1});
   SearchState fast(d);
   LiteralSearchState literal(d);
   auto check = [saturday](auto& st) {

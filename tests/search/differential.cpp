@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "data/date.hpp"
 #include "data/lookup.hpp"
 #include "search/board.hpp"
 #include "tests/search/fixture.hpp"
@@ -61,20 +62,20 @@ StationNo RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
 // Days 0..n-1 from 2025-06-16 on; each course runs on about two days of three.
 CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
   CourseCalendar cal;
-  cal.firstDay = 20255;  // 2025-06-16
+  cal.firstDay = DayNumber{20255};  // 2025-06-16
   cal.dayCount = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(1, 9)(rng));
   cal.runs.assign(courseSlots * cal.BytesPerCourse(), 0);
   for (std::size_t c = 1; c < courseSlots; ++c) {
     for (std::uint32_t day = 0; day < cal.dayCount; ++day) {
       if (std::uniform_int_distribution<int>(0, 2)(rng) != 0)
-        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, day);
+        cal.SetRuns(CourseNo{static_cast<std::uint32_t>(c)}, CalendarDay{static_cast<std::int32_t>(day)});
     }
   }
   return cal;
 }
 
 // No date in one step of three; else a day of the calendar or one just outside.
-std::optional<std::int32_t> RandomDate(std::mt19937& rng, const CourseCalendar& cal) {
+std::optional<DayNumber> RandomDate(std::mt19937& rng, const CourseCalendar& cal) {
   if (cal.Empty() || std::uniform_int_distribution<int>(0, 2)(rng) == 0) return std::nullopt;
   return cal.firstDay +
          std::uniform_int_distribution<std::int32_t>(-1, static_cast<std::int32_t>(cal.dayCount))(rng);
@@ -121,12 +122,12 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
   int journeys = 0;
   for (int step = 0; step < steps; ++step) {
     const StationNo boardStation = RandomInputs(rng, timetable, ua);
-    const std::optional<std::int32_t> date = RandomDate(rng, da.calendar);
+    const std::optional<DayNumber> date = RandomDate(rng, da.calendar);
     ua.query.date = date;  // the search and the board set the state's date from it
     const std::string inputs =
         std::to_string(ua.query.start.v) + " -> " + std::to_string(ua.query.destination.v) + " " +
         std::to_string(ua.query.from) + "-" + std::to_string(ua.query.to) + " on " +
-        (date ? std::to_string(*date) : std::string("any day"));
+        (date ? FormatIsoDate(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
       ShowDepartureBoard(ref, ua.query, boardStation, ua);

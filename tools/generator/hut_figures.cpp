@@ -174,7 +174,7 @@ std::vector<HutFigure> MeasureHutSearches(const Dataset& d) {
       const EdgeNo arrival = search.FindArrivalEdge(StationNo{s});
       WalkTotals totals;
       long long legs = 0;
-      for (EdgeNo e = arrival; e != kNoEdge; e = search.Label(e).prevEdge) {
+      for (EdgeNo e = arrival; !e.IsNone(); e = search.Label(e).prevEdge) {
         search.FormatWalkLine(e, totals, ",");
         ++legs;
       }

@@ -34,7 +34,7 @@ int BusiestSearch(const Dataset& mini) {
       if (e.to.v >= kGeneratedHutBase || search.Label(EdgeNo{i}).bestDistance == kNone16) continue;
       WalkTotals totals;
       int legs = 0;
-      for (EdgeNo at = search.FindArrivalEdge(StationNo{e.to.v}); at != kNoEdge;
+      for (EdgeNo at = search.FindArrivalEdge(StationNo{e.to.v}); !at.IsNone();
            at = search.Label(at).prevEdge) {
         search.FormatWalkLine(at, totals, ",");
         ++legs;

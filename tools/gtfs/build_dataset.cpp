@@ -970,7 +970,7 @@ void Builder::WriteCourses() {
   d.stops.assign(1, StopRecord{});
   if (!joined_.empty()) d.members.records.assign(1, RecordMembers{});
   // The imported days, and per course slot the days it departs on (slot 0 runs on none).
-  d.calendar.firstDay = static_cast<std::int32_t>(options_.date.time_since_epoch().count());
+  d.calendar.firstDay = DayNumber{static_cast<std::int32_t>(options_.date.time_since_epoch().count())};
   d.calendar.dayCount = static_cast<std::uint32_t>(options_.days);
   d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
   // Next free byte of the last row; a full row forces a new one.
@@ -982,7 +982,7 @@ void Builder::WriteCourses() {
         std::find(c.selectedDays.begin(), c.selectedDays.end(), false) == c.selectedDays.end();
     d.courses[course].firstStop = Number<RecordNo>(d.stops.size());
     for (std::size_t k = 0; k < c.departureDays.size(); ++k) {
-      if (c.departureDays[k]) d.calendar.SetRuns(Number<CourseNo>(course), static_cast<std::uint32_t>(k));
+      if (c.departureDays[k]) d.calendar.SetRuns(Number<CourseNo>(course), CalendarDay{static_cast<std::int32_t>(k)});
     }
     for (const Call& call : c.calls) {
       StopRecord r{};
