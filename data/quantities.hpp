@@ -13,8 +13,9 @@
 // a clock value by the clock's rule in data/clock.hpp (HHMM digits are not a
 // number to add to, so Clock has no arithmetic of its own); a date
 // minus a date is a day count, a date plus a day count a date. Everything is
-// constexpr and inline, so the wrappers cost nothing, and the stored words
-// keep their widths: records hold raw words and their accessors convert.
+// constexpr and inline, so the wrappers cost nothing. Stored words keep their
+// widths: the records and the searches' tables hold raw words, and the
+// interfaces around them (requests, calendar, dates, text) take these types.
 #pragma once
 
 #include <compare>
@@ -53,30 +54,25 @@ struct Clock {
 };
 static_assert(sizeof(Clock) == 2 && sizeof(Minutes) == 4);
 
-struct DayNumber {
+// A day counted from an origin: the date origin 1970-01-01 for DayNumber,
+// a calendar's first day for CalendarDay. The two differ only in the origin,
+// so one template with a tag makes them two types that do not mix.
+template <class Origin>
+struct Day {
   std::int32_t v = 0;
 
-  constexpr DayNumber() = default;
-  constexpr explicit DayNumber(std::int32_t days) : v(days) {}
+  constexpr Day() = default;
+  constexpr explicit Day(std::int32_t day) : v(day) {}
 
-  friend constexpr bool operator==(DayNumber, DayNumber) = default;
-  friend constexpr auto operator<=>(DayNumber, DayNumber) = default;
-  friend constexpr DayCount operator-(DayNumber a, DayNumber b) { return a.v - b.v; }
-  friend constexpr DayNumber operator+(DayNumber a, DayCount n) { return DayNumber{a.v + n}; }
-  friend constexpr DayNumber operator-(DayNumber a, DayCount n) { return DayNumber{a.v - n}; }
+  friend constexpr bool operator==(Day, Day) = default;
+  friend constexpr auto operator<=>(Day, Day) = default;
+  friend constexpr DayCount operator-(Day a, Day b) { return a.v - b.v; }
+  friend constexpr Day operator+(Day a, DayCount n) { return Day{a.v + n}; }
+  friend constexpr Day operator-(Day a, DayCount n) { return Day{a.v - n}; }
 };
 
-struct CalendarDay {
-  std::int32_t v = 0;
-
-  constexpr CalendarDay() = default;
-  constexpr explicit CalendarDay(std::int32_t day) : v(day) {}
-
-  friend constexpr bool operator==(CalendarDay, CalendarDay) = default;
-  friend constexpr auto operator<=>(CalendarDay, CalendarDay) = default;
-  friend constexpr DayCount operator-(CalendarDay a, CalendarDay b) { return a.v - b.v; }
-  friend constexpr CalendarDay operator+(CalendarDay a, DayCount n) { return CalendarDay{a.v + n}; }
-  friend constexpr CalendarDay operator-(CalendarDay a, DayCount n) { return CalendarDay{a.v - n}; }
-};
+using DayNumber = Day<struct DateOrigin>;
+using CalendarDay = Day<struct CalendarOrigin>;
+static_assert(sizeof(DayNumber) == 4 && sizeof(CalendarDay) == 4);
 
 }  // namespace pendlix
