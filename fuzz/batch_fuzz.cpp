@@ -17,6 +17,7 @@
 #include "cli/session.hpp"
 #include "data/builtin.hpp"
 #include "data/cp1252.hpp"
+#include "data/geometry.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 namespace {
@@ -59,6 +60,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_data = pendlix::fuzz::FixtureDataset();
   g_fresh.emplace(*g_data, ",");
 #endif
+  // `route --gpx FILE` writes FILE wherever it points; the data sets fuzzed
+  // here have no walk paths, so it never does. One with paths would let the
+  // fuzzer write files anywhere.
+  if (pendlix::HasWalkGeometry(*g_data)) {
+    std::fprintf(stderr, "the fuzzed data set must not have walk paths (route --gpx)\n");
+    std::abort();
+  }
   g_session.emplace(*g_data, ",");
   return 0;
 }
