@@ -188,12 +188,12 @@ class Builder {
   void LinkDepartures();
 
   void ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
-                   const std::vector<bool>& used);
+                   const IndexedVector<GtfsStopNo, bool>& used);
   void WriteMembers();
   bool InsideBox(const GtfsStop& stop) const {
     return !options_.box || (stop.lat && stop.lon && options_.box->Contains(*stop.lat, *stop.lon));
   }
-  std::vector<std::vector<Call>> TripCalls(int trip, std::vector<GtfsStopTime>::iterator begin,
+  std::vector<std::vector<Call>> TripCalls(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
                                            std::vector<GtfsStopTime>::iterator end,
                                            int& firstDeparture);
   bool AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t);
@@ -211,12 +211,12 @@ class Builder {
   StopList stops_;
   RouteList routes_;
   TripList trips_;
-  std::vector<bool> running_;                       // per trip
+  IndexedVector<GtfsTripNo, bool> running_;
   std::vector<std::vector<bool>> serviceSelected_;  // per service: runs on selected day k
   std::vector<GtfsStopTime> times_;                 // of running trips
-  std::unordered_map<int, std::vector<GtfsFrequency>> frequencies_;  // by trip
-  std::vector<int> groupOfStop_;
-  std::vector<int> memberOfStop_;             // the group of each stop before the joins
+  std::map<GtfsTripNo, std::vector<GtfsFrequency>> frequencies_;
+  IndexedVector<GtfsStopNo, int> groupOfStop_;
+  IndexedVector<GtfsStopNo, int> memberOfStop_;             // the group of each stop before the joins
   std::vector<std::uint16_t> memberNumber_;   // per group: its member number, 0 = not joined
   std::vector<JoinedDraft> joined_;
   std::vector<std::string> groupNames_;
@@ -252,7 +252,7 @@ void Builder::ReadTables() {
       summary.rejects);
   stops_ = ReadStops(Require("stops.txt"));
   running_.assign(trips_.trips.size(), false);
-  for (std::size_t t = 0; t < trips_.trips.size(); ++t) {
+  for (const GtfsTripNo t : trips_.trips.Positions()) {
     const int s = trips_.trips[t].service;
     if (s < 0) continue;
     const auto& sel = serviceSelected_[static_cast<std::size_t>(s)];
@@ -268,7 +268,7 @@ void Builder::ReadTables() {
 
 void Builder::ReadTimes() {
   ImportSummary& summary = result_.summary;
-  auto wanted = [&](int t) { return static_cast<bool>(running_[static_cast<std::size_t>(t)]); };
+  auto wanted = [&](GtfsTripNo t) { return static_cast<bool>(running_[t]); };
   {
     const std::string text = Require("stop_times.txt");
     times_ = ReadStopTimes(text, trips_, stops_, wanted, summary.rejects,
@@ -282,9 +282,9 @@ void Builder::ReadTimes() {
   std::stable_sort(times_.begin(), times_.end(),
                    [](const auto& a, const auto& b) { return a.trip < b.trip; });
   // A running trip that no stop time serves would otherwise vanish unnoticed.
-  std::vector<bool> timed(trips_.trips.size(), false);
-  for (const GtfsStopTime& st : times_) timed[static_cast<std::size_t>(st.trip)] = true;
-  for (std::size_t t = 0; t < trips_.trips.size(); ++t) {
+  IndexedVector<GtfsTripNo, bool> timed(trips_.trips.size(), false);
+  for (const GtfsStopTime& st : times_) timed[st.trip] = true;
+  for (const GtfsTripNo t : trips_.trips.Positions()) {
     if (running_[t] && !timed[t]) {
       summary.rejects.Add("trip without stop times at known stops", "trip " + trips_.trips[t].id);
     }
@@ -303,7 +303,7 @@ void Builder::GroupStations() {
     for (int level = 0; level < 4; ++level) {
       const auto p = stops_.index.find(top);
       if (p == stops_.index.end()) break;
-      const std::string& up = stops_.stops[static_cast<std::size_t>(p->second)].parent;
+      const std::string& up = stops_.stops[p->second].parent;
       if (up.empty()) break;
       top = up;
     }
@@ -312,7 +312,7 @@ void Builder::GroupStations() {
   std::unordered_map<std::string, int> groupOfKey;
   std::vector<std::map<std::string, int>> memberNames;
   groupOfStop_.assign(stops_.stops.size(), -1);
-  for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+  for (const GtfsStopNo i : stops_.stops.Positions()) {
     const GtfsStop& s = stops_.stops[i];
     // Stops without a name are never grouped with each other.
     const std::string key = !s.parent.empty()         ? "p:" + topParent(s)
@@ -334,7 +334,7 @@ void Builder::GroupStations() {
     std::string& name = groupNames_[static_cast<std::size_t>(g)];
     if (key.starts_with("p:")) {
       const auto p = stops_.index.find(key.substr(2));
-      if (p != stops_.index.end()) name = stops_.stops[static_cast<std::size_t>(p->second)].name;
+      if (p != stops_.index.end()) name = stops_.stops[p->second].name;
     }
     if (name.empty()) {
       int best = 0;
@@ -357,16 +357,16 @@ void Builder::GroupStations() {
 void Builder::JoinStations() {
   Stage("joining nearby stops", 0);
   const std::size_t groups = groupNames_.size();
-  std::vector<bool> used(stops_.stops.size(), false);
+  IndexedVector<GtfsStopNo, bool> used(stops_.stops.size(), false);
   std::vector<std::size_t> calls(groups, 0), railCalls(groups, 0);
   for (const GtfsStopTime& st : times_) {
-    const GtfsStop& stop = stops_.stops[static_cast<std::size_t>(st.stop)];
+    const GtfsStop& stop = stops_.stops[st.stop];
     if (!InsideBox(stop)) continue;
-    used[static_cast<std::size_t>(st.stop)] = true;
-    const auto g = static_cast<std::size_t>(groupOfStop_[static_cast<std::size_t>(st.stop)]);
+    used[st.stop] = true;
+    const auto g = static_cast<std::size_t>(groupOfStop_[st.stop]);
     ++calls[g];
-    const GtfsTrip& t = trips_.trips[static_cast<std::size_t>(st.trip)];
-    if (ModeWord(routes_.routes[static_cast<std::size_t>(t.route)].type) == "Zug") ++railCalls[g];
+    const GtfsTrip& t = trips_.trips[st.trip];
+    if (ModeWord(routes_.routes[t.route].type) == "Zug") ++railCalls[g];
   }
 
   Joins joins(groups);
@@ -391,13 +391,13 @@ void Builder::JoinStations() {
     for (const GtfsTransfer& x : rows) {
       const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
       if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
-      if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)])
+      if (!used[x.from] || !used[x.to])
         continue;
       const std::string why =
           x.minSeconds < 0 ? std::string("transfer to")
                            : "transfer of " + std::to_string((x.minSeconds + 59) / 60) + " min to";
-      join(groupOfStop_[static_cast<std::size_t>(x.from)],
-           groupOfStop_[static_cast<std::size_t>(x.to)], why);
+      join(groupOfStop_[x.from],
+           groupOfStop_[x.to], why);
     }
   }
 
@@ -405,9 +405,9 @@ void Builder::JoinStations() {
   if (limit > 0) {
     // Stops on a grid of cells as wide as the join distance, in metres east
     // and north of the first served stop; neighbours lie at most two cells off.
-    std::vector<std::size_t> placed;
+    std::vector<GtfsStopNo> placed;
     double refLat = 0, refCos = 1;
-    for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+    for (const GtfsStopNo i : stops_.stops.Positions()) {
       if (!used[i] || !stops_.stops[i].lat || !stops_.stops[i].lon) continue;
       if (placed.empty()) {
         refLat = *stops_.stops[i].lat;
@@ -425,9 +425,9 @@ void Builder::JoinStations() {
       return (static_cast<std::uint64_t>(cx) << 32) ^
              (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
     };
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
+    std::unordered_map<std::uint64_t, std::vector<GtfsStopNo>> cells;
     std::vector<Extent> extent(groups);
-    for (std::size_t i : placed) {
+    for (const GtfsStopNo i : placed) {
       const GtfsStop& s = stops_.stops[i];
       cells[cellKey(std::llround(std::floor(xOf(s) / limit)),
                     std::llround(std::floor(yOf(s) / limit)))]
@@ -439,7 +439,7 @@ void Builder::JoinStations() {
       const auto root = static_cast<std::size_t>(joins.Find(static_cast<int>(g)));
       if (root != g) extent[root].Add(extent[g]);
     }
-    for (std::size_t i : placed) {
+    for (const GtfsStopNo i : placed) {
       const GtfsStop& a = stops_.stops[i];
       const auto cx = std::llround(std::floor(xOf(a) / limit));
       const auto cy = std::llround(std::floor(yOf(a) / limit));
@@ -447,7 +447,7 @@ void Builder::JoinStations() {
         for (long long dy = -2; dy <= 2; ++dy) {
           const auto cell = cells.find(cellKey(cx + dx, cy + dy));
           if (cell == cells.end()) continue;
-          for (std::size_t j : cell->second) {
+          for (const GtfsStopNo j : cell->second) {
             if (j <= i) continue;
             const GtfsStop& b = stops_.stops[j];
             const int ga = groupOfStop_[i], gb = groupOfStop_[j];
@@ -551,7 +551,7 @@ void Builder::JoinStations() {
 // - within one member the longest of its own rows, else no minimum.
 // Only rows of stops that the selection serves count.
 void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
-                          const std::vector<bool>& used) {
+                          const IndexedVector<GtfsStopNo, bool>& used) {
   const std::size_t k = j.groups.size();
   std::unordered_map<int, std::size_t> memberOf;
   for (std::size_t m = 0; m < k; ++m) memberOf.emplace(j.groups[m], m);
@@ -561,9 +561,9 @@ void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
   // only type 3 rows, kNone when no row.
   std::vector<int> row(k * k, kNone);
   for (const GtfsTransfer& x : rows) {
-    if (!used[static_cast<std::size_t>(x.from)] || !used[static_cast<std::size_t>(x.to)]) continue;
-    const auto a = memberOf.find(groupOfStop_[static_cast<std::size_t>(x.from)]);
-    const auto b = memberOf.find(groupOfStop_[static_cast<std::size_t>(x.to)]);
+    if (!used[x.from] || !used[x.to]) continue;
+    const auto a = memberOf.find(groupOfStop_[x.from]);
+    const auto b = memberOf.find(groupOfStop_[x.to]);
     if (a == memberOf.end() || b == memberOf.end()) continue;
     int& cell = row[a->second * k + b->second];
     if (x.type == 3) {
@@ -574,16 +574,16 @@ void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
     const int minutes = x.minSeconds < 0 ? 0 : (x.minSeconds + 59) / 60;
     cell = std::max(cell == kForbidden ? kNone : cell, minutes);
   }
-  std::vector<std::vector<std::size_t>> sited(k);  // served stops with a position
-  for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+  std::vector<std::vector<GtfsStopNo>> sited(k);  // served stops with a position
+  for (const GtfsStopNo i : stops_.stops.Positions()) {
     if (!used[i] || !stops_.stops[i].lat || !stops_.stops[i].lon) continue;
     const auto m = memberOf.find(groupOfStop_[i]);
     if (m != memberOf.end()) sited[m->second].push_back(i);
   }
   auto walk = [&](std::size_t a, std::size_t b) {
     double metres = -1;
-    for (std::size_t i : sited[a]) {
-      for (std::size_t t : sited[b]) {
+    for (const GtfsStopNo i : sited[a]) {
+      for (const GtfsStopNo t : sited[b]) {
         const GtfsStop &p = stops_.stops[i], &q = stops_.stops[t];
         const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
         if (metres < 0 || d < metres) metres = d;
@@ -631,12 +631,12 @@ void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
 // Returns nothing (and logs why) for a trip that cannot be imported.
 // `firstDeparture` is the trip's first departure, from which a trip given by
 // headway counts its times.
-std::vector<std::vector<Call>> Builder::TripCalls(int trip,
+std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
                                                   std::vector<GtfsStopTime>::iterator begin,
                                                   std::vector<GtfsStopTime>::iterator end,
                                                   int& firstDeparture) {
   RejectLog& rejects = result_.summary.rejects;
-  const std::string& tripId = trips_.trips[static_cast<std::size_t>(trip)].id;
+  const std::string& tripId = trips_.trips[trip].id;
   auto where = [&](const GtfsStopTime& st) {
     return "stop_times.txt line " + std::to_string(st.line) + " (trip " + tripId + ")";
   };
@@ -689,9 +689,9 @@ std::vector<std::vector<Call>> Builder::TripCalls(int trip,
 
   std::vector<Call> calls;
   for (const GtfsStopTime& st : rows) {
-    if (!InsideBox(stops_.stops[static_cast<std::size_t>(st.stop)])) continue;
-    const int g = groupOfStop_[static_cast<std::size_t>(st.stop)];
-    const int member = memberOfStop_[static_cast<std::size_t>(st.stop)];
+    if (!InsideBox(stops_.stops[st.stop])) continue;
+    const int g = groupOfStop_[st.stop];
+    const int member = memberOfStop_[st.stop];
     if (!calls.empty() && calls.back().group == g) {
       // Two stops of one station in a row: it leaves from the second.
       calls.back().departure = st.departure;
@@ -780,10 +780,10 @@ void Builder::BuildCourses() {
   ImportSummary& summary = result_.summary;
   Stage("building courses", 0);
   for (auto begin = times_.begin(); begin != times_.end();) {
-    const int trip = begin->trip;
+    const GtfsTripNo trip = begin->trip;
     auto end = std::find_if(begin, times_.end(), [&](const auto& st) { return st.trip != trip; });
-    const GtfsTrip& t = trips_.trips[static_cast<std::size_t>(trip)];
-    const GtfsRoute& route = routes_.routes[static_cast<std::size_t>(t.route)];
+    const GtfsTrip& t = trips_.trips[trip];
+    const GtfsRoute& route = routes_.routes[t.route];
     const std::string modeLine = std::string(ModeWord(route.type)) + " " +
                                  LineDesignation(route.shortName, route.longName, t.shortName);
     int firstDeparture = 0;
@@ -1084,7 +1084,7 @@ ImportResult Builder::Run() {
   WriteCourses();
   WriteMembers();
   LinkDepartures();
-  for (std::size_t i = 0; i < stops_.stops.size(); ++i) {
+  for (const GtfsStopNo i : stops_.stops.Positions()) {
     const GtfsStop& s = stops_.stops[i];
     const int g = groupOfStop_[i];
     if (g < 0 || !s.lat || !s.lon) continue;

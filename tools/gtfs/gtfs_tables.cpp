@@ -108,7 +108,7 @@ StopList ReadStops(std::string_view text) {
         t.Fail(row.line, "stop_lon '" + std::string(row[lon]) + "' is not a longitude");
       }
     }
-    if (!out.index.try_emplace(s.id, static_cast<int>(out.stops.size())).second) {
+    if (!out.index.try_emplace(s.id, out.stops.NextPosition()).second) {
       t.Fail(row.line, "stop_id '" + s.id + "' appears twice");
     }
     out.stops.push_back(std::move(s));
@@ -130,7 +130,7 @@ RouteList ReadRoutes(std::string_view text) {
     r.type = *ty;
     r.shortName = CleanName(t, row, "route_short_name", row[shortName]);
     r.longName = CleanName(t, row, "route_long_name", row[longName]);
-    if (!out.index.try_emplace(std::string(row[id]), static_cast<int>(out.routes.size())).second) {
+    if (!out.index.try_emplace(std::string(row[id]), out.routes.NextPosition()).second) {
       t.Fail(row.line, "route_id '" + std::string(row[id]) + "' appears twice");
     }
     out.routes.push_back(std::move(r));
@@ -160,7 +160,7 @@ TripList ReadTrips(std::string_view text, const RouteList& routes,
     trip.service = serviceOf(row[service]);
     if (trip.service < 0) rejects.Add("trip with a service_id that no calendar file names", where);
     trip.shortName = CleanName(t, row, "trip_short_name", row[shortName]);
-    if (!out.index.try_emplace(trip.id, static_cast<int>(out.trips.size())).second) {
+    if (!out.index.try_emplace(trip.id, out.trips.NextPosition()).second) {
       t.Fail(row.line, "trip_id '" + trip.id + "' appears twice");
     }
     out.trips.push_back(std::move(trip));
@@ -170,7 +170,7 @@ TripList ReadTrips(std::string_view text, const RouteList& routes,
 
 std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& trips,
                                         const StopList& stops,
-                                        const std::function<bool(int)>& wanted, RejectLog& rejects,
+                                        const std::function<bool(GtfsTripNo)>& wanted, RejectLog& rejects,
                                         const std::function<void(double)>& progress) {
   CsvTable t("stop_times.txt", text);
   const int trip = t.RequiredColumn("trip_id");
@@ -183,7 +183,7 @@ std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& t
   std::vector<GtfsStopTime> out;
   // Consecutive rows usually belong to the same trip; remember the last lookup.
   std::string lastTrip;
-  int lastTripIndex = -1;
+  GtfsTripNo lastTripIndex = GtfsTripNo::None();
   t.ForEachRow(
       [&](const CsvRow& row) {
         GtfsStopTime st;
@@ -208,10 +208,10 @@ std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& t
         if (row[trip] != lastTrip) {
           lastTrip = std::string(row[trip]);
           const auto it = trips.index.find(lastTrip);
-          lastTripIndex = it == trips.index.end() ? -1 : it->second;
+          lastTripIndex = it == trips.index.end() ? GtfsTripNo::None() : it->second;
         }
         auto where = [&] { return "stop_times.txt line " + std::to_string(row.line); };
-        if (lastTripIndex < 0) {
+        if (lastTripIndex.IsNone()) {
           rejects.Add("stop time of a trip_id that trips.txt lacks", where());
           return;
         }
@@ -230,7 +230,7 @@ std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& t
 }
 
 std::vector<GtfsFrequency> ReadFrequencies(std::string_view text, const TripList& trips,
-                                           const std::function<bool(int)>& wanted,
+                                           const std::function<bool(GtfsTripNo)>& wanted,
                                            RejectLog& rejects) {
   CsvTable t("frequencies.txt", text);
   const int trip = t.RequiredColumn("trip_id");

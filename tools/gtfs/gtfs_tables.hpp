@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/gtfs/gtfs_index.hpp"
+
 namespace pendlix::gtfs {
 
 // Rows or trips left out of the import, by reason, with the first example.
@@ -42,15 +44,15 @@ struct GtfsRoute {
 
 struct GtfsTrip {
   std::string id;
-  int route = -1;
+  GtfsRouteNo route = GtfsRouteNo::None();
   int service = -1;  // index in the ServiceCalendar, -1 when it names no service
   std::string shortName;
 };
 
 // Minutes after midnight of the service day; -1 where the feed leaves the time empty.
 struct GtfsStopTime {
-  int trip = -1;
-  int stop = -1;
+  GtfsTripNo trip = GtfsTripNo::None();
+  GtfsStopNo stop = GtfsStopNo::None();
   int sequence = 0;
   int arrival = -1;
   int departure = -1;
@@ -59,21 +61,21 @@ struct GtfsStopTime {
 };
 
 struct StopList {
-  std::vector<GtfsStop> stops;
-  std::unordered_map<std::string, int> index;
+  IndexedVector<GtfsStopNo, GtfsStop> stops;
+  std::unordered_map<std::string, GtfsStopNo> index;
 };
 StopList ReadStops(std::string_view text);
 
 struct RouteList {
-  std::vector<GtfsRoute> routes;
-  std::unordered_map<std::string, int> index;
+  IndexedVector<GtfsRouteNo, GtfsRoute> routes;
+  std::unordered_map<std::string, GtfsRouteNo> index;
 };
 RouteList ReadRoutes(std::string_view text);
 
 // `serviceOf` maps a service_id to its calendar index (-1 when unknown).
 struct TripList {
-  std::vector<GtfsTrip> trips;
-  std::unordered_map<std::string, int> index;
+  IndexedVector<GtfsTripNo, GtfsTrip> trips;
+  std::unordered_map<std::string, GtfsTripNo> index;
 };
 TripList ReadTrips(std::string_view text, const RouteList& routes,
                    const std::function<int(std::string_view)>& serviceOf, RejectLog& rejects);
@@ -81,14 +83,14 @@ TripList ReadTrips(std::string_view text, const RouteList& routes,
 // Every row is checked; only rows of trips for which `wanted(trip)` holds are kept.
 std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& trips,
                                         const StopList& stops,
-                                        const std::function<bool(int)>& wanted, RejectLog& rejects,
+                                        const std::function<bool(GtfsTripNo)>& wanted, RejectLog& rejects,
                                         const std::function<void(double)>& progress);
 
 // A trip given by headway: it runs every `headwaySeconds` from `startSeconds`
 // on, each run starting before `endSeconds` (seconds after midnight of the
 // service day), with the times of its stop_times shifted.
 struct GtfsFrequency {
-  int trip = -1;
+  GtfsTripNo trip = GtfsTripNo::None();
   int startSeconds = 0;
   int endSeconds = 0;
   int headwaySeconds = 0;
@@ -98,14 +100,14 @@ struct GtfsFrequency {
 // Rows of trips for which `wanted(trip)` holds; rows of unknown trips and
 // rows whose end_time is not after their start_time are left out.
 std::vector<GtfsFrequency> ReadFrequencies(std::string_view text, const TripList& trips,
-                                           const std::function<bool(int)>& wanted,
+                                           const std::function<bool(GtfsTripNo)>& wanted,
                                            RejectLog& rejects);
 
 // A change between two stops that transfers.txt allows; minSeconds is -1
 // when the feed gives no minimum time.
 struct GtfsTransfer {
-  int from = -1;
-  int to = -1;
+  GtfsStopNo from = GtfsStopNo::None();
+  GtfsStopNo to = GtfsStopNo::None();
   int type = 0;  // transfer_type: 0 recommended, 1 timed, 2 minimum time, 3 impossible, ...
   int minSeconds = -1;
 };
