@@ -23,15 +23,15 @@ TEST(ServiceCalendar, DatesOverrideTheWeeklyPattern) {
       "WD,20250609,2\n"
       "WD,20250614,1\n"
       "EXTRA,20250701,1\n");
-  const int wd = cal.Find("WD");
+  const GtfsServiceNo wd = cal.Find("WD");
   EXPECT_TRUE(cal.Runs(wd, D("2025-06-10")));   // a Tuesday
   EXPECT_FALSE(cal.Runs(wd, D("2025-06-09")));  // removed Monday
   EXPECT_TRUE(cal.Runs(wd, D("2025-06-14")));   // added Saturday
   EXPECT_FALSE(cal.Runs(wd, D("2025-06-15")));  // Sunday
   EXPECT_FALSE(cal.Runs(wd, D("2025-07-01")));  // after end_date
   EXPECT_TRUE(cal.Runs(cal.Find("EXTRA"), D("2025-07-01")));
-  EXPECT_EQ(cal.Find("NONE"), -1);
-  EXPECT_FALSE(cal.Runs(-1, D("2025-07-01")));
+  EXPECT_TRUE(cal.Find("NONE").IsNone());
+  EXPECT_FALSE(cal.Runs(GtfsServiceNo::None(), D("2025-07-01")));
   EXPECT_EQ(cal.PeriodStart(), D("2025-01-01"));
   EXPECT_EQ(cal.PeriodEnd(), D("2025-07-01"));
 }

@@ -44,7 +44,7 @@ struct JoinedDraft {
 struct CourseDraft {
   std::vector<Call> calls;
   std::string modeLine;            // "Zug IC2"
-  std::vector<int> services;       // every service whose trip runs exactly like this
+  std::vector<GtfsServiceNo> services;  // every service whose trip runs exactly like this
   std::vector<bool> selectedDays;  // runs on selected day k
   // Departs on selected day k: its first departure falls on that calendar
   // day. A run of service day k that starts past midnight departs on k + 1.
@@ -212,7 +212,7 @@ class Builder {
   RouteList routes_;
   TripList trips_;
   IndexedVector<GtfsTripNo, bool> running_;
-  std::vector<std::vector<bool>> serviceSelected_;  // per service: runs on selected day k
+  IndexedVector<GtfsServiceNo, std::vector<bool>> serviceSelected_;  // runs on selected day k
   std::vector<GtfsStopTime> times_;                 // of running trips
   std::map<GtfsTripNo, std::vector<GtfsFrequency>> frequencies_;
   IndexedVector<GtfsStopNo, int> groupOfStop_;
@@ -227,17 +227,17 @@ class Builder {
   std::vector<std::size_t> stationOfGroup_;
   std::vector<std::string> stationNames_;  // of groupsUsed_, same order
   Day textFrom_{}, textTo_{};
-  std::map<int, DaySet> serviceDays_;
+  std::map<GtfsServiceNo, DaySet> serviceDays_;
   std::vector<bool> holidays_;
 };
 
 void Builder::ReadCalendar() {
   Stage("reading calendar", 0);
   calendar_.emplace(feed_.Read("calendar.txt"), feed_.Read("calendar_dates.txt"));
-  serviceSelected_.resize(static_cast<std::size_t>(calendar_->Count()));
-  for (int s = 0; s < calendar_->Count(); ++s) {
+  serviceSelected_.assign(calendar_->Count(), {});
+  for (const GtfsServiceNo s : serviceSelected_.Positions()) {
     for (int k = 0; k < options_.days; ++k) {
-      serviceSelected_[static_cast<std::size_t>(s)].push_back(
+      serviceSelected_[s].push_back(
           calendar_->Runs(s, options_.date + days{k}));
     }
   }
@@ -253,9 +253,9 @@ void Builder::ReadTables() {
   stops_ = ReadStops(Require("stops.txt"));
   running_.assign(trips_.trips.size(), false);
   for (const GtfsTripNo t : trips_.trips.Positions()) {
-    const int s = trips_.trips[t].service;
-    if (s < 0) continue;
-    const auto& sel = serviceSelected_[static_cast<std::size_t>(s)];
+    const GtfsServiceNo s = trips_.trips[t].service;
+    if (s.IsNone()) continue;
+    const auto& sel = serviceSelected_[s];
     running_[t] = std::find(sel.begin(), sel.end(), true) != sel.end();
     if (running_[t]) ++summary.tripsRunning;
   }
@@ -736,7 +736,7 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
 // Adds one run as a course, or to the course of an equal run; true when the
 // run shares a course that another run made.
 bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t) {
-  const auto& selected = serviceSelected_[static_cast<std::size_t>(t.service)];
+  const auto& selected = serviceSelected_[t.service];
   // Runs that call at the same stations at the same clock times under the
   // same line are one course, whatever their dates.
   std::string key = modeLine;
@@ -850,7 +850,7 @@ void Builder::CheckNumbering(std::size_t stations, std::size_t courses, std::siz
 }
 
 std::string Builder::ValidityText(const CourseDraft& c) {
-  auto daysOf = [&](int service) -> const DaySet& {
+  auto daysOf = [&](GtfsServiceNo service) -> const DaySet& {
     auto it = serviceDays_.find(service);
     if (it == serviceDays_.end()) {
       it = serviceDays_.emplace(service, calendar_->Days(service, textFrom_, textTo_)).first;
@@ -960,7 +960,7 @@ void Builder::WriteCourses() {
   if (textTo_ < textFrom_) textTo_ = textFrom_;
   {
     std::vector<DaySet> all;
-    for (int s = 0; s < calendar_->Count(); ++s)
+    for (const GtfsServiceNo s : calendar_->Services())
       all.push_back(calendar_->Days(s, textFrom_, textTo_));
     holidays_ = GuessHolidays(all);
   }

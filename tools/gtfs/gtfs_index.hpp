@@ -1,5 +1,5 @@
 // Positions in the importer's own tables (the rows of stops.txt, routes.txt
-// and trips.txt as read), kept apart from the numbers of the data set it
+// and trips.txt as read, and the services of the calendar files), kept apart from the numbers of the data set it
 // writes. "None" is X::None() for each of them, never a valid position.
 #pragma once
 
@@ -15,6 +15,7 @@ namespace pendlix::gtfs {
 using GtfsStopNo = Index<struct GtfsStopTag, kNone32>;    // row of stops.txt as read
 using GtfsRouteNo = Index<struct GtfsRouteTag, kNone32>;  // row of routes.txt as read
 using GtfsTripNo = Index<struct GtfsTripTag, kNone32>;    // row of trips.txt as read
+using GtfsServiceNo = Index<struct GtfsServiceTag, kNone32>;  // service id, in order of first mention
 
 // A vector that only its own index type reaches, so a stop position cannot
 // pick a trip. Positions run 0 .. size() - 1 in the order rows were pushed.

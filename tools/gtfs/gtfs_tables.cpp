@@ -139,7 +139,7 @@ RouteList ReadRoutes(std::string_view text) {
 }
 
 TripList ReadTrips(std::string_view text, const RouteList& routes,
-                   const std::function<int(std::string_view)>& serviceOf, RejectLog& rejects) {
+                   const std::function<GtfsServiceNo(std::string_view)>& serviceOf, RejectLog& rejects) {
   CsvTable t("trips.txt", text);
   const int route = t.RequiredColumn("route_id");
   const int service = t.RequiredColumn("service_id");
@@ -158,7 +158,7 @@ TripList ReadTrips(std::string_view text, const RouteList& routes,
     trip.id = std::string(row[id]);
     trip.route = r->second;
     trip.service = serviceOf(row[service]);
-    if (trip.service < 0) rejects.Add("trip with a service_id that no calendar file names", where);
+    if (trip.service.IsNone()) rejects.Add("trip with a service_id that no calendar file names", where);
     trip.shortName = CleanName(t, row, "trip_short_name", row[shortName]);
     if (!out.index.try_emplace(trip.id, out.trips.NextPosition()).second) {
       t.Fail(row.line, "trip_id '" + trip.id + "' appears twice");

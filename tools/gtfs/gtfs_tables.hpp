@@ -45,7 +45,7 @@ struct GtfsRoute {
 struct GtfsTrip {
   std::string id;
   GtfsRouteNo route = GtfsRouteNo::None();
-  int service = -1;  // index in the ServiceCalendar, -1 when it names no service
+  GtfsServiceNo service = GtfsServiceNo::None();  // None() when it names no service
   std::string shortName;
 };
 
@@ -72,13 +72,13 @@ struct RouteList {
 };
 RouteList ReadRoutes(std::string_view text);
 
-// `serviceOf` maps a service_id to its calendar index (-1 when unknown).
+// `serviceOf` maps a service_id to its calendar position (None() when unknown).
 struct TripList {
   IndexedVector<GtfsTripNo, GtfsTrip> trips;
   std::unordered_map<std::string, GtfsTripNo> index;
 };
 TripList ReadTrips(std::string_view text, const RouteList& routes,
-                   const std::function<int(std::string_view)>& serviceOf, RejectLog& rejects);
+                   const std::function<GtfsServiceNo(std::string_view)>& serviceOf, RejectLog& rejects);
 
 // Every row is checked; only rows of trips for which `wanted(trip)` holds are kept.
 std::vector<GtfsStopTime> ReadStopTimes(std::string_view text, const TripList& trips,

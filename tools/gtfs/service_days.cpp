@@ -181,15 +181,15 @@ bool DaySet::Empty() const {
   return std::find(on.begin(), on.end(), true) == on.end();
 }
 
-int ServiceCalendar::Intern(std::string_view id) {
-  auto [it, fresh] = index_.try_emplace(std::string(id), static_cast<int>(services_.size()));
-  if (fresh) services_.emplace_back();
+GtfsServiceNo ServiceCalendar::Intern(std::string_view id) {
+  auto [it, fresh] = index_.try_emplace(std::string(id), services_.NextPosition());
+  if (fresh) services_.push_back(Service{});
   return it->second;
 }
 
-int ServiceCalendar::Find(std::string_view serviceId) const {
+GtfsServiceNo ServiceCalendar::Find(std::string_view serviceId) const {
   const auto it = index_.find(std::string(serviceId));
-  return it == index_.end() ? -1 : it->second;
+  return it == index_.end() ? GtfsServiceNo::None() : it->second;
 }
 
 ServiceCalendar::ServiceCalendar(const std::optional<std::string>& calendar,
@@ -214,7 +214,7 @@ ServiceCalendar::ServiceCalendar(const std::optional<std::string>& calendar,
     const int end = t.RequiredColumn("end_date");
     t.ForEachRow([&](const CsvRow& row) {
       if (row[id].empty()) t.Fail(row.line, "service_id is empty");
-      Service& s = services_[static_cast<std::size_t>(Intern(row[id]))];
+      Service& s = services_[Intern(row[id])];
       if (s.hasWeekly) t.Fail(row.line, "service_id '" + std::string(row[id]) + "' appears twice");
       s.hasWeekly = true;
       for (std::size_t w = 0; w < 7; ++w) {
@@ -250,7 +250,7 @@ ServiceCalendar::ServiceCalendar(const std::optional<std::string>& calendar,
                              std::string(row[type]) + "'");
       }
       const bool added = row[type] == "1";
-      services_[static_cast<std::size_t>(Intern(row[id]))].exceptions.emplace_back(*d, added);
+      services_[Intern(row[id])].exceptions.emplace_back(*d, added);
       if (added) widen(*d, *d);
     });
     for (Service& s : services_) {
@@ -260,9 +260,9 @@ ServiceCalendar::ServiceCalendar(const std::optional<std::string>& calendar,
   }
 }
 
-bool ServiceCalendar::Runs(int service, Day d) const {
-  if (service < 0) return false;
-  const Service& s = services_[static_cast<std::size_t>(service)];
+bool ServiceCalendar::Runs(GtfsServiceNo service, Day d) const {
+  if (service.IsNone()) return false;
+  const Service& s = services_[service];
   // The last row for a day wins should a feed list one twice.
   auto it = std::upper_bound(s.exceptions.begin(), s.exceptions.end(), d,
                              [](Day day, const auto& e) { return day < e.first; });
@@ -270,7 +270,7 @@ bool ServiceCalendar::Runs(int service, Day d) const {
   return s.hasWeekly && d >= s.start && d <= s.end && (s.weekdays & (1U << WeekdayOf(d))) != 0;
 }
 
-DaySet ServiceCalendar::Days(int service, Day from, Day to) const {
+DaySet ServiceCalendar::Days(GtfsServiceNo service, Day from, Day to) const {
   DaySet set;
   set.first = from;
   for (Day d = from; d <= to; d += days{1}) set.on.push_back(Runs(service, d));

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/gtfs/gtfs_index.hpp"
+
 namespace pendlix::gtfs {
 
 using Day = std::chrono::sys_days;
@@ -41,17 +43,20 @@ class ServiceCalendar {
   ServiceCalendar(const std::optional<std::string>& calendar,
                   const std::optional<std::string>& calendarDates);
 
-  // Index of a service id, -1 when neither file names it.
-  int Find(std::string_view serviceId) const;
-  int Count() const { return static_cast<int>(services_.size()); }
-  bool Runs(int service, Day d) const;
+  // Position of a service id, None() when neither file names it.
+  GtfsServiceNo Find(std::string_view serviceId) const;
+  std::size_t Count() const { return services_.size(); }
+  // Every service position in order.
+  auto Services() const { return services_.Positions(); }
+  // False for None().
+  bool Runs(GtfsServiceNo service, Day d) const;
 
   // First and last day any service runs, from the files.
   Day PeriodStart() const { return periodStart_; }
   Day PeriodEnd() const { return periodEnd_; }
 
   // The days in [from, to] on which the service runs.
-  DaySet Days(int service, Day from, Day to) const;
+  DaySet Days(GtfsServiceNo service, Day from, Day to) const;
 
  private:
   struct Service {
@@ -60,10 +65,10 @@ class ServiceCalendar {
     Day start{}, end{};
     std::vector<std::pair<Day, bool>> exceptions;  // sorted by day; true = added
   };
-  int Intern(std::string_view id);
+  GtfsServiceNo Intern(std::string_view id);
 
-  std::unordered_map<std::string, int> index_;
-  std::vector<Service> services_;
+  std::unordered_map<std::string, GtfsServiceNo> index_;
+  IndexedVector<GtfsServiceNo, Service> services_;
   Day periodStart_{}, periodEnd_{};
 };
 
