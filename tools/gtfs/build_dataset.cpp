@@ -20,23 +20,26 @@ constexpr int kMinutesPerDay = 1440;
 constexpr int kTextWindowDays = 400;  // dates further off do not shape a course text
 constexpr std::size_t kMaxTextLength = 255;
 
-// One call of a course: a station (index into the station groups) with times
-// in minutes after midnight of the service day; -1 = none.
+// A station group of the draft: the stops that become one station.
+using GroupNo = Index<struct GroupTag, kNone32>;
+
+// One call of a course: a station group with times in minutes after
+// midnight of the service day; -1 = none.
 struct Call {
-  int group = -1;
+  GroupNo group = GroupNo::None();
   int arrival = -1;
   int departure = -1;
   // The station groups as they were before the joins, where the course
   // arrives and where it departs: the member stops of a joined station.
-  int arriveAt = -1;
-  int departFrom = -1;
+  GroupNo arriveAt = GroupNo::None();
+  GroupNo departFrom = GroupNo::None();
 };
 
 // A joined station of the draft: its member groups (the one that names it
 // first) and the minutes of a change between them, row = arrival member.
 struct JoinedDraft {
-  int root = -1;
-  std::vector<int> groups;
+  GroupNo root = GroupNo::None();
+  std::vector<GroupNo> groups;
   std::vector<std::string> names;  // of the groups, as listed
   std::vector<std::uint16_t> minutes;
 };
@@ -111,21 +114,21 @@ void SetWord(Word& word, std::size_t n) {
 // Union-find over station groups, for the joins of stations.
 class Joins {
  public:
-  explicit Joins(std::size_t n) : up_(n) {
-    for (std::size_t i = 0; i < n; ++i) up_[i] = static_cast<int>(i);
+  explicit Joins(std::size_t n) : up_(n, GroupNo::None()) {
+    for (const GroupNo g : up_.Positions()) up_[g] = g;
   }
-  int Find(int g) {
-    while (up_[static_cast<std::size_t>(g)] != g) {
-      int& up = up_[static_cast<std::size_t>(g)];
-      up = up_[static_cast<std::size_t>(up)];
+  GroupNo Find(GroupNo g) {
+    while (up_[g] != g) {
+      GroupNo& up = up_[g];
+      up = up_[up];
       g = up;
     }
     return g;
   }
-  void Unite(int a, int b) { up_[static_cast<std::size_t>(Find(b))] = Find(a); }
+  void Unite(GroupNo a, GroupNo b) { up_[Find(b)] = Find(a); }
 
  private:
-  std::vector<int> up_;
+  IndexedVector<GroupNo, GroupNo> up_;
 };
 
 // An area in metres east and north of a reference point.
@@ -199,7 +202,7 @@ class Builder {
   bool AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t);
   void CheckNumbering(std::size_t stations, std::size_t courses, std::size_t records) const;
   [[noreturn]] void RefuseEmptySelection() const;
-  std::vector<std::string> NameStations(const std::vector<int>& groups);
+  std::vector<std::string> NameStations(const std::vector<GroupNo>& groups);
   std::string ValidityText(const CourseDraft& c);
 
   const FeedSource& feed_;
@@ -215,16 +218,16 @@ class Builder {
   IndexedVector<GtfsServiceNo, std::vector<bool>> serviceSelected_;  // runs on selected day k
   std::vector<GtfsStopTime> times_;                 // of running trips
   std::map<GtfsTripNo, std::vector<GtfsFrequency>> frequencies_;
-  IndexedVector<GtfsStopNo, int> groupOfStop_;
-  IndexedVector<GtfsStopNo, int> memberOfStop_;             // the group of each stop before the joins
-  std::vector<std::uint16_t> memberNumber_;   // per group: its member number, 0 = not joined
+  IndexedVector<GtfsStopNo, GroupNo> groupOfStop_;
+  IndexedVector<GtfsStopNo, GroupNo> memberOfStop_;             // the group of each stop before the joins
+  IndexedVector<GroupNo, std::uint16_t> memberNumber_;  // per group: its member number, 0 = not joined
   std::vector<JoinedDraft> joined_;
-  std::vector<std::string> groupNames_;
-  std::vector<std::string> groupFirstStop_;
+  IndexedVector<GroupNo, std::string> groupNames_;
+  IndexedVector<GroupNo, std::string> groupFirstStop_;
   std::vector<CourseDraft> courses_;
   std::unordered_map<std::string, std::size_t> courseOfRun_;
-  std::vector<int> groupsUsed_;  // in order of first use
-  std::vector<std::size_t> stationOfGroup_;
+  std::vector<GroupNo> groupsUsed_;  // in order of first use
+  IndexedVector<GroupNo, std::size_t> stationOfGroup_;
   std::vector<std::string> stationNames_;  // of groupsUsed_, same order
   Day textFrom_{}, textTo_{};
   std::map<GtfsServiceNo, DaySet> serviceDays_;
@@ -309,9 +312,9 @@ void Builder::GroupStations() {
     }
     return top;
   };
-  std::unordered_map<std::string, int> groupOfKey;
-  std::vector<std::map<std::string, int>> memberNames;
-  groupOfStop_.assign(stops_.stops.size(), -1);
+  std::unordered_map<std::string, GroupNo> groupOfKey;
+  IndexedVector<GroupNo, std::map<std::string, int>> memberNames;
+  groupOfStop_.assign(stops_.stops.size(), GroupNo::None());
   for (const GtfsStopNo i : stops_.stops.Positions()) {
     const GtfsStop& s = stops_.stops[i];
     // Stops without a name are never grouped with each other.
@@ -319,33 +322,33 @@ void Builder::GroupStations() {
                             : isParent.contains(s.id) ? "p:" + s.id
                             : s.name.empty()          ? "i:" + s.id
                                                       : "n:" + s.name;
-    auto [it, fresh] = groupOfKey.try_emplace(key, static_cast<int>(groupNames_.size()));
+    auto [it, fresh] = groupOfKey.try_emplace(key, groupNames_.NextPosition());
     if (fresh) {
-      groupNames_.emplace_back();
+      groupNames_.push_back({});
       groupFirstStop_.push_back(s.id);
-      memberNames.emplace_back();
+      memberNames.push_back({});
     }
     groupOfStop_[i] = it->second;
-    if (!s.name.empty()) ++memberNames[static_cast<std::size_t>(it->second)][s.name];
+    if (!s.name.empty()) ++memberNames[it->second][s.name];
   }
   // A group is named after its parent station where the feed has it, else
   // after the name most of its stops carry.
   for (const auto& [key, g] : groupOfKey) {
-    std::string& name = groupNames_[static_cast<std::size_t>(g)];
+    std::string& name = groupNames_[g];
     if (key.starts_with("p:")) {
       const auto p = stops_.index.find(key.substr(2));
       if (p != stops_.index.end()) name = stops_.stops[p->second].name;
     }
     if (name.empty()) {
       int best = 0;
-      for (const auto& [n, count] : memberNames[static_cast<std::size_t>(g)]) {
+      for (const auto& [n, count] : memberNames[g]) {
         if (count > best) {
           best = count;
           name = n;
         }
       }
     }
-    if (name.empty()) name = groupFirstStop_[static_cast<std::size_t>(g)];
+    if (name.empty()) name = groupFirstStop_[g];
   }
 }
 
@@ -358,25 +361,25 @@ void Builder::JoinStations() {
   Stage("joining nearby stops", 0);
   const std::size_t groups = groupNames_.size();
   IndexedVector<GtfsStopNo, bool> used(stops_.stops.size(), false);
-  std::vector<std::size_t> calls(groups, 0), railCalls(groups, 0);
+  IndexedVector<GroupNo, std::size_t> calls(groups, 0), railCalls(groups, 0);
   for (const GtfsStopTime& st : times_) {
     const GtfsStop& stop = stops_.stops[st.stop];
     if (!InsideBox(stop)) continue;
     used[st.stop] = true;
-    const auto g = static_cast<std::size_t>(groupOfStop_[st.stop]);
+    const GroupNo g = groupOfStop_[st.stop];
     ++calls[g];
     const GtfsTrip& t = trips_.trips[st.trip];
     if (ModeWord(routes_.routes[t.route].type) == "Zug") ++railCalls[g];
   }
 
   Joins joins(groups);
-  std::vector<std::string> how(groups);  // why a group was joined, for the summary
-  auto join = [&](int a, int b, const std::string& why) {
+  IndexedVector<GroupNo, std::string> how(groups, {});  // why a group was joined, for the summary
+  auto join = [&](GroupNo a, GroupNo b, const std::string& why) {
     if (joins.Find(a) == joins.Find(b)) return false;
     joins.Unite(a, b);
-    for (int g : {a, b}) {
-      std::string& h = how[static_cast<std::size_t>(g)];
-      if (h.empty()) h = why + " " + groupNames_[static_cast<std::size_t>(g == a ? b : a)];
+    for (const GroupNo g : {a, b}) {
+      std::string& h = how[g];
+      if (h.empty()) h = why + " " + groupNames_[g == a ? b : a];
     }
     return true;
   };
@@ -426,17 +429,17 @@ void Builder::JoinStations() {
              (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
     };
     std::unordered_map<std::uint64_t, std::vector<GtfsStopNo>> cells;
-    std::vector<Extent> extent(groups);
+    IndexedVector<GroupNo, Extent> extent(groups, Extent{});
     for (const GtfsStopNo i : placed) {
       const GtfsStop& s = stops_.stops[i];
       cells[cellKey(std::llround(std::floor(xOf(s) / limit)),
                     std::llround(std::floor(yOf(s) / limit)))]
           .push_back(i);
-      extent[static_cast<std::size_t>(groupOfStop_[i])].Add(xOf(s), yOf(s));
+      extent[groupOfStop_[i]].Add(xOf(s), yOf(s));
     }
     // The extents follow the joins made by transfers.
-    for (std::size_t g = 0; g < groups; ++g) {
-      const auto root = static_cast<std::size_t>(joins.Find(static_cast<int>(g)));
+    for (const GroupNo g : extent.Positions()) {
+      const GroupNo root = joins.Find(g);
       if (root != g) extent[root].Add(extent[g]);
     }
     for (const GtfsStopNo i : placed) {
@@ -450,18 +453,18 @@ void Builder::JoinStations() {
           for (const GtfsStopNo j : cell->second) {
             if (j <= i) continue;
             const GtfsStop& b = stops_.stops[j];
-            const int ga = groupOfStop_[i], gb = groupOfStop_[j];
-            const int ra = joins.Find(ga), rb = joins.Find(gb);
+            const GroupNo ga = groupOfStop_[i], gb = groupOfStop_[j];
+            const GroupNo ra = joins.Find(ga), rb = joins.Find(gb);
             if (ra == rb) continue;
             const double metres = DistanceMetres(*a.lat, *a.lon, *b.lat, *b.lon);
             if (metres > limit) continue;
-            Extent both = extent[static_cast<std::size_t>(ra)];
-            both.Add(extent[static_cast<std::size_t>(rb)]);
-            const double wider = std::max(extent[static_cast<std::size_t>(ra)].Diagonal(),
-                                          extent[static_cast<std::size_t>(rb)].Diagonal());
+            Extent both = extent[ra];
+            both.Add(extent[rb]);
+            const double wider = std::max(extent[ra].Diagonal(),
+                                          extent[rb].Diagonal());
             if (both.Diagonal() > std::max(kJoinSpanFactor * limit, wider)) continue;
             join(ga, gb, std::to_string(std::lround(metres)) + " m from");
-            extent[static_cast<std::size_t>(joins.Find(ga))] = both;
+            extent[joins.Find(ga)] = both;
           }
         }
       }
@@ -469,34 +472,34 @@ void Builder::JoinStations() {
   }
 
   // Name each joined station and list it in the summary.
-  std::map<int, std::vector<int>> members;  // root -> member groups that the selection serves
-  for (std::size_t g = 0; g < groups; ++g) {
-    if (calls[g] > 0) members[joins.Find(static_cast<int>(g))].push_back(static_cast<int>(g));
+  std::map<GroupNo, std::vector<GroupNo>> members;  // root -> member groups the selection serves
+  for (const GroupNo g : calls.Positions()) {
+    if (calls[g] > 0) members[joins.Find(g)].push_back(g);
   }
   memberNumber_.assign(groups, 0);
-  std::vector<std::string> memberNames(groups);  // the names before the station takes one
-  for (std::size_t g = 0; g < groups; ++g) {
+  IndexedVector<GroupNo, std::string> memberNames(groups, {});  // names before the station takes one
+  for (const GroupNo g : memberNames.Positions()) {
     memberNames[g] = ShortenName(groupNames_[g], kMaxImportedStationNameLength);
   }
   std::vector<std::pair<std::string, std::vector<std::string>>> lines;
   for (const auto& [root, list] : members) {
-    int named = list.front();
-    for (int g : list) {
-      const auto a = static_cast<std::size_t>(g), b = static_cast<std::size_t>(named);
+    GroupNo named = list.front();
+    for (const GroupNo g : list) {
+      const GroupNo a = g, b = named;
       if (std::pair(railCalls[a], calls[a]) > std::pair(railCalls[b], calls[b])) named = g;
     }
     if (list.size() < 2) continue;
     if (list.size() > kMaxStationMembers) {
-      throw DataError("the station '" + groupNames_[static_cast<std::size_t>(named)] + "' joins " +
+      throw DataError("the station '" + groupNames_[named] + "' joins " +
                       std::to_string(list.size()) + " stops, more than the " +
                       std::to_string(kMaxStationMembers) +
                       " a data set can hold; lower --join-distance or use --no-joins");
     }
-    std::string line = "'" + groupNames_[static_cast<std::size_t>(named)] + "' joins";
-    for (int g : list) {
+    std::string line = "'" + groupNames_[named] + "' joins";
+    for (const GroupNo g : list) {
       if (g == named) continue;
-      line += " '" + groupNames_[static_cast<std::size_t>(g)] + "' (" +
-              how[static_cast<std::size_t>(g)] + "),";
+      line += " '" + groupNames_[g] + "' (" +
+              how[g] + "),";
     }
     line.pop_back();
     // Members: the one that names the station first, then the others in
@@ -504,12 +507,12 @@ void Builder::JoinStations() {
     JoinedDraft& j = joined_.emplace_back();
     j.root = root;
     j.groups.push_back(named);
-    for (int g : list) {
+    for (const GroupNo g : list) {
       if (g != named) j.groups.push_back(g);
     }
     for (std::size_t m = 0; m < j.groups.size(); ++m) {
-      memberNumber_[static_cast<std::size_t>(j.groups[m])] = static_cast<std::uint16_t>(m + 1);
-      j.names.push_back(memberNames[static_cast<std::size_t>(j.groups[m])]);
+      memberNumber_[j.groups[m]] = static_cast<std::uint16_t>(m + 1);
+      j.names.push_back(memberNames[j.groups[m]]);
     }
     ChangeTimes(j, rows, used);
     std::vector<std::string> changes;
@@ -527,9 +530,9 @@ void Builder::JoinStations() {
     }
     lines.emplace_back(std::move(line), std::move(changes));
     // The named member stands for the station.
-    groupNames_[static_cast<std::size_t>(root)] = groupNames_[static_cast<std::size_t>(named)];
-    groupFirstStop_[static_cast<std::size_t>(root)] =
-        groupFirstStop_[static_cast<std::size_t>(named)];
+    groupNames_[root] = groupNames_[named];
+    groupFirstStop_[root] =
+        groupFirstStop_[named];
   }
   std::sort(lines.begin(), lines.end());
   for (auto& [line, changes] : lines) {
@@ -537,7 +540,7 @@ void Builder::JoinStations() {
     result_.summary.changeTimes.push_back(std::move(changes));
   }
   memberOfStop_ = groupOfStop_;
-  for (int& g : groupOfStop_) g = joins.Find(g);
+  for (GroupNo& g : groupOfStop_) g = joins.Find(g);
 }
 
 // The minutes of a change between two member groups a and b of a joined
@@ -553,7 +556,7 @@ void Builder::JoinStations() {
 void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
                           const IndexedVector<GtfsStopNo, bool>& used) {
   const std::size_t k = j.groups.size();
-  std::unordered_map<int, std::size_t> memberOf;
+  std::map<GroupNo, std::size_t> memberOf;
   for (std::size_t m = 0; m < k; ++m) memberOf.emplace(j.groups[m], m);
   constexpr int kNone = -1;
   constexpr int kForbidden = -2;
@@ -690,8 +693,8 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
   std::vector<Call> calls;
   for (const GtfsStopTime& st : rows) {
     if (!InsideBox(stops_.stops[st.stop])) continue;
-    const int g = groupOfStop_[st.stop];
-    const int member = memberOfStop_[st.stop];
+    const GroupNo g = groupOfStop_[st.stop];
+    const GroupNo member = memberOfStop_[st.stop];
     if (!calls.empty() && calls.back().group == g) {
       // Two stops of one station in a row: it leaves from the second.
       calls.back().departure = st.departure;
@@ -709,7 +712,7 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
   // A course calls at a station at most once: a trip that comes back to a
   // station is cut before it, and the next run starts where the last one ended.
   std::vector<std::vector<Call>> runs(1);
-  std::set<int> seen;
+  std::set<GroupNo> seen;
   for (const Call& c : calls) {
     std::vector<Call>& run = runs.back();
     if (seen.contains(c.group)) {
@@ -741,12 +744,12 @@ bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, 
   // same line are one course, whatever their dates.
   std::string key = modeLine;
   for (const Call& c : run) {
-    key += '\x1f' + std::to_string(c.group) + ':' +
+    key += '\x1f' + std::to_string(c.group.v) + ':' +
            std::to_string(c.arrival < 0 ? 0 : ClockOfMinutes(c.arrival)) + ':' +
            std::to_string(c.departure < 0 ? 0 : ClockOfMinutes(c.departure));
     // Runs that use other stops of a joined station are other courses.
     if (!joined_.empty()) {
-      key += ':' + std::to_string(c.arriveAt) + ':' + std::to_string(c.departFrom);
+      key += ':' + std::to_string(c.arriveAt.v) + ':' + std::to_string(c.departFrom.v);
     }
   }
   auto [it, fresh] = courseOfRun_.try_emplace(key, courses_.size());
@@ -869,14 +872,14 @@ std::string Builder::ValidityText(const CourseDraft& c) {
 // The list names of the used station groups, in the same order as `groups`:
 // at most kMaxImportedStationNameLength characters, and no two equal under
 // the name comparison (a later one of equal names gets " (2)", " (3)", ...).
-std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
+std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& groups) {
   struct Entry {
     std::string name, key, firstStop;
     std::size_t at;
   };
   std::vector<Entry> entries;
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    const auto g = static_cast<std::size_t>(groups[i]);
+    const GroupNo g = groups[i];
     std::string name = groupNames_[g];
     std::string shortName = ShortenName(name, kMaxImportedStationNameLength);
     if (shortName != name) {
@@ -920,13 +923,13 @@ std::vector<std::string> Builder::NameStations(const std::vector<int>& groups) {
 // slot 0 holds no station.
 void Builder::NumberStations() {
   stationOfGroup_.assign(groupNames_.size(), 0);
-  std::vector<bool> seen(groupNames_.size(), false);
+  IndexedVector<GroupNo, bool> seen(groupNames_.size(), false);
   std::size_t recordCount = 0;
   for (const CourseDraft& c : courses_) {
     recordCount += c.calls.size();
     for (const Call& call : c.calls) {
-      if (!seen[static_cast<std::size_t>(call.group)]) {
-        seen[static_cast<std::size_t>(call.group)] = true;
+      if (!seen[call.group]) {
+        seen[call.group] = true;
         groupsUsed_.push_back(call.group);
       }
     }
@@ -945,7 +948,7 @@ void Builder::NumberStations() {
   d.hutNodeBase = std::max<std::uint32_t>(kHutNodeBase, static_cast<std::uint32_t>(d.stations.size()));
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
     const std::size_t station = pos + 1;
-    stationOfGroup_[static_cast<std::size_t>(groupsUsed_[order[pos]])] = station;
+    stationOfGroup_[groupsUsed_[order[pos]]] = station;
     d.stationNames.push_back(names[order[pos]]);
     SetWord(d.stations[station].nameIndex, pos);
     d.stations[pos].stationOfName = Number<StationNo>(station);
@@ -987,15 +990,15 @@ void Builder::WriteCourses() {
     for (const Call& call : c.calls) {
       StopRecord r{};
       r.course = Number<CourseNo>(course);
-      r.station = Number<StationNo>(stationOfGroup_[static_cast<std::size_t>(call.group)]);
+      r.station = Number<StationNo>(stationOfGroup_[call.group]);
       r.arrival = call.arrival < 0 ? 0 : ClockOfMinutes(call.arrival);
       r.departure = call.departure < 0 ? 0 : ClockOfMinutes(call.departure);
       r.daily = (daily && call.departure >= 0) ? 1 : 0;
       d.stops.push_back(r);
       if (!joined_.empty()) {
         d.members.records.push_back(
-            {memberNumber_[static_cast<std::size_t>(call.arriveAt)],
-             memberNumber_[static_cast<std::size_t>(call.departFrom)]});
+            {memberNumber_[call.arriveAt],
+             memberNumber_[call.departFrom]});
       }
     }
     std::string text = CourseTextBytes(ValidityText(c) + " " + c.modeLine);
@@ -1029,7 +1032,7 @@ void Builder::WriteCourses() {
 void Builder::WriteMembers() {
   Dataset& d = result_.data;
   for (const JoinedDraft& j : joined_) {
-    const std::size_t station = stationOfGroup_[static_cast<std::size_t>(j.root)];
+    const std::size_t station = stationOfGroup_[j.root];
     if (station == 0) continue;  // none of its trips could be imported
     JoinedStation& out = d.members.stations.emplace_back();
     out.station = Number<StationNo>(station);
@@ -1086,9 +1089,9 @@ ImportResult Builder::Run() {
   LinkDepartures();
   for (const GtfsStopNo i : stops_.stops.Positions()) {
     const GtfsStop& s = stops_.stops[i];
-    const int g = groupOfStop_[i];
-    if (g < 0 || !s.lat || !s.lon) continue;
-    const std::size_t station = stationOfGroup_[static_cast<std::size_t>(g)];
+    const GroupNo g = groupOfStop_[i];
+    if (g.IsNone() || !s.lat || !s.lon) continue;
+    const std::size_t station = stationOfGroup_[g];
     if (station == 0) continue;
     result_.stationStops.push_back({StationNo{static_cast<std::uint32_t>(station)},
                                     GeoPoint::FromDegrees(*s.lat, *s.lon)});
