@@ -917,8 +917,8 @@ SearchRequest TForm1::Request() const {
   r.hutMode = nurzur->Checked();
   r.hut = huette->ItemIndex();
   if (r.hutMode) r.destinationName = Ortbis->ItemText(Ortbis->ItemIndex()).toStdString();
-  r.from = static_cast<std::uint16_t>(StrToInt(Zeit->Value()));
-  r.to = static_cast<std::uint16_t>(StrToInt(Zeitbis->Value()));
+  r.from = Clock{static_cast<std::uint16_t>(StrToInt(Zeit->Value()))};
+  r.to = Clock{static_cast<std::uint16_t>(StrToInt(Zeitbis->Value()))};
   r.fastest = schnell->Checked();
   r.overnight = uebernacht->Checked();
   r.nextDeparture = anext->Checked();

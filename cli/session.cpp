@@ -91,14 +91,14 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
   SearchRequest request;
   request.date = a.date;
   if (auto e = Lookup(stationNames_, a.from, "station", "route", request.start)) return e;
-  request.from = a.windowStart;
-  request.to = a.windowEnd;
+  request.from = Clock{a.windowStart};
+  request.to = Clock{a.windowEnd};
   request.fastest = a.fastest;
   request.overnight = a.overnight;
   request.nextDeparture = a.next;
   request.strikeNonDaily = a.strike;
   request.walkTime = a.walkTime;
-  request.arriveBy = a.arriveBy;
+  if (a.arriveBy) request.arriveBy = Clock{*a.arriveBy};
 
   if (!a.hut) {
     if (auto e = Lookup(stationNames_, a.to, "station", "route", request.destination)) {
@@ -164,8 +164,8 @@ std::optional<UsageError> Session::Board(const BoardArgs& a, OutputSink& out) {
   if (auto e = Lookup(stationNames_, a.station, "station", "board", request.start)) {
     return e;
   }
-  request.from = a.windowStart;
-  request.to = a.windowEnd;
+  request.from = Clock{a.windowStart};
+  request.to = Clock{a.windowEnd};
   planner_.DepartureBoard(request, StationBox::Start, out);
   return std::nullopt;
 }
@@ -179,8 +179,8 @@ std::optional<UsageError> Session::Back(const BackArgs& a, OutputSink& out) {
   if (auto e = Lookup(stationNames_, a.to, "station", "back", request.start)) return e;
   request.overnight = a.overnight;
   request.strikeNonDaily = a.strike;
-  if (!a.leave) request.arriveBy = a.arriveBy;
-  planner_.ReturnFromHut(request, a.leave, out);
+  if (!a.leave) request.arriveBy = Clock{a.arriveBy};
+  planner_.ReturnFromHut(request, a.leave ? std::optional(Clock{*a.leave}) : std::nullopt, out);
   return std::nullopt;
 }
 

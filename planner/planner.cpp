@@ -64,7 +64,7 @@ class Planner::WalkToHut final : public JourneyAddendum {
     // The walking time counts from the journey's arrival.
     const int legs = planner_.huts_->ListRouteToStation(
         destination, [&out](std::string_view line) { out.Line(line); }, planner_.decimalSeparator_,
-        walkTime_ ? std::optional(journey.legs.back().arrival) : std::nullopt);
+        walkTime_ ? std::optional(journey.legs.back().arrival.v) : std::nullopt);
     if (legs > 0) printedTo_ = destination;
   }
   // The station the printed walk starts at; none while no walk was printed.
@@ -168,7 +168,7 @@ struct WayDown {
 
 }  // namespace
 
-void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
+void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> leave,
                             OutputSink& sink) {
   DayLineSink out(sink, request.date);
   lastWalk_.reset();
@@ -205,7 +205,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
     BuiltState().ResetSearchState(!request.strikeNonDaily, home);
     LatestDepartureSearch::Query query;
     query.destination = home;
-    query.arriveBy = request.arriveBy.value_or(2400);
+    query.arriveBy = request.arriveBy.value_or(Clock{2400});
     query.overnight = request.overnight;
     query.date = request.date;
     const auto latest = Latest().Run(query, stations);
@@ -220,12 +220,12 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
       found.push_back(w);
     }
   } else {
-    const ScanMinutes start = MinutesOfDay(std::min<std::uint16_t>(*leave, 2400));
+    const ScanMinutes start = MinutesOfDay(std::min(*leave, Clock{2400})).v;
     for (WayDown w : ways) {
       // The walk may end after midnight: then the window opens on the next day.
       const ScanMinutes atStation = start + static_cast<ScanMinutes>(w.walk);
-      w.connection.from = ClockOf(Minutes{atStation}).v;
-      w.connection.to = 2400;
+      w.connection.from = ClockOf(Minutes{atStation});
+      w.connection.to = Clock{2400};
       w.connection.nextDeparture = false;
       w.connection.fastest = false;
       if (w.connection.date) *w.connection.date = *w.connection.date + atStation / kMinutesPerDay;
@@ -245,7 +245,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<std::uin
     return;
   }
   const ScanMinutes setOff =
-      leave ? MinutesOfDay(std::min<std::uint16_t>(*leave, 2400)) : -best->rank;
+      leave ? MinutesOfDay(std::min(*leave, Clock{2400})).v : -best->rank;
   if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(Minutes{setOff})));
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,

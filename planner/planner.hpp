@@ -69,13 +69,13 @@ class Planner {
   // (`request.start`): down on foot to one of the stations in walking reach,
   // then the connection home. With `request.arriveBy` (24:00 when it asks
   // nothing else) the latest time to leave the hut, "Abmarsch spätestens
-  // HH:MM"; with `leave` (HHMM) instead, the earliest arrival home when
+  // HH:MM"; with `leave` instead, the earliest arrival home when
   // leaving then. The station is the one that lets the hiker leave latest,
   // or arrive earliest; on equal times the shorter walk, then name order.
   // The walk lines, then "Gehzeit: ca. …, Ankunft ca. HH:MM", then the
   // itinerary as "Suchen" prints it. Date, "warten über Mitternacht" and the
   // strike option as for a search.
-  void ReturnFromHut(const SearchRequest& request, std::optional<std::uint16_t> leave,
+  void ReturnFromHut(const SearchRequest& request, std::optional<Clock> leave,
                      OutputSink& out);
 
   // A key pressed in one of the station boxes sets the window of the

@@ -30,8 +30,8 @@ struct SearchRequest {
   int hut = -1;
   std::string destinationName;
 
-  std::uint16_t from = 0;       // "Zeit" as a number of its HHMM digits
-  std::uint16_t to = 2400;      // "Zeitbis"
+  Clock from{0};                // "Zeit" as its HHMM digits
+  Clock to{2400};               // "Zeitbis"
   bool fastest = false;         // "den schnellsten suchen"
   bool overnight = false;       // "warten über Mitternacht"
   bool nextDeparture = false;   // "nächste Abfahrt"
@@ -44,9 +44,9 @@ struct SearchRequest {
   bool walkTime = false;
 
   // "Ankunft bis": instead of the departure window, the latest connection
-  // that arrives by this clock value (HHMM) on the travel day; the window,
+  // that arrives by this clock value on the travel day; the window,
   // "den schnellsten suchen" and "nächste Abfahrt" play no part then.
-  std::optional<std::uint16_t> arriveBy;
+  std::optional<Clock> arriveBy;
 };
 
 // The query of `request` outside hut mode: the stations at its list

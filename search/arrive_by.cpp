@@ -25,15 +25,14 @@ ScanMinutes FloorDay(ScanMinutes t) {
 
 }  // namespace
 
-ScanMinutes DeadlineOf(std::uint16_t arriveBy) {
+ScanMinutes DeadlineOf(Clock arriveBy) {
   // 00:00 as a time field holds it, before any time is typed: the end of the day.
-  if (arriveBy == 0 || arriveBy > 2400) return kDay;
-  return std::min<ScanMinutes>(MinutesOfDay(arriveBy), kDay);
+  if (arriveBy.IsNone() || arriveBy > Clock{2400}) return kDay;
+  return std::min<ScanMinutes>(MinutesOfDay(arriveBy).v, kDay);
 }
 
-std::uint16_t LatestDeparture::Clock() const {
-  const ScanMinutes m = at - DayOffset() * kDay;
-  return static_cast<std::uint16_t>(m / 60 * 100 + m % 60);
+Clock LatestDeparture::ClockValue() const {
+  return ClockOf(Minutes{at});
 }
 
 std::int32_t LatestDeparture::DayOffset() const {
@@ -212,8 +211,8 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
 Query ForwardQueryFor(const Query& query, const LatestDeparture& found) {
   Query forward = query;
   forward.arriveBy.reset();
-  forward.from = found.Clock();
-  forward.to = found.Clock();
+  forward.from = found.ClockValue();
+  forward.to = found.ClockValue();
   forward.fastest = false;
   forward.nextDeparture = false;
   if (forward.date) *forward.date = *forward.date + found.DayOffset();
@@ -231,7 +230,7 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
   state.ResetSearchState(!query.strikeNonDaily, query.start);
   LatestDepartureSearch::Query back;
   back.destination = query.destination;
-  back.arriveBy = query.arriveBy.value_or(2400);
+  back.arriveBy = query.arriveBy.value_or(Clock{2400});
   back.overnight = query.overnight;
   back.date = query.date;
   const std::optional<LatestDeparture> found = scan.Run(back, {query.start})[0];

@@ -33,11 +33,11 @@ using ScanMinutes = std::int32_t;
 
 // The minute of the travel day an arrive-by time stands for: HHMM up to
 // 24:00; 0 (a time field's 00:00) and anything above 2400 count as 24:00.
-ScanMinutes DeadlineOf(std::uint16_t arriveBy);
+ScanMinutes DeadlineOf(Clock arriveBy);
 
 struct LatestDeparture {
   ScanMinutes at = 0;
-  std::uint16_t Clock() const;     // HHMM of `at`
+  Clock ClockValue() const;        // the clock value of `at`
   std::int32_t DayOffset() const;  // 0 on the travel day, -1 the evening before
 };
 
@@ -50,7 +50,7 @@ class LatestDepartureSearch {
 
   struct Query {
     StationNo destination;
-    std::uint16_t arriveBy = 2400;     // HHMM; above 2400 counts as 2400
+    Clock arriveBy{2400};           // above 2400 counts as 2400
     bool overnight = false;            // "warten über Mitternacht"
     std::optional<DayNumber> date;  // the date of the arrival
   };

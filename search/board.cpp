@@ -14,7 +14,7 @@ Terminus TerminusOf(const Dataset& data, RecordNo r) {
   std::size_t i = static_cast<std::size_t>(r.v) + 1;
   while (i < data.stops.size() && data.stops[i].departure != 0) ++i;
   if (i >= data.stops.size()) return {};
-  return {data.stops[i].station, data.stops[i].arrival};
+  return {data.stops[i].station, Clock{data.stops[i].arrival}};
 }
 
 RecordNo EnterBoardWindow(SearchState& state, const Query& query, StationNo station) {
@@ -38,7 +38,7 @@ void ShowDepartureBoard(SearchState& state, const Query& query, StationNo statio
     const StopRecord& s = d.Stop(r);
     const Terminus end = TerminusOf(d, r);
     std::string line = FormatClock(Clock{s.departure}) + " nach " + StationName(d, end.station) + " (" +
-                       FormatClock(Clock{end.arrival}) + ") " + CourseText(d, s.course);
+                       FormatClock(end.arrival) + ") " + CourseText(d, s.course);
     // At a joined station: the stop it leaves from, where that is not the station's name.
     if (const std::string stop = OtherStopName(d, r, true); !stop.empty()) {
       line.append(", ab ").append(kStopQuoteStart).append(stop).append(kQuoteEnd);

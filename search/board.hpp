@@ -12,7 +12,7 @@ namespace pendlix {
 
 struct Terminus {
   StationNo station;
-  std::uint16_t arrival = 0;  // HHMM
+  Clock arrival;
 };
 
 // The last stop of the course of departure record r: the first record after r

@@ -167,7 +167,7 @@ Journey BuildJourney(const State& st, const SearchResult& found) {
     const StopRecord& ms = d.Stop(m);
     Leg leg;
     leg.to = ms.station;
-    leg.arrival = ms.arrival;
+    leg.arrival = Clock{ms.arrival};
     leg.course = ms.course;
     if (ms.arrival > followingDeparture) ++dayCount;  // the wait for the next leg passes midnight
     followingArrival = ms.arrival;
@@ -192,7 +192,7 @@ Journey BuildJourney(const State& st, const SearchResult& found) {
       if (us.course != legCourse || station == v.startStation || u.v == 1) break;
     }
     leg.from = station;
-    leg.departure = d.Stop(u).departure;
+    leg.departure = Clock{d.Stop(u).departure};
     leg.boarding = u;
     leg.alighting = m;
     journey.legs.push_back(leg);
@@ -207,8 +207,9 @@ Journey BuildJourney(const State& st, const SearchResult& found) {
     }
   }
   std::reverse(journey.legs.begin(), journey.legs.end());
-  journey.travelMinutes = Add16(Sub16(finalArrivalMinutes, MinutesOfDay(followingDeparture)),
-                                static_cast<std::uint32_t>(dayCount) * kMinutesPerDay);
+  journey.travelMinutes =
+      Minutes{Add16(Sub16(finalArrivalMinutes, MinutesOfDay(followingDeparture)),
+                    static_cast<std::uint32_t>(dayCount) * kMinutesPerDay)};
   return journey;
 }
 
@@ -217,16 +218,17 @@ Journey BuildJourney(const State& st, const SearchResult& found) {
 // as set (the search moves it when the window wraps).
 template <class Walks>
 SearchResult RunEarliestArrival(typename Walks::State& state, const Query& query,
-                                std::uint16_t& windowStart) {
+                                Clock& windowStart) {
   SearchVariables& v = state.vars;
   v.startStation = query.start;
   v.destinationStation = query.destination;
   if (!state.TablesInitialised()) state.InitSearchTables();
   // "nächste Abfahrt" simply increments the clock value: 0759 gives 0760,
   // which admits departures from 08:00 on.
-  const std::uint16_t typed = query.nextDeparture ? Add16(v.lastDepartureShown, 1) : query.from;
-  state.SetWindow(WindowStartOf(typed), query.to);
-  windowStart = v.windowStart;
+  const Clock typed =
+      query.nextDeparture ? Clock{Add16(v.lastDepartureShown, 1)} : query.from;
+  windowStart = WindowStartOf(typed);
+  state.SetWindow(windowStart, query.to);
   state.ResetSearchState(!query.strikeNonDaily, query.start);
   return EarliestArrival<Walks>(state, query.fastest, query.overnight).Run();
 }
@@ -273,16 +275,16 @@ std::string FormatJourney(const Dataset& d, const Journey& journey) {
   for (std::size_t i = 0; i < journey.legs.size(); ++i) {
     const Leg& leg = journey.legs[i];
     if (i > 0) line(WalkLine(d, journey.legs[i - 1].alighting, leg.boarding));
-    line(StationName(d, leg.from) + " ab " + FormatClock(Clock{leg.departure}) + " " +
+    line(StationName(d, leg.from) + " ab " + FormatClock(leg.departure) + " " +
          CourseText(d, leg.course));
     if (i == 0) line(StopLine(d, leg.boarding, true));
-    line(StationName(d, leg.to) + " an " + FormatClock(Clock{leg.arrival}));
+    line(StationName(d, leg.to) + " an " + FormatClock(leg.arrival));
   }
   line(StopLine(d, journey.legs.back().alighting, false));
   text.append("Fahrzeit: ")
-      .append(std::to_string(journey.travelMinutes / 60))
+      .append(std::to_string(journey.travelMinutes.v / 60))
       .append(" Std ")
-      .append(std::to_string(journey.travelMinutes % 60))
+      .append(std::to_string(journey.travelMinutes.v % 60))
       .append(" Min. ")
       .append(journey.allDaily ? "Alle Kurse täglich" : "Nicht alle Kurse täglich");
   return text;
@@ -293,7 +295,7 @@ void ApplyCarryOver(SearchState& state, const Journey& journey) {
   // The walk back ended at the first leg's boarding station.
   v.currentStation = journey.legs.front().from;
   if (journey.latestNonDaily.v != 0) state.Strike(journey.latestNonDaily);
-  v.lastDepartureShown = journey.legs.front().departure;
+  v.lastDepartureShown = journey.legs.front().departure.v;
   if (journey.daysAfterRequestDate) v.lastDepartureDays = *journey.daysAfterRequestDate;
 }
 
@@ -320,7 +322,7 @@ std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const Quer
     return std::nullopt;
   }
   state.SetTravelDate(SearchDateOf(state, query));
-  std::uint16_t windowStart = 0;
+  Clock windowStart;
   const SearchResult found = RunEarliestArrival<FastWalks>(state, query, windowStart);
   if (found.bestArrival == kNone16) return std::nullopt;
   return found.bestArrival;
@@ -335,7 +337,7 @@ std::optional<Journey> FindConnectionWith(typename Walks::State& state, const Qu
   state.SetTravelDate(date);
   if (!CheckStations(state.Data(), query, out)) return std::nullopt;
   out.BeginBusy();
-  std::uint16_t windowStart = 0;
+  Clock windowStart;
   const SearchResult found = RunEarliestArrival<Walks>(state, query, windowStart);
   std::optional<Journey> journey;
   if (found.bestArrival == kNone16) {

@@ -35,20 +35,20 @@ inline constexpr std::string_view kQuoteEnd = "“";
 // One leg of a journey: a ride on one course, from boarding to alighting.
 struct Leg {
   StationNo from;
-  std::uint16_t departure = 0;  // HHMM
+  Clock departure;
   CourseNo course;
   StationNo to;
-  std::uint16_t arrival = 0;  // HHMM
-  RecordNo boarding;          // the records of the departure and the arrival,
-  RecordNo alighting;         // for the stops of a joined station
+  Clock arrival;
+  RecordNo boarding;   // the records of the departure and the arrival,
+  RecordNo alighting;  // for the stops of a joined station
 };
 
 // A journey as the search found it, legs in travel order (never empty).
 struct Journey {
   std::vector<Leg> legs;
-  std::uint16_t travelMinutes = 0;  // from the first departure to the last arrival
-  bool allDaily = true;             // every leg's ride runs every day
-  RecordNo latestNonDaily;          // the last departure that does not, 0 = none
+  Minutes travelMinutes;   // from the first departure to the last arrival
+  bool allDaily = true;    // every leg's ride runs every day
+  RecordNo latestNonDaily; // the last departure that does not, 0 = none
   // Searched on a date: days from the query's date to the day the first
   // leg leaves (1 when it leaves after midnight, past the window's start).
   std::optional<std::int32_t> daysAfterRequestDate;

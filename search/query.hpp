@@ -18,8 +18,8 @@ struct Query {
   StationNo start;
   StationNo destination;
 
-  std::uint16_t from = 0;       // the departure window, HHMM ("Zeit")
-  std::uint16_t to = 2400;      // HHMM ("Zeitbis")
+  Clock from{0};                // the departure window ("Zeit")
+  Clock to{2400};               // ("Zeitbis")
   bool fastest = false;         // "den schnellsten suchen"
   bool overnight = false;       // "warten über Mitternacht"
   bool nextDeparture = false;   // "nächste Abfahrt": the window opens after the departure shown last
@@ -29,9 +29,9 @@ struct Query {
   // data set without calendar.
   std::optional<DayNumber> date;
 
-  // "Ankunft bis": the latest connection arriving by this clock value (HHMM)
-  // on the travel day; the window, `fastest` and `nextDeparture` play no part then.
-  std::optional<std::uint16_t> arriveBy;
+  // "Ankunft bis": the latest connection arriving by this clock value on the
+  // travel day; the window, `fastest` and `nextDeparture` play no part then.
+  std::optional<Clock> arriveBy;
 };
 
 }  // namespace pendlix

@@ -115,12 +115,12 @@ void SearchState::Strike(RecordNo r) {
   struckMark_[r.v] = 1;
 }
 
-void SearchState::SetWindow(std::uint16_t start, std::uint16_t end) {
-  vars.windowStart = start;
-  vars.windowEnd = end;
+void SearchState::SetWindow(Clock start, Clock end) {
+  vars.windowStart = start.v;
+  vars.windowEnd = end.v;
   vars.wrap = end < start;
   vars.legDay = vars.travelDay;
-  vars.dayReference = start;
+  vars.dayReference = start.v;
 }
 
 RecordNo SearchState::FirstOfferedFrom(RecordNo r) const {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "data/dataset.hpp"
+#include "data/quantities.hpp"
 #include "data/types.hpp"
 #include "search/bucket_queue.hpp"
 #include "search/dominance_front.hpp"
@@ -40,8 +41,8 @@ namespace pendlix {
 
 // A window start above 2400 (typed, or from "nächste Abfahrt") means 00:01;
 // 2400 itself stays and admits nothing.
-constexpr std::uint16_t WindowStartOf(std::uint16_t value) {
-  return value > 2400 ? 1 : value;
+constexpr Clock WindowStartOf(Clock value) {
+  return value > Clock{2400} ? Clock{1} : value;
 }
 
 // The module variables shared by the search, the reconstruction and the board.
@@ -196,7 +197,7 @@ class SearchState {
   // Sets window start and end; the wrap flag is end < start. The walk at the
   // start station begins on the travel day: departures before the window
   // start leave on the day after.
-  void SetWindow(std::uint16_t start, std::uint16_t end);
+  void SetWindow(Clock start, Clock end);
 
   // The three departure walks; 0 = none. Struck records are passed over.
   RecordNo FirstDepartureInWindow(RecordNo head) const;

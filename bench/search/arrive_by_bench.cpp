@@ -73,7 +73,7 @@ SearchRequest RequestFor(const std::pair<int, int>& p, std::optional<std::uint16
   SearchRequest r;  // window 00:00-24:00
   r.start = p.first;
   r.destination = p.second;
-  r.arriveBy = by;
+  if (by) r.arriveBy = Clock{*by};
   return r;
 }
 

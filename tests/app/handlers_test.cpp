@@ -244,7 +244,7 @@ TEST_F(HandlerTest, AnkunftTurnsTheTimeRowAndSearchesTheWayBack) {
   SearchRequest r;
   r.start = f.Ortvon->ItemIndex();
   r.destination = f.Ortbis->ItemIndex();
-  r.arriveBy = 1800;
+  r.arriveBy = Clock{1800};
   planner.Search(r, expected);
   ASSERT_GE(expected.lines.size(), 3);
   EXPECT_EQ(NewResultLines(), expected.lines);
@@ -252,7 +252,7 @@ TEST_F(HandlerTest, AnkunftTurnsTheTimeRowAndSearchesTheWayBack) {
   // In hut mode: the way back from the hut to the start box's station. The
   // first hut and home of the small data set that have one.
   SearchRequest back;
-  back.arriveBy = 1800;
+  back.arriveBy = Clock{1800};
   Lines way;
   const auto found = [&way] { return way.lines.size() >= 3; };
   for (int hut = 0; hut < f.huette->Count() && !found(); ++hut) {

@@ -31,8 +31,8 @@ struct Step {
 
 SearchRequest Window(std::uint16_t from, std::uint16_t to) {
   SearchRequest in;
-  in.from = from;
-  in.to = to;
+  in.from = Clock{from};
+  in.to = Clock{to};
   return in;
 }
 SearchRequest With(SearchRequest in, bool SearchRequest::*tick) {

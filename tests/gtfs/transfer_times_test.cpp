@@ -283,8 +283,8 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
         Query query;
         query.start = StationOfListPosition(d, Position(d, c.from));
         query.destination = StationOfListPosition(d, Position(d, c.to));
-        query.from = c.start;
-        query.to = 2400;
+        query.from = Clock{c.start};
+        query.to = Clock{2400};
         query.date = date;
         Lines out;
         FindConnection(state, query, out);
@@ -305,8 +305,8 @@ TEST(TransferTimes, BoardNamesTheStopOfEachDeparture) {
   Dataset d = ImportTransfers().data;
   SearchState state(d);
   Query query;
-  query.from = 700;
-  query.to = 800;
+  query.from = Clock{700};
+  query.to = Clock{800};
   Lines out;
   ShowDepartureBoard(state, query, StationOfListPosition(d, Position(d, "Talheim")), out);
   EXPECT_EQ(out.lines, (std::vector<std::string>{

@@ -317,7 +317,7 @@ TEST(ZugFeed, ChangesBetweenStopsTakeTheFeedsTime) {
     Query query;
     query.start = StationOfListPosition(d, std::uniform_int_distribution<int>(0, names - 1)(rng));
     query.destination = StationOfListPosition(d, std::uniform_int_distribution<int>(0, names - 1)(rng));
-    query.from = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(5, 20)(rng) * 100);
+    query.from = Clock{static_cast<std::uint16_t>(std::uniform_int_distribution<int>(5, 20)(rng) * 100)};
     Collect out;
     FindConnection(state, query, out);
     // Legs: "A ab HH:MM TEXT", "B an HH:MM"; between a leg's "an" and the

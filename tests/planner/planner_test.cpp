@@ -123,8 +123,8 @@ TEST(Planner, StationBoxesShowTheirBoardOnF6Only) {
   FakeUi ui;
   SearchRequest r = HutRequest(kGamskogel, "Kufstein");
   r.start = -1;
-  r.from = 2300;
-  r.to = 100;
+  r.from = Clock{2300};
+  r.to = Clock{100};
   planner.DepartureBoard(r, StationBox::Start, ui);  // no start chosen
   planner.StationBoxKeyPressed(r, StationBox::Destination);
   EXPECT_EQ(ui.TakeLog(), "");

@@ -12,7 +12,7 @@ namespace pendlix::test {
 std::optional<ScanMinutes> LatestDepartureByForwardSearches(SearchState& state,
                                                             const Query& query) {
   const Dataset& d = state.Data();
-  const ScanMinutes deadline = DeadlineOf(query.arriveBy.value_or(2400));
+  const ScanMinutes deadline = DeadlineOf(query.arriveBy.value_or(Clock{2400}));
   // Every departure time of the start station on the travel day up to the
   // deadline, and with "warten über Mitternacht" those of the evening before
   // that lie less than a day before it.

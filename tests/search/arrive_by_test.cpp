@@ -44,7 +44,7 @@ CourseCalendar RandomCalendar(std::mt19937& rng, std::size_t courseSlots) {
 
 std::string Describe(const Query& r) {
   return std::to_string(r.start.v) + " -> " + std::to_string(r.destination.v) + " by " +
-         std::to_string(*r.arriveBy) + (r.overnight ? " overnight" : "") +
+         std::to_string(r.arriveBy->v) + (r.overnight ? " overnight" : "") +
          (r.strikeNonDaily ? " strike" : "") +
          (r.date ? " on " + FormatIsoDate(*r.date) : std::string());
 }
@@ -69,7 +69,7 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
     request.destination = StationOfListPosition(d, draw(0, names - 1));
     if (request.start == request.destination) continue;
     const int minutes = draw(0, 9) == 0 ? 1440 : draw(1, 1439);
-    request.arriveBy = static_cast<std::uint16_t>(minutes / 60 * 100 + minutes % 60);
+    request.arriveBy = Clock{static_cast<std::uint16_t>(minutes / 60 * 100 + minutes % 60)};
     request.overnight = draw(0, 1) == 0;
     request.strikeNonDaily = draw(0, 2) == 0;
     if (dated && draw(0, 3) != 0) {
@@ -80,7 +80,7 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
       FakeUi ui;
       ui.query = request;
       ui.query.arriveBy.reset();
-      ui.query.from = static_cast<std::uint16_t>(draw(0, 23) * 100);
+      ui.query.from = Clock{static_cast<std::uint16_t>(draw(0, 23) * 100)};
       test::RunSearch(state, ui);
     }
     // The product resets the struck marks as the forward search would.
@@ -151,7 +151,7 @@ TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
   Query r;
   r.start = StationNo{1};
   r.destination = StationNo{2};
-  r.arriveBy = 100;
+  r.arriveBy = Clock{100};
   // Without it the journey leaves on the travel day: nothing arrives by 01:00.
   EXPECT_EQ(ArriveBy(st, scan, r), "[box] Es existiert keine (weitere) Verbindung!\n");
   // With it the night course of the evening before counts.
@@ -160,7 +160,7 @@ TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
             "Alpha ab 23:00 tgl Zug N\nBeta an 00:30\nFahrzeit: 1 Std 30 Min. Alle Kurse "
             "täglich\n------\n");
   // At 24:00 the evening before adds nothing: the last arrival of the day.
-  r.arriveBy = 2400;
+  r.arriveBy = Clock{2400};
   EXPECT_EQ(ArriveBy(st, scan, r),
             "Alpha ab 06:00 tgl Zug M\nBeta an 06:50\nFahrzeit: 0 Std 50 Min. Alle Kurse "
             "täglich\n------\n");
@@ -198,7 +198,7 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
       {851, "[box] Es existiert keine (weitere) Verbindung!\n"},
   };
   for (const Case& c : cases) {
-    r.arriveBy = c.by;
+    r.arriveBy = Clock{c.by};
     EXPECT_EQ(ArriveBy(st, scan, r), c.expected) << "by " << c.by;
   }
 }
@@ -225,7 +225,7 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
   Query r;
   r.start = StationNo{1};
   r.destination = StationNo{3};
-  r.arriveBy = 915;
+  r.arriveBy = Clock{915};
   {
     SearchState st(d);
     LatestDepartureSearch scan(st);
@@ -279,7 +279,7 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
         Query r;
         r.start = StationOfListPosition(d, positionOf(name));
         r.destination = StationOfListPosition(d, home);
-        r.arriveBy = 2400;
+        r.arriveBy = Clock{2400};
         const auto t = test::LatestDepartureByForwardSearches(state, r);
         if (!t || *t < static_cast<ScanMinutes>(*walk)) continue;
         latest = std::max(latest.value_or(-1), *t - static_cast<ScanMinutes>(*walk));

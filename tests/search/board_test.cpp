@@ -28,8 +28,8 @@ Dataset BoardTimetable() {
 }
 
 std::string Board(SearchState& st, FakeUi& ui, std::uint16_t from, std::uint16_t to) {
-  ui.query.from = from;
-  ui.query.to = to;
+  ui.query.from = Clock{from};
+  ui.query.to = Clock{to};
   ShowDepartureBoard(st, ui.query, StationNo{1}, ui);
   return ui.TakeLog();
 }
@@ -71,8 +71,8 @@ TEST(DepartureBoard, EnteringTheWindowSetsItWithoutWriting) {
   Dataset d = BoardTimetable();
   SearchState st(d);
   Query request;
-  request.from = 2300;
-  request.to = 30;
+  request.from = Clock{2300};
+  request.to = Clock{30};
   const RecordNo first = EnterBoardWindow(st, request, StationNo{1});
   EXPECT_EQ(d.Stop(first).departure, 2305);
   EXPECT_EQ(st.vars.windowStart, 2300);
@@ -80,8 +80,8 @@ TEST(DepartureBoard, EnteringTheWindowSetsItWithoutWriting) {
   EXPECT_TRUE(st.vars.wrap);
   EXPECT_EQ(st.vars.currentStation.v, 1);
 
-  request.from = 2340;
-  request.to = 10;
+  request.from = Clock{2340};
+  request.to = Clock{10};
   EXPECT_EQ(d.Stop(EnterBoardWindow(st, request, StationNo{1})).departure, 5);
   EXPECT_FALSE(st.vars.wrap) << "past the day's last departure the window unwraps";
 }
@@ -90,7 +90,7 @@ TEST(DepartureBoard, TerminusIsTheCoursesLastStop) {
   const Dataset d = BoardTimetable();
   const Terminus t = TerminusOf(d, RecordNo{1});
   EXPECT_EQ(t.station.v, 2);
-  EXPECT_EQ(t.arrival, 29);
+  EXPECT_EQ(t.arrival, Clock{29});
   EXPECT_EQ(TerminusOf(d, RecordNo{11}).station.v, 5);
 }
 

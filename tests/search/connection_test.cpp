@@ -79,10 +79,10 @@ TEST(FindConnection, SecondStateOnTheSameDataSetStartsFresh) {
   {
     SearchState first(d);
     ui.Route(1, 3);
-    ui.query.from = 800;  // small values that a stale record would keep
+    ui.query.from = Clock{800};  // small values that a stale record would keep
     Search(first, ui);
   }
-  ui.query.from = 0;
+  ui.query.from = Clock{0};
   SearchState second(d);  // the first state's work words stay with it
   EXPECT_FALSE(second.TablesInitialised());
   ui.Route(2, 3);
@@ -104,7 +104,7 @@ TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
     SearchState st(d);
     FakeUi ui;
     ui.Route(1, 3);
-    ui.query.from = 800;  // values count from the window start
+    ui.query.from = Clock{800};  // values count from the window start
     EXPECT_EQ(Search(st, ui),
               "A ab 08:00 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 20 Min. Alle Kurse täglich\n"
               "------\n");
@@ -143,7 +143,7 @@ TEST(FindConnection, EqualValueWithMoreWaitingWins) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.query.from = 800;
+  ui.query.from = Clock{800};
   EXPECT_EQ(Search(st, ui),
             "A ab 08:35 tgl Zug Q\nB an 08:50\nB ab 09:00 tgl Bus Z\nC an 09:30\n"
             "Fahrzeit: 0 Std 55 Min. Alle Kurse täglich\n------\n");
@@ -187,8 +187,8 @@ TEST(FindConnection, MidnightRules) {
     SearchState st(d);
     FakeUi ui;
     ui.Route(c.from, c.to);
-    ui.query.from = c.fromTime;
-    ui.query.to = c.toTime;
+    ui.query.from = Clock{c.fromTime};
+    ui.query.to = Clock{c.toTime};
     ui.query.overnight = c.overnight;
     EXPECT_EQ(Search(st, ui), c.expected) << c.from << "-" << c.to << " overnight " << c.overnight;
   }
@@ -198,8 +198,8 @@ TEST(FindConnection, MidnightRules) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(3, 4);
-  ui.query.from = 2300;
-  ui.query.to = 100;
+  ui.query.from = Clock{2300};
+  ui.query.to = Clock{100};
   Search(st, ui);
   EXPECT_EQ(st.Work(RecordOf(d, 3, 4)).bestArrival, 120);
 }
@@ -210,7 +210,7 @@ TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 2);
-  ui.query.from = 700;
+  ui.query.from = Clock{700};
   EXPECT_EQ(Search(st, ui),
             "A ab 08:00 tgl Zug langsam\nB an 10:00\nFahrzeit: 2 Std 0 Min. Alle Kurse täglich\n"
             "------\n");
@@ -246,8 +246,8 @@ TEST(FindConnection, WindowStartRules) {
       {500, 2400, true, "A ab 07:59 tgl Bus 759"},  // the last shown survived the failure
   };
   for (const Step& s : steps) {
-    ui.query.from = s.from;
-    ui.query.to = s.to;
+    ui.query.from = Clock{s.from};
+    ui.query.to = Clock{s.to};
     ui.query.nextDeparture = s.next;
     const std::string got = Search(st, ui);
     EXPECT_EQ(got.substr(0, got.find('\n')), s.firstLine) << s.from << " next " << s.next;
@@ -262,8 +262,8 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.query.from = 800;
-  ui.query.to = 810;
+  ui.query.from = Clock{800};
+  ui.query.to = Clock{810};
   const std::string direct =
       "Mürzzuschlag ab 08:08 Mo-Sa;Bruck-Neumarkt tgl; Zug R1707\nMitterdorf-Veitsch an 08:21\n"
       "Fahrzeit: 0 Std 13 Min. Nicht alle Kurse täglich\n------\n";
@@ -294,9 +294,9 @@ TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
   SearchState st(d);
   FakeUi ui;
   ui.Route(1, 3);
-  ui.query.to = 759;  // the window 00:00-07:59 has no departure
+  ui.query.to = Clock{759};  // the window 00:00-07:59 has no departure
   EXPECT_EQ(Search(st, ui), "[box] Es existiert keine (weitere) Verbindung!\n");
-  ui.query.to = 2400;
+  ui.query.to = Clock{2400};
   ui.query.overnight = true;
   EXPECT_EQ(Search(st, ui),
             "A ab 08:00 tgl Zug 1\nB an 09:00\nB ab 08:30 tgl Bus 2\nC an 09:30\n"
@@ -314,8 +314,8 @@ TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
   auto check = [](auto& st) {
     FakeUi ui;
     ui.Route(1, 3);
-    ui.query.from = 2146;
-    ui.query.to = 2246;
+    ui.query.from = Clock{2146};
+    ui.query.to = Clock{2246};
     EXPECT_EQ(Search(st, ui),
               "A ab 21:46 tgl Zug 2\nB an 21:49\nB ab 21:51 tgl Bus 1\nC an 21:58\n"
               "Fahrzeit: 0 Std 12 Min. Alle Kurse täglich\n------\n");
@@ -344,8 +344,8 @@ TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
     FakeUi ui;
     ui.Route(1, 2);
     ui.query.date = saturday;
-    ui.query.from = 2300;
-    ui.query.to = 100;
+    ui.query.from = Clock{2300};
+    ui.query.to = Clock{100};
     EXPECT_EQ(Search(st, ui), "A ab 00:20 Bus 1\nB an 00:50\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");
     ui.query.nextDeparture = true;
     EXPECT_EQ(Search(st, ui), "A ab 00:40 Bus 3\nB an 01:10\nFahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n");

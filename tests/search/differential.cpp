@@ -42,14 +42,15 @@ StationNo RandomInputs(std::mt19937& rng, const Dataset& d, FakeUi& ui) {
   ui.query.destination = StationOfListPosition(d, hasDestination ? destination : -1);
   if (coin(4)) {  // a night window
     ui.query.from =
-        static_cast<std::uint16_t>(std::uniform_int_distribution<int>(20, 23)(rng) * 100);
-    ui.query.to = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100);
+        Clock{static_cast<std::uint16_t>(std::uniform_int_distribution<int>(20, 23)(rng) * 100)};
+    ui.query.to =
+        Clock{static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 7)(rng) * 100)};
   } else if (coin(3)) {
-    ui.query.from = 0;
-    ui.query.to = 2400;
+    ui.query.from = Clock{0};
+    ui.query.to = Clock{2400};
   } else {
-    ui.query.from = RandomTime(rng);
-    ui.query.to = RandomTime(rng);
+    ui.query.from = Clock{RandomTime(rng)};
+    ui.query.to = Clock{RandomTime(rng)};
   }
   ui.query.fastest = coin(2);
   ui.query.overnight = coin(2);
@@ -126,7 +127,7 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
     ua.query.date = date;  // the search and the board set the state's date from it
     const std::string inputs =
         std::to_string(ua.query.start.v) + " -> " + std::to_string(ua.query.destination.v) + " " +
-        std::to_string(ua.query.from) + "-" + std::to_string(ua.query.to) + " on " +
+        std::to_string(ua.query.from.v) + "-" + std::to_string(ua.query.to.v) + " on " +
         (date ? FormatIsoDate(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {

@@ -25,7 +25,7 @@ Dataset WindowTimetable() {
 }
 
 std::vector<std::uint16_t> WalkWindow(SearchState& st, std::uint16_t start, std::uint16_t end) {
-  st.SetWindow(start, end);
+  st.SetWindow(Clock{start}, Clock{end});
   st.vars.currentStation = StationNo{1};
   const RecordNo head = st.Data().Station(StationNo{1}).firstDeparture;
   std::vector<std::uint16_t> times;
