@@ -1,6 +1,7 @@
 // Positions in the importer's own tables (the rows of stops.txt, routes.txt
-// and trips.txt as read, and the services of the calendar files), kept apart from the numbers of the data set it
-// writes. "None" is X::None() for each of them, never a valid position.
+// and trips.txt as read, and the services of the calendar files), kept apart
+// from each other and from the numbers of the data set it writes. "None" is
+// X::None() for each of them, never a valid position.
 #pragma once
 
 #include <cstddef>
