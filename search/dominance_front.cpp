@@ -53,9 +53,11 @@ std::uint32_t DominanceFront::CoverStart(const Label& q, const Label& x, const M
       return kNoDominator;
     }
   }
-  // Past midnight that is no departure of the day.
+  // Past midnight that is no departure of the day: no clock value, where
+  // ClockOf would wrap round to the next day.
   const std::uint32_t minutes = q.arrivalMinutes + c.slack[q.member - 1u];
-  return minutes < kMinutesPerDay ? minutes / 60 * 100 + minutes % 60 : kNoDominator;
+  return minutes < kMinutesPerDay ? ClockOf(Minutes{static_cast<std::int32_t>(minutes)}).v
+                                  : kNoDominator;
 }
 
 bool DominanceFront::StandsIn(const Label& q, const Label& x, bool dated, const MemberChanges* c) {
