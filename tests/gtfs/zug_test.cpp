@@ -314,10 +314,13 @@ TEST(ZugFeed, ChangesBetweenStopsTakeTheFeedsTime) {
   const int names = static_cast<int>(d.stationNames.size());
   int changes = 0, walks = 0;
   for (int route = 0; route < 300; ++route) {
+    const auto draw = [&rng](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(rng);
+    };
     Query query;
-    query.start = StationOfListPosition(d, std::uniform_int_distribution<int>(0, names - 1)(rng));
-    query.destination = StationOfListPosition(d, std::uniform_int_distribution<int>(0, names - 1)(rng));
-    query.from = Clock{static_cast<std::uint16_t>(std::uniform_int_distribution<int>(5, 20)(rng) * 100)};
+    query.start = StationOfListPosition(d, draw(0, names - 1));
+    query.destination = StationOfListPosition(d, draw(0, names - 1));
+    query.from = Clock{static_cast<std::uint16_t>(draw(5, 20) * 100)};
     Collect out;
     FindConnection(state, query, out);
     // Legs: "A ab HH:MM TEXT", "B an HH:MM"; between a leg's "an" and the
