@@ -214,11 +214,21 @@ QStringList InitialResultLines(const Dataset& data, const std::filesystem::path&
 }
 
 TForm1::TForm1(Dataset dataset, SettingsStore settings)
+    : TForm1(std::move(dataset), std::move(settings), {}, QString()) {}
+
+TForm1::TForm1(WindowDataset dataset, QString startNotice)
+    : TForm1(std::move(dataset.data), SettingsStore::ForDataset(dataset.file), dataset.file,
+             std::move(startNotice)) {}
+
+TForm1::TForm1(Dataset dataset, SettingsStore settings, std::filesystem::path file,
+               QString startNotice)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       planner_(std::move(dataset), QLocale::system().decimalPoint().toStdString()),
-      settingsStore_(std::move(settings)) {
+      settingsStore_(std::move(settings)),
+      datasetFile_(std::move(file)),
+      startNotice_(std::move(startNotice)) {
   InstallFontSubstitutes();
   setWindowTitle(QStringLiteral("Pendlix"));
   setObjectName(QStringLiteral("Form1"));
@@ -228,15 +238,14 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   pal.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
   setPalette(pal);
   setAutoFillBackground(true);
-  // Controls that lay out their text when they are created (the editable
-  // boxes) load the fonts of the form's size. Created at the scale the
-  // window will most likely be shown at (FitToScreen's on this screen), they
-  // load the fonts they are painted with, not the design's as well.
-  if (const QScreen* s = screen()) {
-    setFont(WindowFont(ScaleToFit(RoomOn(s->availableGeometry()))));
-  } else {
-    setFont(WindowFont(1.0));
-  }
+  // Every font loaded costs a font match and its glyphs, so the controls are
+  // created at the scale the window will most likely be shown at
+  // (FitToScreen's on this screen) and load only the fonts they are painted
+  // with, not the design's as well.
+  const QScreen* screenNow = screen();
+  const double startScale =
+      screenNow != nullptr ? ScaleToFit(RoomOn(screenNow->availableGeometry())) : 1.0;
+  SetWindowFont(startScale);
   setMinimumSize(static_cast<int>(std::ceil(kDesignWidth * kMinimumScale)),
                  static_cast<int>(std::ceil(kDesignHeight * kMinimumScale)));
   CreateControls();
@@ -245,6 +254,12 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
     if (auto* w = qobject_cast<QWidget*>(child)) scaler_.Remember(w);
   }
   for (QWidget* w : was->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) scaler_.Remember(w);
+  // The result box lays out its text whenever it is given it or a font: given
+  // its font by the scaling, and its text after that, it does so once, in the
+  // font it is shown in.
+  scaler_.SetDesignFont(msg, PixelFont("MS Sans Serif", 26, false));
+  scaler_.Apply(startScale);
+  msg->SetLines(InitialResultLines(planner_.Data(), datasetFile_, toolkit::Today()));
   rightPanel_ = {StaticText1, StaticText2, StaticTextWeb, StaticText3, StaticText4, Label6};
   gehzeit = new TCheckBox(QStringLiteral("Gehzeit anzeigen"), this);
   gehzeit->setObjectName(QStringLiteral("gehzeit"));
@@ -265,14 +280,6 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings)
   ShowDataset();
   FormCreate();
   built_ = true;
-}
-
-TForm1::TForm1(WindowDataset dataset, QString startNotice)
-    : TForm1(std::move(dataset.data), SettingsStore::ForDataset(dataset.file)) {
-  datasetFile_ = std::move(dataset.file);
-  startNotice_ = std::move(startNotice);
-  msg->SetLines(InitialResultLines(planner_.Data(), datasetFile_, toolkit::Today()));
-  ShowDataset();
 }
 
 void TForm1::CreateDatasetControls() {
@@ -367,8 +374,6 @@ void TForm1::CreateControls() {
   msg = Place(new TMemo(this), 0, 443, 1042, 498,
               QStringLiteral("Mit der rechten Maustaste können Sie in die Zwischenablage "
                              "kopieren!"));
-  msg->setFont(PixelFont("MS Sans Serif", 26, false));
-  msg->SetLines(InitialResultLines(planner_.Data(), {}, toolkit::Today()));
 
   StaticText1 = Place(new TStaticText(QStringLiteral("Routenplaner zu"), this), 704, 16, 208, 34);
   StaticText1->setFont(PixelFont("Arial", 26, true));
@@ -482,6 +487,17 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Relayout();
 }
 
+void TForm1::SetWindowFont(double scale) {
+  const QFont font = WindowFont(scale);
+  // A line edit lays out its first text in the application's font before it
+  // takes its own, and windows of their own, such as the file dialog, keep
+  // the application's. The form's font as the application's loads no font
+  // besides and keeps those windows in the program's font.
+  if (QApplication::font() != font) QApplication::setFont(font);
+  // Controls without a font of their own and message boxes take it from here.
+  setFont(font);
+}
+
 void TForm1::Relayout() {
   // A layout sets the font of every control and measures every label's text
   // in it, which loads the fonts of that size. So it waits until the window
@@ -490,8 +506,7 @@ void TForm1::Relayout() {
   if (!built_ || !isVisible()) return;
   const double s = ScaleToFit(size());
   scale_ = s;
-  // Controls without a font of their own and message boxes take it from here.
-  setFont(WindowFont(s));
+  SetWindowFont(s);
   scaler_.Apply(s);
   WidenLabelsToText();
   // A window wider than its proportions: the panel stays centred in the room

@@ -210,10 +210,15 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Both public constructors: `file` is empty for the built-in set.
+  TForm1(Dataset dataset, SettingsStore settings, std::filesystem::path file,
+         QString startNotice);
   void CreateControls();
   // The travel date, the button and the action that open a data set.
   void CreateDatasetControls();
   void NameControls();
+  // The font of the form, and of the application, at `scale`.
+  void SetWindowFont(double scale);
   // Scales the controls to the client size: the factor that lets the design
   // fit; the result box takes all the height below the inputs, the
   // right-hand panel the width beside them.

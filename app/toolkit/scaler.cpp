@@ -26,6 +26,12 @@ void DesignScaler::Remember(QWidget* widget) {
   designs_.push_back({widget, widget->geometry(), font});
 }
 
+void DesignScaler::SetDesignFont(const QWidget* widget, const QFont& design) {
+  for (Design& d : designs_) {
+    if (d.widget == widget) d.font = design;
+  }
+}
+
 void DesignScaler::Apply(double scale) const {
   for (const Design& d : designs_) {
     if (d.widget == nullptr) continue;

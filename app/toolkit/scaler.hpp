@@ -22,6 +22,10 @@ class DesignScaler {
   // design at scale 1, and its font when one was set on it. A widget without
   // a font of its own inherits its parent's, which the form scales itself.
   void Remember(QWidget* widget);
+  // Gives the remembered `widget` the font `design` at scale 1, set on it at
+  // the next Apply. For a control that lays out its whole text whenever its
+  // font changes: it then never does so at the design's size as well.
+  void SetDesignFont(const QWidget* widget, const QFont& design);
   // Places and sizes every remembered widget for `scale`, with the font sizes
   // in pixels of the fonts set on them scaled alike (at least 1).
   void Apply(double scale) const;
