@@ -483,8 +483,19 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (event->spontaneous()) return;
   // The resize events of a window being shown come before it is visible.
-  if (!event->spontaneous()) Relayout();
+  Relayout();
+  // The start-up sequence belongs to the window's first activation, which is
+  // its first showing. Run here, before the first paint, the window opens
+  // with the choices of the last run instead of changing them in view, and a
+  // window manager that holds back the activation of a new window (focus
+  // stealing prevention) does not hold back the start-up as well. Message
+  // boxes and other programs give the activation back later without it.
+  if (!activated_) {
+    activated_ = true;
+    toolkit::Guard(this, [this] { FormActivate(); });
+  }
 }
 
 void TForm1::SetWindowFont(double scale) {
@@ -687,16 +698,7 @@ void TForm1::BringToFront() {
   activateWindow();
 }
 
-bool TForm1::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  // The start-up sequence belongs to the window's first activation; message
-  // boxes and other programs give the activation back later without it.
-  if (event->type() == QEvent::WindowActivate && !activated_) {
-    activated_ = true;
-    toolkit::Guard(this, [this] { FormActivate(); });
-  }
-  return handled;
-}
+
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (toolkit::Guard(this, [this] { FormClose(); })) {

@@ -204,7 +204,6 @@ class TForm1 : public QWidget {
   const std::filesystem::path& DatasetFile() const { return datasetFile_; }
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -276,7 +275,7 @@ class TForm1 : public QWidget {
   toolkit::DesignScaler scaler_;
   std::vector<QWidget*> rightPanel_;
   double scale_ = 1.0;
-  bool activated_ = false;  // the window has been the active window once
+  bool activated_ = false;  // the start-up sequence has run
 };
 
 // The one window of the program while it runs.

@@ -62,6 +62,27 @@ TEST_F(WindowTest, SettingsRoundTripByteForByte) {
             QFile::Permissions(mode).toInt());
 }
 
+// The start-up sequence runs as the window is shown, before it is first
+// painted, and whether or not the window manager lets it become active: the
+// window never shows the empty boxes of its creation.
+TEST_F(WindowTest, ShownWindowHoldsTheLastChoicesBeforeItsFirstPaint) {
+  WriteSettings(SettingsBytes({1952, 2, 5, 530, 1000, 1, 0}));
+  form_ = std::make_unique<TForm1>(data_);
+  TForm1& f = *form_;
+  EXPECT_FALSE(f.alleorte->isChecked());  // created as the tables give it
+  EXPECT_EQ(f.Ortbis->Count(), 0);
+  f.show();  // the first paint waits for the event loop
+  EXPECT_TRUE(f.alleorte->isChecked());
+  EXPECT_EQ(f.Ortvon->Text(), QStringLiteral("Innsbruck"));
+  EXPECT_EQ(f.Ortbis->Text(), QStringLiteral("Sölden"));
+  EXPECT_EQ(f.Zeit->Value(), QStringLiteral("0530"));
+  // Its later activation does not run the sequence again.
+  f.Ortvon->SetItemIndex(3);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_EQ(f.Ortvon->ItemIndex(), 3);
+}
+
 TEST_F(WindowTest, StoredTimeAboveMidnightAndIndexesOutsideTheListsAreAppliedQuietly) {
   WriteSettings(SettingsBytes({0, 99, -5, 2600, 2400, 4, 0}));
   TForm1& f = Open();
