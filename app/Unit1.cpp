@@ -449,11 +449,10 @@ void TForm1::NameControls() {
 
 // ---- Size and scale ---------------------------------------------------------
 
-void TForm1::FitToScreen(const QRect& available) {
+QRect FittedGeometry(const QRect& available) {
   const double s = ScaleToFit(RoomOn(available));
   const QSize size(static_cast<int>(std::lround(kDesignWidth * s)),
                    static_cast<int>(std::lround(kDesignHeight * s)));
-  resize(size);
   // The design's place on the screen, scaled, moved in where the frame
   // would leave the area.
   const QSize frame = size + QSize(kFrameAllowance.left() + kFrameAllowance.right(),
@@ -462,7 +461,13 @@ void TForm1::FitToScreen(const QRect& available) {
                                            static_cast<int>(std::lround(58 * s)));
   at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - frame.width())));
   at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - frame.height())));
-  move(at);
+  return {at, size};
+}
+
+void TForm1::FitToScreen(const QRect& available) {
+  const QRect fitted = FittedGeometry(available);
+  resize(fitted.size());
+  move(fitted.topLeft());
   Relayout();
 }
 

@@ -46,6 +46,11 @@ using toolkit::TStaticText;
 QStringList InitialResultLines(const Dataset& data, const std::filesystem::path& file,
                                DayNumber today);
 
+// The main window's client area on a screen whose free area is `available`
+// (room for the frame included): as large as fits with the design's
+// proportions, placed inside.
+QRect FittedGeometry(const QRect& available);
+
 // The client area the controls are placed in, at scale 1.
 inline constexpr int kDesignWidth = 1042;
 inline constexpr int kDesignHeight = 952;
@@ -151,9 +156,8 @@ class TForm1 : public QWidget {
   // A later start of the program asked for this window.
   void BringToFront();
 
-  // Sizes the window as large as fits `available` (a screen's free area,
-  // room for the frame included) with the design's proportions, and places it
-  // inside. Without an area: the screen the window is on.
+  // Gives the window its FittedGeometry on `available`. Without an area: on
+  // the screen the window is on.
   void FitToScreen(const QRect& available);
   void FitToScreen();
   // Factor between the design and the present size of the controls.

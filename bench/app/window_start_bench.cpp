@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -60,14 +61,17 @@ int RunChild(int argc, char** argv, const std::string& mode) {
   QApplication app(argc, argv);
   toolkit::InstallQtTranslations();
   std::unique_ptr<QWidget> window;
+  // The bare windows take the size and place Pendlix's window takes on this
+  // screen: a larger window costs more to fill and to show.
+  const QRect fitted = FittedGeometry(QGuiApplication::primaryScreen()->availableGeometry());
   if (mode == "bare") {
     window = std::make_unique<QWidget>();
-    window->resize(kDesignWidth, kDesignHeight);
+    window->setGeometry(fitted);
   } else if (mode == "text") {
     // A bare window with one line of text: it pays, as every window with
     // text does, for loading the font database and laying out a text.
     window = std::make_unique<QWidget>();
-    window->resize(kDesignWidth, kDesignHeight);
+    window->setGeometry(fitted);
     auto* label = new QLabel(QStringLiteral("Pendlix"), window.get());
     label->move(16, 16);
   } else if (mode == "builtin" || mode.rfind("data:", 0) == 0) {
