@@ -703,8 +703,6 @@ void TForm1::BringToFront() {
   activateWindow();
 }
 
-
-
 void TForm1::closeEvent(QCloseEvent* event) {
   if (toolkit::Guard(this, [this] { FormClose(); })) {
     event->accept();

@@ -28,7 +28,7 @@ struct RouteArgs {
   bool next = false;                     // "nächste Abfahrt"
   bool strike = false;                   // "nicht tgl"-Kurs streichen
   bool walkTime = false;                 // --walk-time: "Gehzeit anzeigen" after the walk
-  std::optional<DayNumber> date;      // --date: travel day, days since 1970-01-01
+  std::optional<DayNumber> date;         // --date: the travel day
   std::optional<std::uint16_t> arriveBy;  // --arrive-by: HHMM, instead of the window
   std::optional<std::string> gpx;        // --gpx: file for the walk up to the hut as GPX
 };

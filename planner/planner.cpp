@@ -159,7 +159,6 @@ namespace {
 // A station in walking reach of the hut, with its walk down and what the
 // connection home from it gives.
 struct WayDown {
-  int position = -1;  // in the station list
   StationNo station;
   std::uint32_t walk = 0;  // minutes down from the hut
   ScanMinutes rank = 0;    // the time compared: leaving the hut, or arriving home (less is better)
@@ -180,6 +179,10 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
   // Moving to "nur zur Hütte": the stations in walking reach.
   SortedNameList box;
   if (!FindHutStations(request.hut, box, out)) return;
+  // Home as the request asks for it; from each station in turn the connection.
+  const Query homeward = QueryOf(data_, request, home);
+  // Leaving the hut at a given time: the minute of the day it stands for.
+  const ScanMinutes leaveAt = leave ? MinutesOfDay(std::min(*leave, Clock{2400})).v : 0;
   std::vector<WayDown> ways;
   std::vector<StationNo> stations;
   for (const std::string& name : box.Names()) {
@@ -189,10 +192,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     if (w.station == home) continue;  // already home: no connection to search
     if (!walk) continue;
     w.walk = *walk;
-    const auto& names = data_.stationNames;
-    w.position = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-    w.connection = QueryOf(data_, request, home);
-    w.connection.start = StationOfListPosition(data_, w.position);
+    w.connection = homeward;
+    w.connection.start = w.station;
     w.connection.arriveBy.reset();
     ways.push_back(w);
     stations.push_back(w.station);
@@ -203,12 +204,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     // One scan back from the arrival home answers for every station at once.
     // A built state always has its tables set up.
     BuiltState().ResetSearchState(!request.strikeNonDaily, home);
-    LatestDepartureSearch::Query query;
-    query.destination = home;
-    query.arriveBy = request.arriveBy.value_or(Clock{2400});
-    query.overnight = request.overnight;
-    query.date = request.date;
-    const auto latest = Latest().Run(query, stations);
+    const auto latest = Latest().Run(ScanQueryOf(homeward), stations);
     for (std::size_t i = 0; i < ways.size(); ++i) {
       if (!latest[i]) continue;
       WayDown w = ways[i];
@@ -220,10 +216,9 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
       found.push_back(w);
     }
   } else {
-    const ScanMinutes start = MinutesOfDay(std::min(*leave, Clock{2400})).v;
     for (WayDown w : ways) {
       // The walk may end after midnight: then the window opens on the next day.
-      const ScanMinutes atStation = start + static_cast<ScanMinutes>(w.walk);
+      const ScanMinutes atStation = leaveAt + static_cast<ScanMinutes>(w.walk);
       w.connection.from = ClockOf(Minutes{atStation});
       w.connection.to = Clock{2400};
       w.connection.nextDeparture = false;
@@ -244,8 +239,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     out.Message(kNoConnectionMessage);
     return;
   }
-  const ScanMinutes setOff =
-      leave ? MinutesOfDay(std::min(*leave, Clock{2400})).v : -best->rank;
+  const ScanMinutes setOff = leave ? leaveAt : -best->rank;
   if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(Minutes{setOff})));
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,

@@ -208,6 +208,15 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
   return found;
 }
 
+LatestDepartureSearch::Query ScanQueryOf(const Query& query) {
+  LatestDepartureSearch::Query scan;
+  scan.destination = query.destination;
+  scan.arriveBy = query.arriveBy.value_or(Clock{2400});
+  scan.overnight = query.overnight;
+  scan.date = query.date;
+  return scan;
+}
+
 Query ForwardQueryFor(const Query& query, const LatestDeparture& found) {
   Query forward = query;
   forward.arriveBy.reset();
@@ -228,12 +237,7 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
   if (!state.TablesInitialised()) state.InitSearchTables();
   // The struck marks as the forward search will find them.
   state.ResetSearchState(!query.strikeNonDaily, query.start);
-  LatestDepartureSearch::Query back;
-  back.destination = query.destination;
-  back.arriveBy = query.arriveBy.value_or(Clock{2400});
-  back.overnight = query.overnight;
-  back.date = query.date;
-  const std::optional<LatestDeparture> found = scan.Run(back, {query.start})[0];
+  const std::optional<LatestDeparture> found = scan.Run(ScanQueryOf(query), {query.start})[0];
   out.EndBusy();
   if (!found) {
     out.Message(kNoConnectionMessage);

@@ -120,6 +120,10 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
                                              const Query& query, OutputSink& out,
                                              JourneyAddendum* addendum = nullptr);
 
+// The scan's query for `query`: its destination, its arrive-by time (24:00
+// when it has none), "warten über Mitternacht" and its date.
+LatestDepartureSearch::Query ScanQueryOf(const Query& query);
+
 // The query FindConnection needs to print the journey that leaves at `found`.
 Query ForwardQueryFor(const Query& query, const LatestDeparture& found);
 

@@ -244,6 +244,14 @@ std::optional<DayNumber> SearchDateOf(const SearchState& state, const Query& que
 
 bool IsStation(const Dataset& d, StationNo s) { return s.v != 0 && s.v < d.stations.size(); }
 
+// What is wrong with the query's stations as a route, none when nothing is.
+std::optional<std::string_view> StationProblem(const Dataset& d, const Query& query) {
+  if (!IsStation(d, query.start)) return kNoStartMessage;
+  if (!IsStation(d, query.destination)) return kNoDestinationMessage;
+  if (query.start == query.destination) return kSameStationMessage;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // After the arrival at `arrival`, before the boarding at `boarding` at the
@@ -300,27 +308,13 @@ void ApplyCarryOver(SearchState& state, const Journey& journey) {
 }
 
 bool CheckStations(const Dataset& d, const Query& query, OutputSink& out) {
-  if (!IsStation(d, query.start)) {
-    out.Message(kNoStartMessage);
-    return false;
-  }
-  if (!IsStation(d, query.destination)) {
-    out.Message(kNoDestinationMessage);
-    return false;
-  }
-  if (query.start == query.destination) {
-    out.Message(kSameStationMessage);
-    return false;
-  }
-  return true;
+  const std::optional<std::string_view> problem = StationProblem(d, query);
+  if (problem) out.Message(*problem);
+  return !problem;
 }
 
 std::optional<std::uint16_t> EarliestArrivalValue(SearchState& state, const Query& query) {
-  const Dataset& d = state.Data();
-  if (!IsStation(d, query.start) || !IsStation(d, query.destination) ||
-      query.start == query.destination) {
-    return std::nullopt;
-  }
+  if (StationProblem(state.Data(), query)) return std::nullopt;
   state.SetTravelDate(SearchDateOf(state, query));
   Clock windowStart;
   const SearchResult found = RunEarliestArrival<FastWalks>(state, query, windowStart);

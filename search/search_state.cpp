@@ -23,19 +23,23 @@ void SearchState::StartAfresh() {
   queue_.Clear();
   front_.Clear();
   if (fullResetPending_) {
-    lastStart_ = StationNo{0};
     Clear();
-    return;
+  } else {
+    // Since the last reset the searches wrote only the slots a reset puts
+    // back (see ResetSearchState), so putting those back leaves every slot
+    // as at construction, at the cost of what was touched rather than of
+    // the table.
+    PutBackTouchedSlots();
+    ClearStruck();
+    tablesInitialised_ = false;
+    vars.recordCount = data_.RecordCount();
   }
-  // Since the last reset the searches wrote only the slots a reset puts back
-  // (see ResetSearchState), so putting those back leaves every slot as at
-  // construction, at the cost of what was touched rather than of the table.
+  lastStart_ = StationNo{0};
+}
+
+void SearchState::PutBackTouchedSlots() {
   slots_.ResetTouched(lastStart_.v != 0 ? index_.RecordsOf(lastStart_)
                                         : std::span<const RecordNo>{});
-  lastStart_ = StationNo{0};
-  ClearStruck();
-  tablesInitialised_ = false;
-  vars.recordCount = data_.RecordCount();
 }
 
 void SearchState::Clear() {
@@ -84,8 +88,7 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
     slots_.ResetAll(vars.recordCount);
     fullResetPending_ = false;
   } else {
-    slots_.ResetTouched(lastStart_.v != 0 ? index_.RecordsOf(lastStart_)
-                                          : std::span<const RecordNo>{});
+    PutBackTouchedSlots();
   }
   if (clearStruck) ClearStruck();
   // Station 0 holds the sentinel only, which the reset never covers.

@@ -361,6 +361,8 @@ class SearchState {
   // Slots, struck marks and record count as at construction, with the next
   // reset covering every record.
   void Clear();
+  // The slots the searches since the last reset wrote, as a reset leaves them.
+  void PutBackTouchedSlots();
   void ClearStruck();
   RecordNo WrapToDayStart();
   // Asks for the data of the records most likely settled next.
