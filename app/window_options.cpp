@@ -50,13 +50,19 @@ bool LooksLikeIniText(const QByteArray& bytes) {
   return true;
 }
 
+// Whether the start takes `bytes` as the text of a file of ours (before
+// QSettings parses it).
+bool TakenAtStart(const QByteArray& bytes) {
+  return static_cast<std::size_t>(bytes.size()) <= kMaxOptionsBytes && LooksLikeIniText(bytes);
+}
+
 // The file's text when it is a readable file of ours; none when there is no
 // file. Throws std::runtime_error naming the path otherwise. QSettings never
 // opens the file itself: it could be a FIFO and hang the start.
 std::optional<QByteArray> ReadOptionsText(const QString& path) {
   const auto file = ReadSmallFile(path, kMaxOptionsBytes);
   if (!file) return std::nullopt;
-  if (file->size > kMaxOptionsBytes || !LooksLikeIniText(file->bytes)) IoError(path, kUnreadable);
+  if (file->size > kMaxOptionsBytes || !TakenAtStart(file->bytes)) IoError(path, kUnreadable);
   return file->bytes;
 }
 
@@ -79,12 +85,59 @@ bool Parses(const QString& file) {
   return store.status() == QSettings::NoError;
 }
 
-// A path as QSettings keeps it: text when its bytes are UTF-8 (the form of
-// every older file), else the bytes themselves ("@ByteArray(...)"), which
-// QSettings gives back as they were.
-QVariant StoredPath(const std::filesystem::path& file) {
+// Every key of the INI text `text` with its value; none when the start would
+// refuse the text. Each call reads from a new private copy: QSettings keeps
+// what it parsed of a file name in a cache of its own.
+std::optional<QVariantMap> EntriesOf(const QByteArray& text, const QString& path) {
+  if (!TakenAtStart(text)) return std::nullopt;
+  const auto copy = PrivateCopy(text, path);
+  if (!Parses(copy->fileName())) return std::nullopt;
+  const QSettings store(copy->fileName(), QSettings::IniFormat);
+  QVariantMap entries;
+  for (const QString& key : store.allKeys()) entries.insert(key, store.value(key));
+  return entries;
+}
+
+// The INI text QSettings writes for `entries` when the start takes it and
+// reads back the same keys with the same values; none otherwise. QSettings
+// writes some of what it reads in a form that does not come back: DEL (U+007F)
+// raw, which the start refuses as not text; a lone surrogate from an escape
+// such as "\xd800" as nothing; some escaped keys ("%7F") as another key;
+// raw tabs as two-byte escapes, so that a long file can grow beyond what the
+// start reads. Values without an equality (and NaN) never compare equal here
+// and so never count as coming back.
+std::optional<QByteArray> TextReadBackAs(const QVariantMap& entries, const QString& path) {
+  const auto copy = PrivateCopy(QByteArray(), path);
+  {
+    QSettings store(copy->fileName(), QSettings::IniFormat);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) store.setValue(it.key(), it.value());
+    store.sync();
+    if (store.status() != QSettings::NoError) {
+      IoError(path, QStringLiteral("kann nicht geschrieben werden"));
+    }
+  }
+  QFile written(copy->fileName());
+  if (!written.open(QIODevice::ReadOnly)) IoError(path, written.errorString());
+  QByteArray text = written.readAll();
+  if (EntriesOf(text, path) != entries) return std::nullopt;
+  return text;
+}
+
+// A file of ours holds a handful of keys (three of this version and what
+// others left); each of the old file's keys is tried alone only up to this
+// many, beyond that none of them is kept.
+constexpr qsizetype kMaxKeysTriedAlone = 64;
+
+// A path as QSettings keeps it: text when its bytes are UTF-8 and the text
+// comes back (the form of every older file), else the bytes themselves
+// ("@ByteArray(...)", with DEL and control bytes escaped), which QSettings
+// gives back as they were.
+QVariant StoredPath(const std::filesystem::path& file, const QString& path) {
   const std::string& bytes = file.native();
-  if (Utf8Length(bytes)) return QString::fromStdString(bytes);
+  if (Utf8Length(bytes)) {
+    const QVariant text = QString::fromStdString(bytes);
+    if (TextReadBackAs({{kDatasetFileKey, text}}, path)) return text;
+  }
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -105,12 +158,11 @@ WindowOptions LoadWindowOptions(const QString& path, QString* problem) {
   try {
     const auto text = ReadOptionsText(path);
     if (!text) return options;
-    const auto copy = PrivateCopy(*text, path);
-    if (!Parses(copy->fileName())) IoError(path, kUnreadable);
-    const QSettings store(copy->fileName(), QSettings::IniFormat);
-    options.showWalkTime = store.value(kShowWalkTimeKey, options.showWalkTime).toBool();
-    options.datasetFile = PathOfStored(store.value(kDatasetFileKey));
-    options.travelDay = ParseIsoDate(store.value(kTravelDayKey).toString().toStdString());
+    const auto entries = EntriesOf(*text, path);
+    if (!entries) IoError(path, kUnreadable);
+    options.showWalkTime = entries->value(kShowWalkTimeKey, options.showWalkTime).toBool();
+    options.datasetFile = PathOfStored(entries->value(kDatasetFileKey));
+    options.travelDay = ParseIsoDate(entries->value(kTravelDayKey).toString().toStdString());
   } catch (const std::exception& e) {
     if (problem != nullptr) *problem = QString::fromUtf8(e.what());
     return WindowOptions{};
@@ -123,41 +175,39 @@ void SaveWindowOptions(const WindowOptions& options, const QString& path) {
   // gets its own message rather than a bare access error.
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) IoError(folder, QStringLiteral("Ordner kann nicht angelegt werden"));
-  // Keys of other versions stay; a file that is not ours is started afresh.
-  QByteArray text;
+  // Keys of other versions stay when they come back as they were; a file
+  // that is not ours is started afresh.
+  QVariantMap old;
   try {
-    text = ReadOptionsText(path).value_or(QByteArray());
+    old = EntriesOf(ReadOptionsText(path).value_or(QByteArray()), path).value_or(QVariantMap());
   } catch (const std::exception&) {
-    text.clear();
+    old.clear();
   }
-  // The new text from the old one's keys; when QSettings cannot read the old
-  // text, or cannot read back what it made of it (a key it writes in a form
-  // it does not read), from nothing.
-  QByteArray bytes;
-  for (const bool keepOld : {true, false}) {
-    if (keepOld && text.isEmpty()) continue;
-    const auto copy = PrivateCopy(keepOld ? text : QByteArray(), path);
-    if (keepOld && !Parses(copy->fileName())) continue;
-    {
-      QSettings store(copy->fileName(), QSettings::IniFormat);
-      store.setValue(kShowWalkTimeKey, options.showWalkTime);
-      store.setValue(kDatasetFileKey, StoredPath(options.datasetFile));
-      if (options.travelDay) {
-        store.setValue(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
-      } else {
-        store.remove(kTravelDayKey);
-      }
-      store.sync();
-      if (store.status() != QSettings::NoError) {
-        IoError(path, QStringLiteral("kann nicht geschrieben werden"));
+  QVariantMap ours;
+  // As text, the type QSettings reads it back as, so that it compares equal.
+  ours.insert(kShowWalkTimeKey, options.showWalkTime ? QStringLiteral("true") : QStringLiteral("false"));
+  ours.insert(kDatasetFileKey, StoredPath(options.datasetFile, path));
+  if (options.travelDay) {
+    ours.insert(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
+  }
+  old.remove(kTravelDayKey);
+  QVariantMap all = old;
+  all.insert(ours);
+  auto bytes = TextReadBackAs(all, path);
+  if (!bytes) {
+    // Some old key does not come back: only those that do alone are kept,
+    // and none when together they still do not (the text grew too long).
+    QVariantMap kept = ours;
+    if (old.size() <= kMaxKeysTriedAlone) {
+      for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        if (!ours.contains(it.key()) && TextReadBackAs({{it.key(), it.value()}}, path)) {
+          kept.insert(it.key(), it.value());
+        }
       }
     }
-    QFile written(copy->fileName());
-    if (!written.open(QIODevice::ReadOnly)) IoError(path, written.errorString());
-    bytes = written.readAll();
-    // Read back from a file of another name: QSettings keeps what it parsed
-    // of a file name in a cache of its own.
-    if (!keepOld || Parses(PrivateCopy(bytes, path)->fileName())) break;
+    bytes = TextReadBackAs(kept, path);
+    if (!bytes) bytes = TextReadBackAs(ours, path);
+    if (!bytes) IoError(path, QStringLiteral("kann nicht so geschrieben werden, dass es wieder lesbar ist"));
   }
   // A symbolic link stays a link and its target gets the new text, as with
   // pendlix.ini: a user who links the file into a folder of kept settings
@@ -167,8 +217,8 @@ void SaveWindowOptions(const WindowOptions& options, const QString& path) {
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) IoError(path, kNotRegular);
   try {
     ReplaceFile(std::filesystem::path(target),
-                std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                          static_cast<std::size_t>(bytes.size())));
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                          static_cast<std::size_t>(bytes->size())));
   } catch (const DataError& e) {
     IoError(path,
             QStringLiteral("kann nicht geschrieben werden (%1)").arg(QString::fromUtf8(e.what())));

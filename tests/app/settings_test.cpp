@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryFile>
 #include <QTest>
 #include <csignal>
 
@@ -422,6 +424,75 @@ TEST_F(OptionsFileTest, ALinkIsWrittenThroughWithoutAFalseError) {
   EXPECT_TRUE(written.contains("key=kept")) << written.toStdString();
   EXPECT_EQ(QDir(QStringLiteral("kept")).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("window.conf")});
+}
+
+// Every key of an INI text as QSettings reads it, from a file of a new name
+// (QSettings caches what it parsed of a name).
+QVariantMap IniEntries(const QByteArray& text) {
+  QTemporaryFile copy;
+  if (!copy.open() || copy.write(text) != text.size() || !copy.flush()) return {};
+  copy.close();
+  const QSettings store(copy.fileName(), QSettings::IniFormat);
+  QVariantMap entries;
+  for (const QString& key : store.allKeys()) entries.insert(key, store.value(key));
+  return entries;
+}
+
+// The close writes only what the next start reads back to the same values:
+// an old key QSettings would write in a form that does not come back is
+// dropped and the others kept as they were; the data set's path comes back
+// whatever its bytes.
+TEST_F(OptionsFileTest, TheCloseWritesOnlyWhatReadsBackTheSame) {
+  const struct {
+    const char* what;
+    QByteArray old;
+    std::string datasetFile;
+    QStringList kept;  // of the old keys
+  } cases[] = {
+      {"plain keys of another version", "[other]\nkey=kept\nlist=a, b\n", "/daten/tirol.pdx",
+       {"other/key", "other/list"}},
+      {"escaped control characters and NUL", "[other]\nesc=a\\x1b\nnul=a\\0\n", "/daten/t.pdx",
+       {"other/esc", "other/nul"}},
+      {"@-forms", "[other]\nbytes=@ByteArray(\\x7f\\0)\nrect=@Rect(1 2 3 4)\nat=@@x\n", "",
+       {"other/at", "other/bytes", "other/rect"}},
+      // QSettings writes DEL raw, which the start refuses as not text.
+      {"an escaped DEL", "Ile=/0a7\\x7f-", "/daten/tirol.pdx", {}},
+      {"an escaped DEL in a list beside a good key", "[other]\nkey=kept\nlist=x, \\x7f\n", "",
+       {"other/key"}},
+      {"a lone surrogate", "[other]\nkey=kept\nhalf=\\xd800\n", "", {"other/key"}},
+      {"an escaped DEL in a key", "[other]\n%7F=1\n", "", {"other/\x7f"}},
+      // Written as two-byte escapes, the text grows beyond what the start reads.
+      {"raw tabs", "[other]\nkey=kept\ntabs=a" + QByteArray(40000, '\t') + "b\n", "",
+       {"other/key"}},
+      {"a path with DEL", "", "/daten/a\x7f.pdx", {}},
+      {"a path with control characters", "", "/daten/a\tb\x01.pdx", {}},
+      {"a path that is not UTF-8", "", "/daten/\xe4\xff.pdx", {}},
+  };
+  const QStringList ours{"data/lastFile", "window/showWalkTime", "window/travelDay"};
+  for (const auto& c : cases) {
+    {
+      QFile f(path_);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.old);
+    }
+    const QVariantMap before = IniEntries(c.old);
+    WindowOptions options;
+    options.showWalkTime = true;
+    options.datasetFile = c.datasetFile;
+    options.travelDay = DayNumber{20255};
+    ASSERT_NO_THROW(SaveWindowOptions(options, path_)) << c.what;
+    QString problem;
+    const WindowOptions back = LoadWindowOptions(path_, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << c.what << ": " << problem.toStdString();
+    EXPECT_TRUE(back.showWalkTime) << c.what;
+    EXPECT_EQ(back.datasetFile, options.datasetFile) << c.what;
+    EXPECT_EQ(back.travelDay, options.travelDay) << c.what;
+    QVariantMap after = IniEntries(ReadFile(path_));
+    for (const QString& key : ours) after.remove(key);
+    QVariantMap expected;
+    for (const QString& key : c.kept) expected.insert(key, before.value(key));
+    EXPECT_EQ(after, expected) << c.what << ": kept " << after.keys().join(' ').toStdString();
+  }
 }
 
 // The settings files of other data sets were always written whole: anything
