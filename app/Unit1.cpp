@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/file_path.hpp"
+#include "app/import_dialog.hpp"
 #include "app/swap_picture.hpp"
 #include "app/toolkit/keys.hpp"
 #include "app/window_options.hpp"
@@ -302,6 +303,12 @@ void TForm1::CreateDatasetControls() {
   oeffnen->setGeometry(kPanelButtonSlot);
   oeffnen->setToolTip(QStringLiteral("Einen anderen Fahrplan öffnen (Strg+O)"));
   AddToRightPanel(oeffnen);
+  importieren = new TButton(QStringLiteral("Daten importieren …"), this);
+  importieren->setObjectName(QStringLiteral("importieren"));
+  importieren->setGeometry(kPanelImportSlot);
+  importieren->setToolTip(
+      QStringLiteral("Einen Datensatz aus GTFS-Fahrplänen und einer Karte erstellen"));
+  AddToRightPanel(importieren);
   FahrplanOeffnen = new QAction(QStringLiteral("Fahrplan öffnen …"), this);
   FahrplanOeffnen->setObjectName(QStringLiteral("FahrplanOeffnen"));
   FahrplanOeffnen->setShortcut(QKeySequence::Open);
@@ -544,8 +551,8 @@ void TForm1::Relayout() {
 
 void TForm1::SetTabOrder() {
   const QWidget* order[] = {Ortvon,  Ortbis,     Zeit,  Zeitbis,  Reisetag, Button2, huette,
-                            schnell, uebernacht, anext, cnext,    gehzeit,  ankunft, oeffnen,
-                            msg,     Button1,    cvb,   alleorte, nurzur};
+                            schnell, uebernacht, anext, cnext,    gehzeit,  ankunft, importieren,
+                            oeffnen, msg,        Button1, cvb,    alleorte, nurzur};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -581,6 +588,7 @@ void TForm1::BindEvents() {
   Button3->OnClick = [this] { Button3Click(); };
   sprache->OnClick = [this] { spracheClick(); };
   oeffnen->OnClick = [this] { oeffnenClick(); };
+  importieren->OnClick = [this] { importierenClick(); };
   QObject::connect(FahrplanOeffnen, &QAction::triggered, this,
                    [this] { toolkit::Guard(this, [this] { oeffnenClick(); }); });
   QObject::connect(EingebautOeffnen, &QAction::triggered, this,
@@ -835,6 +843,13 @@ void TForm1::oeffnenClick() {
       {QStringLiteral("Fahrpläne (*.pdx stations.tsv)"), QStringLiteral("Alle Dateien (*)")});
   if (chosen.isEmpty()) return;
   OpenDatasetFile(DatasetPathOfChosenFile(chosen));
+}
+
+void TForm1::importierenClick() {
+  auto* dialog =
+      new ImportDialog(this, [this](const std::filesystem::path& file) { OpenDatasetFile(file); });
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 void TForm1::GpxSpeichernClick() {

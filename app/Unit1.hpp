@@ -72,6 +72,8 @@ inline constexpr QRect kPanelArriveSlot{924, 320, 110, 34};
 // In the row of the two action buttons, as wide as the option:
 //   a small button ("Fahrplan öffnen …"), level with the foot of the action buttons.
 inline constexpr QRect kPanelButtonSlot{640, 408, 274, 34};
+//   above it, in the free room beside the action buttons, "Daten importieren …".
+inline constexpr QRect kPanelImportSlot{640, 364, 274, 34};
 inline constexpr QRect kRightPanel{600, 0, kDesignWidth - 600, 443};
 
 // The travel day, shown only for a data set with a calendar: a column right
@@ -117,6 +119,7 @@ class TForm1 : public QWidget {
   TDateEdit* Reisetag;    // the travel date; only for a data set with a calendar
   TLabel* Wochentag;      // the travel date's weekday, below it
   TButton* oeffnen;       // "Fahrplan öffnen …", on the right-hand panel
+  TButton* importieren;   // "Daten importieren …", above it
   // "Fahrplan öffnen …" with Ctrl+O anywhere in the window, also in the
   // result box's context menu.
   QAction* FahrplanOeffnen;
@@ -184,6 +187,9 @@ class TForm1 : public QWidget {
   void OrtTestClick();
   // "Fahrplan öffnen …": asks for a data set file and opens it.
   void oeffnenClick();
+  // "Daten importieren …": the import dialog (app/import_dialog.hpp), which
+  // opens the set it made.
+  void importierenClick();
   void GpxSpeichernClick();
   // Opens the data set at `file` (a binary file or a text-form folder) in
   // place of the present one, whose choices are saved first. Throws, with

@@ -87,6 +87,11 @@ QString AskFileToSave(QWidget* parent, const QString& title, const QString& file
   return dialog.selectedFiles().front();
 }
 
+QString AskFolder(QWidget* parent, const QString& title, const QString& folder) {
+  if (FileHook()) return FileHook()();
+  return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 void SetFileDialogHook(FileDialogHook hook) {
   FileHook() = std::move(hook);
 }

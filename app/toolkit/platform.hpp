@@ -48,7 +48,10 @@ QString AskFileToOpen(QWidget* parent, const QString& title, const QString& fold
 // is replaced only after the dialog's question. Empty when the user cancels.
 QString AskFileToSave(QWidget* parent, const QString& title, const QString& file,
                       const QStringList& filters, const QString& suffix);
-// When set, AskFileToOpen and AskFileToSave return what the hook returns
+// The modal dialog that asks for a folder, starting in `folder`. Empty when
+// the user cancels.
+QString AskFolder(QWidget* parent, const QString& title, const QString& folder);
+// When set, AskFileToOpen, AskFileToSave and AskFolder return what the hook returns
 // instead of showing a dialog.
 using FileDialogHook = std::function<QString()>;
 void SetFileDialogHook(FileDialogHook hook);

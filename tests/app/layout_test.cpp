@@ -152,7 +152,10 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_TRUE(kRightPanel.contains(kPanelOptionSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelButtonSlot));
   EXPECT_TRUE(kRightPanel.contains(kPanelArriveSlot));
+  EXPECT_TRUE(kRightPanel.contains(kPanelImportSlot));
   EXPECT_FALSE(kPanelArriveSlot.intersects(kPanelOptionSlot));
+  EXPECT_FALSE(kPanelImportSlot.intersects(kPanelOptionSlot));
+  EXPECT_FALSE(kPanelImportSlot.intersects(kPanelButtonSlot));
   EXPECT_EQ(f.ankunft->objectName(), QStringLiteral("ankunft"));
   EXPECT_EQ(f.ankunft->geometry(), kPanelArriveSlot);
   // Its text fits its slot.
@@ -162,15 +165,19 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot);
   EXPECT_EQ(f.oeffnen->text(), QStringLiteral("Fahrplan öffnen …"));
   EXPECT_EQ(f.oeffnen->geometry(), kPanelButtonSlot);
+  EXPECT_EQ(f.importieren->text(), QStringLiteral("Daten importieren …"));
+  EXPECT_EQ(f.importieren->geometry(), kPanelImportSlot);
+  EXPECT_LE(f.importieren->sizeHint().width(), kPanelImportSlot.width());
   // Without a calendar the travel day stays hidden.
   EXPECT_FALSE(f.Reisetag->isVisible());
   EXPECT_FALSE(f.LabelReisetag->isVisible());
   EXPECT_FALSE(f.Wochentag->isVisible());
-  const QRect panelSlots[] = {kPanelOptionSlot, kPanelButtonSlot, kPanelArriveSlot};
+  const QRect panelSlots[] = {kPanelOptionSlot, kPanelButtonSlot, kPanelArriveSlot,
+                              kPanelImportSlot};
   for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!w->isVisible()) continue;
     for (const QRect& slot : panelSlots) {
-      if (w != f.gehzeit && w != f.oeffnen && w != f.ankunft) {
+      if (w != f.gehzeit && w != f.oeffnen && w != f.ankunft && w != f.importieren) {
         EXPECT_FALSE(w->geometry().intersects(slot)) << w->objectName().toStdString();
       }
     }
@@ -179,6 +186,7 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   f.resize(1600, kDesignHeight);
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot.translated((1600 - kDesignWidth) / 2, 0));
   EXPECT_EQ(f.oeffnen->geometry(), kPanelButtonSlot.translated((1600 - kDesignWidth) / 2, 0));
+  EXPECT_EQ(f.importieren->geometry(), kPanelImportSlot.translated((1600 - kDesignWidth) / 2, 0));
   f.resize(kDesignWidth / 2 + 10, kDesignHeight / 2 + 10);
   EXPECT_TRUE(f.rect().contains(f.gehzeit->geometry()));
   EXPECT_TRUE(f.rect().contains(f.oeffnen->geometry()));
@@ -188,8 +196,8 @@ TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
   TForm1& f = Open();
   EXPECT_EQ(QApplication::focusWidget(), f.Ortvon);
   const QWidget* expected[] = {f.Ortbis,     f.Zeit,    f.Zeitbis, f.Button2,  f.huette,  f.schnell,
-                               f.uebernacht, f.anext,   f.cnext,   f.gehzeit,  f.ankunft, f.oeffnen,
-                               f.msg,        f.Button1, f.cvb,     f.alleorte, f.Ortvon};
+                               f.uebernacht, f.anext,   f.cnext,   f.gehzeit,  f.ankunft, f.importieren,
+                               f.oeffnen,    f.msg,     f.Button1, f.cvb,      f.alleorte, f.Ortvon};
   for (const QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,6 @@ using gtfs::ImportOptions;
 constexpr int kOk = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
-constexpr int kMaxDays = 28;  // more days than that overflow any real region anyway
 // Farther than a walk a traveller would take as a change inside one station.
 constexpr double kMaxJoinMetres = 1000;
 
@@ -63,11 +63,7 @@ constexpr std::string_view kHelp =
     "Nothing is written when the feed is malformed or the selection does not fit;\n"
     "an existing output is replaced only once the new one is complete.\n";
 
-struct Arguments {
-  fs::path feed;
-  ImportOptions options;
-  std::optional<fs::path> huts, hutsOsm, out, outBinary;
-  osm::HutImportOptions hutOptions;
+struct Arguments : GtfsImportJob {
   bool hutOptionGiven = false;
 };
 
@@ -146,8 +142,8 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       const std::string_view v = take();
       int n = 0;
       auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-      if (ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > kMaxDays) {
-        throw UsageError("--days needs a number from 1 to " + std::to_string(kMaxDays));
+      if (ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > kMaxImportDays) {
+        throw UsageError("--days needs a number from 1 to " + std::to_string(kMaxImportDays));
       }
       a.options.days = n;
     } else if (arg == "--bbox") {
@@ -188,7 +184,7 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
   return a;
 }
 
-void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResult& r) {
+void PrintSummary(std::ostream& out, const GtfsImportJob& a, const gtfs::ImportResult& r) {
   const Dataset& d = r.data;
   const gtfs::ImportSummary& s = r.summary;
   std::size_t inChains = 0, longest = 0, longestStation = 0, withDepartures = 0;
@@ -248,6 +244,40 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
 
 }  // namespace
 
+std::string ImportGtfs(const GtfsImportJob& a, const gtfs::Progress& progress,
+                       std::vector<std::string>& written) {
+  // The temporaries beside the targets come first: a missing folder is
+  // refused before a long import, and a failure later removes them.
+  std::optional<StagedOutput> text, binary;
+  if (a.out) text.emplace(*a.out, StagedOutput::Kind::kFolder);
+  if (a.outBinary) binary.emplace(*a.outBinary, StagedOutput::Kind::kFile);
+  const auto feed = gtfs::OpenFeed(a.feed);
+  gtfs::ImportResult result = gtfs::ImportFeed(*feed, a.options, progress);
+  std::optional<osm::HutImportSummary> hutSummary;
+  if (a.hutsOsm) {
+    hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, *a.hutsOsm, a.hutOptions,
+                                    progress);
+  }
+  if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
+  // Nothing is written unless the whole data set passes the check, and
+  // each output is complete beside its target before any target changes.
+  RequireValidDataset(result.data, a.feed.filename().string());
+  if (progress) progress("writing the data set", 0);
+  if (text) WriteTextForm(result.data, text->Temporary());
+  if (binary) binary->WriteFile(EncodeBinary(result.data));
+  // The last chance to stop: from here on targets change.
+  if (progress) progress("writing the data set", 1);
+  for (auto* out : {&text, &binary}) {
+    if (!*out) continue;
+    (*out)->Commit();
+    written.push_back((*out)->Target().string());
+  }
+  std::ostringstream summary;
+  PrintSummary(summary, a, result);
+  if (hutSummary) osm::PrintHutSummary(summary, *hutSummary);
+  return summary.str();
+}
+
 int RunImportGtfs(int argc, char** argv) {
   Arguments a;
   try {
@@ -265,35 +295,12 @@ int RunImportGtfs(int argc, char** argv) {
   // Set once a target has been replaced; the message on failure says so.
   std::vector<std::string> written;
   try {
-    // The temporaries beside the targets come first: a missing folder is
-    // refused before a long import, and a failure later removes them.
-    std::optional<StagedOutput> text, binary;
-    if (a.out) text.emplace(*a.out, StagedOutput::Kind::kFolder);
-    if (a.outBinary) binary.emplace(*a.outBinary, StagedOutput::Kind::kFile);
-    gtfs::ImportResult result;
-    std::optional<osm::HutImportSummary> hutSummary;
+    std::string summary;
     {
       ProgressDisplay progress(std::cerr, "import-gtfs", isatty(STDERR_FILENO) != 0);
-      const auto feed = gtfs::OpenFeed(a.feed);
-      result = gtfs::ImportFeed(*feed, a.options, std::ref(progress));
-      if (a.hutsOsm) {
-        hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, *a.hutsOsm, a.hutOptions,
-                                        std::ref(progress));
-      }
+      summary = ImportGtfs(a, std::ref(progress), written);
     }
-    if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
-    // Nothing is written unless the whole data set passes the check, and
-    // each output is complete beside its target before any target changes.
-    RequireValidDataset(result.data, a.feed.filename().string());
-    if (text) WriteTextForm(result.data, text->Temporary());
-    if (binary) binary->WriteFile(EncodeBinary(result.data));
-    for (auto* out : {&text, &binary}) {
-      if (!*out) continue;
-      (*out)->Commit();
-      written.push_back((*out)->Target().string());
-    }
-    PrintSummary(std::cout, a, result);
-    if (hutSummary) osm::PrintHutSummary(std::cout, *hutSummary);
+    std::cout << summary;
     return kOk;
   } catch (const std::exception& e) {
     std::cerr << "pendlix-data import-gtfs: " << e.what() << "\n";

@@ -1,7 +1,47 @@
-// `pendlix-data import-gtfs`: build a data set from a GTFS feed.
+// `pendlix-data import-gtfs`: build a data set from a GTFS feed. The command
+// line and the window's import run the same ImportGtfs.
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/gtfs/build_dataset.hpp"
+#include "tools/osm/osm_huts.hpp"
+
 namespace pendlix {
+
+// The most service days one import takes: more than that overflow any real
+// region anyway.
+inline constexpr int kMaxImportDays = 28;
+
+// What one import is asked to do.
+struct GtfsImportJob {
+  std::filesystem::path feed;  // a .zip file or a folder
+  gtfs::ImportOptions options;
+  std::optional<std::filesystem::path> huts;     // huts.csv and hut_edges.csv
+  std::optional<std::filesystem::path> hutsOsm;  // an OpenStreetMap file
+  osm::HutImportOptions hutOptions;              // with hutsOsm: --dem and the like
+  std::optional<std::filesystem::path> out;        // the text form's folder
+  std::optional<std::filesystem::path> outBinary;  // the binary form's file
+};
+
+// Thrown by a progress callback to stop an import. Not a std::exception, so
+// that no reader on the way mistakes it for an error of its own and turns it
+// into one.
+struct ImportStopped {};
+
+// Imports the feed, checks the data set and writes each output complete
+// beside its target before any target changes. Returns the summary that
+// import-gtfs prints. `progress` gets each stage and its fraction done; when
+// it throws ImportStopped, the import stops there and ImportStopped leaves
+// with nothing written (the last call comes before the first output is put
+// in place, and the temporaries go with the exception).
+// Throws std::exception with a message naming the file for a refused feed,
+// map or selection; `written` then lists the targets already replaced.
+std::string ImportGtfs(const GtfsImportJob& job, const gtfs::Progress& progress,
+                       std::vector<std::string>& written);
 
 // argv[0] is the subcommand name. Returns the exit status: 0 written, 1 the
 // feed or the selection was refused (nothing written), 2 a usage error.
