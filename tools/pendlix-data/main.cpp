@@ -2,7 +2,8 @@
 // binary form that the program loads.
 //
 // Exit status: 0 success, 1 the check found failures (or stats --differ found
-// differences), 2 a usage error or a file that cannot be read or written.
+// differences) or an import was refused, 2 a usage error or a file that
+// cannot be read or written.
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -48,7 +49,13 @@ constexpr std::string_view kUsageText =
     "                           them for import-gtfs --huts (see osm-huts --help)\n"
     "\n"
     "FILE is a data set in the binary form; TEXTDIR a folder in the text form.\n"
-    "Exit status: 0 success, 1 check failures, 2 usage or input/output error.\n";
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  check failures (check, compile; stats --differ: figures that differ), or\n"
+    "     import-gtfs or osm-huts wrote nothing: a feed, map or selection refused\n"
+    "     (such as days outside the feed's calendar) or an output not writable\n"
+    "  2  usage error; for compile, dump, check and stats also a file that cannot\n"
+    "     be read or written\n";
 
 int Usage(std::string_view problem) {
   std::cerr << "pendlix-data: " << problem << "\n\n" << kUsageText;
