@@ -174,7 +174,7 @@ ImportDialog::ImportDialog(QWidget* parent, std::function<void(const std::filesy
   all->addWidget(progress);
   all->addWidget(report, 1);
   all->addLayout(buttons);
-  resize(720, 560);
+  resize(880, 600);
 
   const QString home = QDir::homePath();
   connect(feedFile, &QPushButton::clicked, this, [this, home] {
@@ -363,6 +363,7 @@ void ImportDialog::ImportEnded() {
   delete worker_;
   worker_ = nullptr;
   SetRunning(false);
+  setWindowTitle(QStringLiteral("Daten importieren"));
   if (outcome_.cancelled) {
     stage->setText(QStringLiteral("Abgebrochen. Es wurde nichts geschrieben."));
     progress->setValue(0);
@@ -392,6 +393,8 @@ void ImportDialog::ShowProgress(const QString& stageText, int percent) {
     progress->reset();
   }
   progress->setValue(percent);
+  // The title shows it too, in the task bar while the dialog is hidden.
+  setWindowTitle(QStringLiteral("Daten importieren – %1 %").arg(percent));
 }
 
 void ImportDialog::ShowFailure(const QString& text) {

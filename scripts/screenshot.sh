@@ -8,8 +8,54 @@
 # travel day DD.MM.YYYY typed for a data set with a calendar.
 # Default: docs/pendlix-window.png, Wien HauptBf to Sölden on Wednesday
 # 18.06.2025 with the small dated timetable of the window tests.
+#   bash scripts/screenshot.sh --import [OUT.png]
+# instead opens "Daten importieren …", fills it in as a user would (the real
+# Zug feed and Liechtenstein extract of ../shared/realdata, a week from
+# 15.06.2021), starts the import and saves a picture of the dialog while its
+# bar moves. Default: docs/pendlix-import.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--inside-display-import" ]; then
+  exe=$2 out=$3 feed=$4 map=$5
+  cd "$(mktemp -d)"
+  export XDG_RUNTIME_DIR=$PWD/run XDG_CONFIG_HOME=$PWD/config XDG_DATA_HOME=$PWD/data
+  mkdir -m 0700 run
+  "$exe" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pendlix' | head -n 1)
+  xdotool windowfocus --sync "$wid"
+  sleep 0.5
+  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+  write() { xdotool type --delay 20 "$1"; sleep 0.2; }
+  # From the start box along the tab order to "Daten importieren …".
+  for _ in $(seq 12); do key Tab; done
+  key space
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Daten importieren' | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  key Tab space                                 # "Feed-Datei hinzufügen …"
+  sleep 1
+  write "$feed"; key Return                     # in the file dialog
+  xdotool windowfocus --sync "$dialog"
+  key Tab Tab Tab                               # from the button on to "Karte"
+  write "$map"
+  key Tab Tab Tab Tab                           # past "Höhen" to the first day
+  write 15062021; key Tab                       # a full section moves on
+  key ctrl+a; write 7                           # "Anzahl Tage"
+  key Return                                    # "Importieren"
+  # The title follows the bar ("Daten importieren – 45 %"): the picture is
+  # taken once a stage is well under way.
+  for _ in $(seq 400); do
+    name=$(xdotool getwindowname "$dialog")
+    if [[ "$name" =~ ([0-9]+)\ % ]] && ((BASH_REMATCH[1] >= 30 && BASH_REMATCH[1] <= 80)); then break; fi
+    sleep 0.01
+  done
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  scrot --overwrite --autoselect "$X,$Y,$WIDTH,$HEIGHT" "$out"
+  echo "$out"
+  exit 0
+fi
 
 if [ "${1:-}" = "--inside-display" ]; then
   # Second half, run by xvfb-run with DISPLAY set: drive the window.
@@ -40,7 +86,16 @@ if [ "${1:-}" = "--inside-display" ]; then
   exit 0
 fi
 
-out=$(realpath -m "${1:-docs/pendlix-window.png}")
+mode=window
+if [ "${1:-}" = "--import" ]; then
+  mode=import
+  shift
+fi
+if [ "$mode" = import ]; then
+  out=$(realpath -m "${1:-docs/pendlix-import.png}")
+else
+  out=$(realpath -m "${1:-docs/pendlix-window.png}")
+fi
 from=${2:-Wien HauptBf}
 to=${3:-Sölden}
 data=${4-tests/app/fixtures/dated}
@@ -64,5 +119,13 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target pendlix
 mkdir -p "$(dirname "$out")"
+if [ "$mode" = import ]; then
+  realdata=../shared/realdata
+  [ -d "$realdata" ] || realdata=../../shared/realdata
+  QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+    bash "$0" --inside-display-import "$(realpath "$build/app/pendlix")" "$out" \
+    "$(realpath "$realdata/gtfs-zug-2021.zip")" "$(realpath "$realdata/osm/liechtenstein-latest.osm.pbf")"
+  exit 0
+fi
 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
   bash "$0" --inside-display "$(realpath "$build/app/pendlix")" "$out" "$from" "$to" "$data" "$day"
