@@ -55,6 +55,7 @@ run_one() {
 
 echo "=== fuzzing ${targets[*]} for ${seconds} s each, $jobs at a time ==="
 failed=()
+total_inputs=0
 running=0
 for t in "${targets[@]}"; do
   rm -f "$work/$t/faults/"* "$work/$t/status" 2>/dev/null || true
@@ -71,6 +72,7 @@ for t in "${targets[@]}"; do
   log="$work/$t/log"
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  if [[ "$runs" =~ ^[0-9]+$ ]]; then total_inputs=$((total_inputs + runs)); fi
   printf '%-12s %10s inputs %8s per second  corpus %s\n' "$t" "$runs" "$rate" \
     "$(find "$work/$t/corpus" -type f | wc -l)"
   faults=("$work/$t/faults/"*)
@@ -86,6 +88,10 @@ for t in "${targets[@]}"; do
     done
   fi
 done
+# One line for scripts/test.sh's closing summary.
+summary="${#targets[@]} targets ${seconds} s each, $total_inputs inputs, "
+if ((${#failed[@]})); then summary+="faults in ${failed[*]}"; else summary+="no fault"; fi
+echo "$summary" >"$work/summary"
 if ((${#failed[@]})); then
   echo "faults in: ${failed[*]}" >&2
   exit 1

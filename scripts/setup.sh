@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   dpkg-dev
+  python3  # the closing summary of scripts/test.sh
 )
 
 bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"

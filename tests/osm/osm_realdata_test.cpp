@@ -30,7 +30,9 @@ fs::path OsmDir() { return fs::path(PENDLIX_REALDATA) / "osm"; }
 
 #define SKIP_WITHOUT(file)                                                                  \
   if (!fs::exists(OsmDir() / (file))) {                                                     \
-    GTEST_SKIP() << "real extract " << (OsmDir() / (file)) << " is absent (set PENDLIX_REALDATA_DIR)"; \
+    GTEST_SKIP() << "real extract " << (OsmDir() / (file))                                  \
+                 << " is absent (configure with cmake -DPENDLIX_REALDATA_DIR=FOLDER, the "   \
+                    "folder that holds osm/" << (file) << ")";                               \
   }
 
 // A shortest foot path over the ways the import keeps, found here without the
