@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <set>
 
 #include "data/binary_form.hpp"
@@ -21,6 +23,7 @@
 #include "search/search_state.hpp"
 #include "tests/gtfs/test_support.hpp"
 #include "tools/gtfs/build_dataset.hpp"
+#include "tools/gtfs/import_gtfs.hpp"
 #include "tools/gtfs/feed_source.hpp"
 #include "tools/gtfs/csv_reader.hpp"
 #include "tools/gtfs/service_days.hpp"
@@ -121,6 +124,69 @@ constexpr const char* kCliExe = "";
 
 // Stations stay as the feed groups them (--no-joins), so that the board of
 // Zug is exactly the departures of the railway station's platforms.
+// docs/gtfs.md shows a real run on this feed: its sample report is the
+// import's own (from the first line on, "..." standing for lines left out)
+// and its figures are those the import gives.
+TEST(ZugFeed, TheGuideShowsWhatTheImportGives) {
+  if (!fs::exists(ZugFeed())) GTEST_SKIP() << "real feed " << ZugFeed() << " is absent";
+  test::TempDir dir;
+  GtfsImportJob job;
+  job.feed = ZugFeed();
+  job.options.date = *ParseIsoDate("2021-06-15");
+  job.out = dir.path() / "zug-text";
+  job.outBinary = dir.path() / "zug.pdx";
+  std::vector<std::string> written;
+  const std::string report = ImportGtfs(job, {}, written);
+  const std::string doc = test::ReadFile(fs::path(PENDLIX_DOCS) / "gtfs.md");
+
+  // The sample: the indented block after "The tool prints what it took".
+  const std::size_t intro = doc.find("The tool prints what it took");
+  ASSERT_NE(intro, std::string::npos);
+  const std::size_t open = doc.find("   ```\n", intro) + 7;
+  const std::size_t close = doc.find("   ```\n", open);
+  ASSERT_LT(open, close);
+  std::vector<std::string> actual;
+  std::istringstream reportLines(report);
+  for (std::string line; std::getline(reportLines, line);) actual.push_back(line);
+  std::size_t at = 0;
+  bool skipping = false;
+  std::istringstream sample(doc.substr(open, close - open));
+  for (std::string line; std::getline(sample, line);) {
+    line = line.substr(std::min<std::size_t>(3, line.size()));
+    if (line == "  ...") {
+      skipping = true;
+      continue;
+    }
+    while (skipping && at < actual.size() && actual[at] != line) ++at;
+    ASSERT_LT(at, actual.size()) << "not in the report, or not in its place: " << line;
+    EXPECT_EQ(line, actual[at]);
+    ++at;
+    skipping = false;
+  }
+
+  // The figures, as the guide rounds them: kB and MB of 1000.
+  std::uintmax_t text = 0;
+  for (const auto& f : fs::directory_iterator(*job.out)) text += f.file_size();
+  const auto binary = fs::file_size(*job.outBinary);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(report, m, std::regex(R"(stations: +(\d+)[^]*courses: +(\d+)[^]*stop records: +(\d+))")));
+  char sizes[64];
+  std::snprintf(sizes, sizeof sizes, "%.2f MB in the text form and %.0f KB",
+                static_cast<double>(text) / 1e6, static_cast<double>(binary) / 1e3);
+  job.options.days = 7;
+  job.out.reset();
+  job.outBinary.reset();
+  const std::string week = ImportGtfs(job, {}, written);
+  std::smatch w;
+  ASSERT_TRUE(std::regex_search(week, w, std::regex(R"(courses: +(\d+)[^]*stop records: +(\d+))")));
+  const std::string expected = "The result has " + m[1].str() + " stations, " + m[2].str() +
+                               " courses and " + m[3].str() + " stop records: " + sizes +
+                               " in the binary form. A whole week of it (`--days 7`) gives " +
+                               w[1].str() + " courses and " + w[2].str() + " stop records";
+  const std::string flowing = std::regex_replace(doc, std::regex(R"(\s+)"), " ");
+  EXPECT_NE(flowing.find(expected), std::string::npos) << "docs/gtfs.md lacks: " << expected;
+}
+
 TEST(ZugFeed, WeekdayImportAnswersLikeTheFeed) {
   SKIP_WITHOUT_FEED_OR_CLI();
   test::TempDir tmp;
