@@ -16,19 +16,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${1:-}" = "--inside-display-import" ]; then
-  exe=$2 out=$3 feed=$4 map=$5
+# Inside the display: starts the window (the arguments) in a fresh working
+# directory, so with no settings file of the user's nor the timetable opened
+# last, and focuses it ($wid).
+start_window() {
   cd "$(mktemp -d)"
   export XDG_RUNTIME_DIR=$PWD/run XDG_CONFIG_HOME=$PWD/config XDG_DATA_HOME=$PWD/data
   mkdir -m 0700 run
-  "$exe" &
+  "$@" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pendlix' | head -n 1)
   xdotool windowfocus --sync "$wid"
   sleep 0.5
-  key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
-  write() { xdotool type --delay 20 "$1"; sleep 0.2; }
+}
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+write() { xdotool type --delay 30 "$1"; sleep 0.2; }
+
+if [ "${1:-}" = "--inside-display-import" ]; then
+  exe=$2 out=$3 feed=$4 map=$5
+  start_window "$exe"
   # From the start box along the tab order to "Daten importieren …".
   for _ in $(seq 12); do key Tab; done
   key space
@@ -60,18 +67,7 @@ fi
 if [ "${1:-}" = "--inside-display" ]; then
   # Second half, run by xvfb-run with DISPLAY set: drive the window.
   exe=$2 out=$3 from=$4 to=$5 data=$6 day=$7
-  cd "$(mktemp -d)"  # a fresh working directory: no settings file of the user's
-  export XDG_RUNTIME_DIR=$PWD/run
-  export XDG_CONFIG_HOME=$PWD/config  # nor the timetable the user opened last
-  mkdir -m 0700 run
-  if [ -n "$data" ]; then "$exe" --data "$data" & else "$exe" & fi
-  pid=$!
-  trap 'kill "$pid" 2>/dev/null || true' EXIT
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pendlix' | head -n 1)
-  xdotool windowfocus --sync "$wid"
-  sleep 0.5
-  key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
-  write() { xdotool type --delay 40 "$1"; sleep 0.2; }
+  if [ -n "$data" ]; then start_window "$exe" --data "$data"; else start_window "$exe"; fi
   key ctrl+a; write "$from"; key Tab       # start box
   key ctrl+a; write "$to"; key Tab Tab     # destination box, then past "Abfahrt zwischen"
   write 2400; key Tab                      # "und" 24:00, then on
