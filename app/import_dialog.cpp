@@ -316,6 +316,7 @@ void ImportDialog::StartImport() {
   }
   cancelled_ = false;
   outcome_ = Outcome{};
+  outcome_.feed = job.feed;
   report->clear();
   ShowProgress(QStringLiteral("Import beginnt"), 0);
   SetRunning(true);
@@ -368,9 +369,10 @@ void ImportDialog::ImportEnded() {
     stage->setText(QStringLiteral("Abgebrochen. Es wurde nichts geschrieben."));
     progress->setValue(0);
   } else if (!outcome_.ok) {
-    ShowFailure(QStringLiteral("Der Import ist nicht gelungen; es wurde nichts geschrieben.\n\n"
-                               "Meldung des Imports:\n%1")
-                    .arg(QString::fromStdString(outcome_.summary)));
+    ShowFailure(QStringLiteral("Der Import von %1 ist nicht gelungen; es wurde nichts "
+                               "geschrieben.\n\nMeldung des Imports (mit Datei und Grund):\n%2")
+                    .arg(ShownPath(outcome_.feed.filename()),
+                         QString::fromStdString(outcome_.summary)));
   } else {
     progress->setValue(100);
     report->setPlainText(QString::fromStdString(outcome_.summary));

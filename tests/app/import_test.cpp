@@ -170,7 +170,8 @@ TEST_F(ImportTest, ErrorsNameTheFileAndWriteNothing) {
       {"a map that is not there", kFeed, missing,
        QStringLiteral("Die Karte %1 gibt es nicht.").arg(missing)},
       {"a feed the importer refuses", kBrokenFeed, QString(),
-       QStringLiteral("Der Import ist nicht gelungen; es wurde nichts geschrieben.")},
+       QStringLiteral("Der Import von damaged.zip ist nicht gelungen; es wurde nichts "
+                      "geschrieben.")},
   };
   for (const auto& c : cases) {
     d.feeds->clear();
