@@ -2,6 +2,7 @@
 // importer's tests (tests/gtfs/feeds/basic, Innsbruck Hbf - Igls -
 // Patscherkofelbahn Tal) with a map of one path from the valley station up to
 // a hut and a made-up height tile, imported for Tuesday 2025-06-17.
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QDateEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <fstream>
@@ -89,6 +89,9 @@ class ImportTest : public WindowTest {
 TEST_F(ImportTest, ImportsAFeedWithItsMapAndTileAndSearchesOnTheNewSet) {
   TForm1& f = Open();
   ImportDialog& d = OpenDialog(f);
+  for (const QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+  }
   Fill(d, kFeed);
   EXPECT_EQ(d.feeds->count(), 1);
   QStringList stages;
