@@ -163,6 +163,7 @@ struct WayDown {
   std::uint32_t walk = 0;  // minutes down from the hut
   ScanMinutes rank = 0;    // the time compared: leaving the hut, or arriving home (less is better)
   Query connection;
+  std::optional<LatestDeparture> latest;  // without a time to leave: the scan's answer
 };
 
 }  // namespace
@@ -212,7 +213,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
       // Without "warten über Mitternacht" the hiker leaves on the travel day.
       if (start < 0 && !request.overnight) continue;
       w.rank = -start;
-      w.connection = ForwardQueryFor(w.connection, *latest[i]);
+      w.latest = latest[i];
       found.push_back(w);
     }
   } else {
@@ -244,9 +245,15 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
       ClockOf(Minutes{setOff}).v, WalkDirection::Down);
-  if (const auto shown = FindConnection(BuiltState(), best->connection, out)) {
-    ApplyCarryOver(BuiltState(), *shown);
+  std::optional<Journey> shown;
+  if (best->latest) {
+    // The scan's journey from the station, as an arrive-by search prints it.
+    shown = Latest().JourneyFrom(best->station, *best->latest);
+    if (shown) PrintJourney(data_, *shown, home, out, nullptr);
+  } else {
+    shown = FindConnection(BuiltState(), best->connection, out);
   }
+  if (shown) ApplyCarryOver(BuiltState(), *shown);
 }
 
 std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,
