@@ -703,6 +703,14 @@ void TForm1::BringToFront() {
   activateWindow();
 }
 
+void TForm1::LaterStart(const std::filesystem::path& dataFile) {
+  BringToFront();
+  if (dataFile.empty()) return;
+  // As "Fahrplan öffnen …" opens it: a set that cannot be opened is reported
+  // and the present one stays.
+  toolkit::Guard(this, [this, &dataFile] { OpenDatasetFile(dataFile); });
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (toolkit::Guard(this, [this] { FormClose(); })) {
     event->accept();
@@ -742,7 +750,9 @@ bool TForm1::ReportUnknownName(const TComboBox& box) {
   std::vector<std::string> names;
   for (const QString& item : box.Items()) names.push_back(item.toStdString());
   QStringList close;
-  for (std::size_t i : ClosestNames(names, typed.toStdString(), kCloseNamesOffered, 0)) {
+  // Nothing close: still the nearest few, so the user sees how names are spelt.
+  for (std::size_t i :
+       ClosestNames(names, typed.toStdString(), kCloseNamesOffered, kCloseNamesOffered)) {
     close << FromUtf8(names[i]);
   }
   QString text = QStringLiteral("Unbekannter Ort „%1“.").arg(typed);
