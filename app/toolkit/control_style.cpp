@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOptionComplex>
 #include <QWidget>
 #include <algorithm>
@@ -91,6 +92,11 @@ void ScaleControlParts(double scale) {
   }
   if (style->scale == scale) return;
   style->scale = scale;
+  // A scroll area lays its scroll bars out by their size hints, which its
+  // layouts keep until told they changed.
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (qobject_cast<QScrollBar*>(w) != nullptr) w->updateGeometry();
+  }
   for (QWidget* w : QApplication::topLevelWidgets()) w->update();
 }
 
