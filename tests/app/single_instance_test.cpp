@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "window_fixture.hpp"
@@ -35,6 +36,7 @@ class InstanceTest : public WindowTest {
     qunsetenv("WAYLAND_DISPLAY");
   }
   void TearDown() override {
+    first_.reset();  // no request reaches a window being closed
     for (std::size_t i = 0; i < std::size(kSaved); ++i) {
       if (saved_[i].isNull()) {
         qunsetenv(kSaved[i]);
@@ -83,17 +85,25 @@ class InstanceTest : public WindowTest {
     return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
   }
 
+  // The window of the first start, which listens for later ones as main
+  // makes it do.
+  TForm1& OpenAsFirstStart() {
+    first_ = std::make_unique<SingleInstance>(InstanceSocketName());
+    EXPECT_TRUE(first_->BecomePrimary());
+    TForm1& f = Open();
+    first_->OnActivationRequest = [&f](const std::filesystem::path& file) { f.LaterStart(file); };
+    return f;
+  }
+
   static constexpr const char* kSaved[] = {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY",
                                            "TMPDIR"};
   QTemporaryDir runtime_;
   std::vector<QByteArray> saved_;
+  std::unique_ptr<SingleInstance> first_;
 };
 
 TEST_F(InstanceTest, SecondStartRestoresTheRunningWindowAndEnds) {
-  SingleInstance first(InstanceSocketName());
-  ASSERT_TRUE(first.BecomePrimary());
-  TForm1& f = Open();
-  first.OnActivationRequest = [&f](const std::filesystem::path& file) { f.LaterStart(file); };
+  TForm1& f = OpenAsFirstStart();
   f.showMinimized();
   ASSERT_TRUE(f.isMinimized());
 
@@ -109,11 +119,7 @@ TEST_F(InstanceTest, SecondStartRestoresTheRunningWindowAndEnds) {
 // relative to where the second start ran), or says why it cannot and keeps
 // its set; either way it comes to the front.
 TEST_F(InstanceTest, SecondStartWithADataSetHandsItToTheRunningWindow) {
-  SingleInstance first(InstanceSocketName());
-  ASSERT_TRUE(first.BecomePrimary());
-  TForm1& f = Open();
-  first.OnActivationRequest = [&f](const std::filesystem::path& file) { f.LaterStart(file); };
-
+  TForm1& f = OpenAsFirstStart();
   f.showMinimized();
   EXPECT_EQ(StartSecondCopy(":7", {QStringLiteral("--data"), QStringLiteral("nirgends.pdx")}), 0);
   QTRY_COMPARE_WITH_TIMEOUT(Count(Notice::Error), 1, 5000);
