@@ -290,8 +290,7 @@ std::optional<Journey> LatestDepartureSearch::JourneyFrom(StationNo start,
       if (change) leg.boarding = rides_[next].from;
     }
     if (arrived) {
-      // As route counts it for a window of exactly this departure on its day.
-      if (dateAsked_) journey.daysAfterRequestDate = 0;
+      if (dateAsked_) journey.daysAfterRequestDate = found.DayOffset();
       journey.travelMinutes = Minutes{arrival - found.at};
       return journey;
     }

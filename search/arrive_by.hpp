@@ -66,8 +66,7 @@ class LatestDepartureSearch {
   // After Run: the journey from `start` (one of its starts) leaving at
   // `found` (its answer there) that arrives earliest, then with the fewest
   // changes (none only when the scan ran without them). On a date its
-  // daysAfterRequestDate is 0, as route's for a window of exactly that
-  // departure on its day.
+  // daysAfterRequestDate is -1 when it leaves the evening before, else 0.
   std::optional<Journey> JourneyFrom(StationNo start, const LatestDeparture& found) const;
 
  private:

@@ -133,6 +133,10 @@ Tally CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool
       EXPECT_EQ(got->travelMinutes.v, want->arrival - want->departure) << Describe(request);
       EXPECT_EQ(got->legs.back().arrival, ClockOf(Minutes{want->arrival})) << Describe(request);
       EXPECT_EQ(static_cast<int>(got->legs.size()) - 1, want->changes) << Describe(request);
+      // On a date: the day it leaves, counted from the date asked.
+      if (request.date) {
+        EXPECT_EQ(*got->daysAfterRequestDate, want->departure < 0 ? -1 : 0) << Describe(request);
+      }
       ExpectJourneyOfTheTimetable(d, request, *got);
       ++tally.found;
       if (want->changes >= 2 && want->arrival + 2 * want->changes > DeadlineOf(*request.arriveBy))
