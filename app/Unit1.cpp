@@ -24,6 +24,7 @@
 #include "app/file_path.hpp"
 #include "app/import_dialog.hpp"
 #include "app/swap_picture.hpp"
+#include "app/toolkit/control_style.hpp"
 #include "app/toolkit/keys.hpp"
 #include "app/window_options.hpp"
 #include "data/builtin.hpp"
@@ -247,6 +248,7 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings, std::filesystem::path fi
   const double startScale =
       screenNow != nullptr ? ScaleToFit(RoomOn(screenNow->availableGeometry())) : 1.0;
   SetWindowFont(startScale);
+  toolkit::ScaleControlParts(startScale);
   setMinimumSize(static_cast<int>(std::ceil(kDesignWidth * kMinimumScale)),
                  static_cast<int>(std::ceil(kDesignHeight * kMinimumScale)));
   CreateControls();
@@ -427,11 +429,18 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::WidenLabelsToText() {
-  // Labels and static texts size themselves to their text: the given width
-  // is a minimum, so that the substitute fonts never cut a text off.
-  for (QLabel* label : findChildren<QLabel*>()) {
-    const int needed = label->sizeHint().width();
-    if (needed > label->width()) label->resize(needed, label->height());
+  // Labels, static texts, check boxes and radio buttons size themselves to
+  // their text: the given width is a minimum, so that the substitute fonts
+  // (whose widths do not scale evenly with their size) never cut a text off.
+  // One that would then reach past the window's edge moves back inside.
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+    if (qobject_cast<QPushButton*>(w)) continue;  // buttons keep the design's size
+    const int needed = w->sizeHint().width();
+    if (needed <= w->width()) continue;
+    w->resize(needed, w->height());
+    const int room = w->parentWidget()->width() - (w->x() + needed);
+    if (room < 0) w->move(std::max(0, w->x() + room), w->y());
   }
 }
 
@@ -530,6 +539,7 @@ void TForm1::Relayout() {
   const double s = ScaleToFit(size());
   scale_ = s;
   SetWindowFont(s);
+  toolkit::ScaleControlParts(s);
   scaler_.Apply(s);
   WidenLabelsToText();
   // A window wider than its proportions: the panel stays centred in the room
@@ -711,6 +721,14 @@ void TForm1::BringToFront() {
   activateWindow();
 }
 
+void TForm1::LaterStart(const std::filesystem::path& dataFile) {
+  BringToFront();
+  if (dataFile.empty()) return;
+  // As "Fahrplan öffnen …" opens it: a set that cannot be opened is reported
+  // and the present one stays.
+  toolkit::Guard(this, [this, &dataFile] { OpenDatasetFile(dataFile); });
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (toolkit::Guard(this, [this] { FormClose(); })) {
     event->accept();
@@ -750,7 +768,9 @@ bool TForm1::ReportUnknownName(const TComboBox& box) {
   std::vector<std::string> names;
   for (const QString& item : box.Items()) names.push_back(item.toStdString());
   QStringList close;
-  for (std::size_t i : ClosestNames(names, typed.toStdString(), kCloseNamesOffered, 0)) {
+  // Nothing close: still the nearest few, so the user sees how names are spelt.
+  for (std::size_t i :
+       ClosestNames(names, typed.toStdString(), kCloseNamesOffered, kCloseNamesOffered)) {
     close << FromUtf8(names[i]);
   }
   QString text = QStringLiteral("Unbekannter Ort „%1“.").arg(typed);

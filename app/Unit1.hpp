@@ -158,6 +158,9 @@ class TForm1 : public QWidget {
   void AppActivate();
   // A later start of the program asked for this window.
   void BringToFront();
+  // A later start handed over `dataFile` (none: it was started without one):
+  // the window comes to the front and opens it, or says why it cannot.
+  void LaterStart(const std::filesystem::path& dataFile);
 
   // Gives the window its FittedGeometry on `available`. Without an area: on
   // the screen the window is on.

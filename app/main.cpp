@@ -1,6 +1,6 @@
 // pendlix: the desktop window. Lets one copy run per user and display; a later
-// start there brings the running window to the front and ends without a
-// window of its own.
+// start there brings the running window to the front, hands it its --data
+// FILE to open, and ends without a window of its own.
 //   pendlix [--data FILE]
 // FILE is a data set (binary form, or a folder in the text form) to show in
 // place of the one open at the last close. A data set that cannot be opened is
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
                  qPrintable(QDir::tempPath()));
   }
   pendlix::SingleInstance instance(socket);
-  if (!instance.BecomePrimary()) return 0;
+  if (!instance.BecomePrimary(requested)) return 0;
 
   pendlix::StartDataset start;
   try {
@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
   }
   pendlix::TForm1 form(std::move(start.dataset), std::move(start.notice));
   pendlix::Form1 = &form;
-  instance.OnActivationRequest = [&form] { form.BringToFront(); };
+  instance.OnActivationRequest = [&form](const std::filesystem::path& dataFile) {
+    form.LaterStart(dataFile);
+  };
   form.FitToScreen();
   form.show();
   const int status = QApplication::exec();

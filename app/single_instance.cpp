@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <memory>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace pendlix {
@@ -15,6 +18,8 @@ namespace {
 
 constexpr int kConnectMs = 1000;
 constexpr int kLockMs = 5000;
+// Longer than any path a start can hand over; a sender that goes on is cut off.
+constexpr qint64 kMaxRequestBytes = 64 * 1024;
 
 // A folder of this user's own (not a link to one) that nobody else may enter.
 bool IsPrivateFolder(const QString& path) {
@@ -73,7 +78,7 @@ bool PeerIsSameUser(int fd) {
 
 SingleInstance::SingleInstance(QString socketName) : name_(std::move(socketName)) {}
 
-bool SingleInstance::BecomePrimary() {
+bool SingleInstance::BecomePrimary(const std::filesystem::path& dataFile) {
   if (name_.isEmpty()) return true;  // no safe place for the socket: no check
   // Two starts at the same moment must not both take the socket: the probe
   // and the listen happen under a lock file beside it (after 5 s without the
@@ -86,9 +91,17 @@ bool SingleInstance::BecomePrimary() {
     // Only a listener of our own user may make this start give way.
     if (probe.waitForConnected(kConnectMs) &&
         PeerIsSameUser(static_cast<int>(probe.socketDescriptor()))) {
-      probe.write(kInstanceRequest);
+      QByteArray request(kInstanceRequest);
+      if (!dataFile.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(dataFile, error);
+        const std::string& bytes = (error ? dataFile : absolute).native();
+        request.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+      }
+      probe.write(request);
       probe.waitForBytesWritten(kConnectMs);
       probe.disconnectFromServer();
+      if (probe.state() != QLocalSocket::UnconnectedState) probe.waitForDisconnected(kConnectMs);
       return false;
     }
   }
@@ -105,21 +118,36 @@ bool SingleInstance::BecomePrimary() {
         socket->deleteLater();
         continue;
       }
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                       [this, socket] { ReadRequest(socket); });
-      ReadRequest(socket);
+      // The request ends where the sender closes the connection.
+      auto request = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, request] {
+        request->append(socket->readAll());
+        if (request->size() > kMaxRequestBytes) socket->abort();
+      });
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, request] {
+        if (request->size() <= kMaxRequestBytes) {
+          request->append(socket->readAll());
+          HandleRequest(*request);
+        }
+        socket->deleteLater();
+      });
+      if (socket->state() == QLocalSocket::UnconnectedState) {
+        // Sent and closed before it was taken.
+        request->append(socket->readAll());
+        HandleRequest(*request);
+        socket->deleteLater();
+      }
     }
   });
   return true;
 }
 
-void SingleInstance::ReadRequest(QLocalSocket* socket) {
-  const QByteArray request(kInstanceRequest);
-  if (socket->bytesAvailable() < request.size()) return;
-  const QByteArray got = socket->read(request.size());
-  socket->disconnectFromServer();
-  if (got == request && OnActivationRequest) OnActivationRequest();
+void SingleInstance::HandleRequest(const QByteArray& request) {
+  const QByteArray identity(kInstanceRequest);
+  if (!request.startsWith(identity) || request.size() > kMaxRequestBytes) return;
+  const QByteArray file = request.mid(identity.size());
+  if (file.contains('\0')) return;  // no path holds one
+  if (OnActivationRequest) OnActivationRequest(std::filesystem::path(file.toStdString()));
 }
 
 }  // namespace pendlix

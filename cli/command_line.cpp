@@ -44,8 +44,9 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "  --walk-time     with --hut: the walking time and the arrival at the hut after\n"
      "                  the walk (Gehzeit anzeigen)\n"
      "  --arrive-by T   instead of a departure window: the connection that leaves\n"
-     "                  latest and still arrives by T (00:01 to 24:00) on the travel\n"
-     "                  day; a change counts 2 minutes, as for the earliest arrival.\n"
+     "                  latest and still arrives by T (up to 24:00; 00:00 is 24:00) on\n"
+     "                  the travel day, by the printed arrival; of the journeys\n"
+     "                  leaving then, the one arriving earliest, then fewest changes.\n"
      "                  It leaves on that day, or with --overnight up to 24 hours\n"
      "                  before T. Not with --from, --until, --fastest or --next.\n"
      "  --gpx FILE      with --hut: also write the walk from the station up to the\n"
@@ -63,8 +64,8 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "  --hut HUT       the hut to walk down from\n"
      "  --to STATION    the station to travel home to\n"
      "  --arrive-by T   arrive home by T (default 24:00, the last connection of the\n"
-     "                  day); prints \"Abmarsch spätestens HH:MM\" first, the latest\n"
-     "                  time to leave the hut\n"
+     "                  day; 00:00 is 24:00); prints \"Abmarsch spätestens HH:MM\"\n"
+     "                  first, the latest time to leave the hut\n"
      "  --leave T       leave the hut at T instead: the earliest arrival home\n"
      "  --overnight     allow waiting past midnight (warten über Mitternacht)\n"
      "  --strike        skip the non-daily departure struck out by the last search\n"
@@ -185,12 +186,19 @@ std::optional<UsageError> ReadDate(const CommandWords& cw, std::string_view comm
   return std::nullopt;
 }
 
-// Sets `time` from the last `option` given; a clock value from 00:01 to 24:00.
+// How a time option reads 00:00: refused, or as the end of the day (a time
+// to arrive by, as "Ankunft bis" reads it).
+enum class Midnight { Refused, EndOfDay };
+
+// Sets `time` from the last `option` given; a clock value from 00:01 to 24:00
+// (00:00 read as `midnight` says).
 std::optional<UsageError> ReadClock(const CommandWords& cw, std::string_view command,
-                                    std::string_view option, std::optional<std::uint16_t>& time) {
+                                    std::string_view option, std::optional<std::uint16_t>& time,
+                                    Midnight midnight = Midnight::Refused) {
   for (const auto& [name, value] : cw.values) {
     if (name != option) continue;
-    const auto t = ParseTimeArg(value);
+    auto t = ParseTimeArg(value);
+    if (t && *t == 0 && midnight == Midnight::EndOfDay) t = 2400;
     if (!t || *t == 0 || *t > 2400 || *t % 100 >= 60) {
       return UsageError{"invalid time \"" + SafeUtf8(value) + "\" for " + std::string(option) +
                             " (use HH:MM from 00:01 to 24:00, e.g. 18:30)",
@@ -236,7 +244,7 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
   }
   if (auto e = ReadWindow(cw, "route", a.windowStart, a.windowEnd)) return *e;
   if (auto e = ReadDate(cw, "route", a.date)) return *e;
-  if (auto e = ReadClock(cw, "route", "--arrive-by", a.arriveBy)) return *e;
+  if (auto e = ReadClock(cw, "route", "--arrive-by", a.arriveBy, Midnight::EndOfDay)) return *e;
   if (a.arriveBy) {
     // The window, the fastest search and "nächste Abfahrt" all choose among
     // departures by their time; arrive-by chooses by the arrival.
@@ -288,7 +296,7 @@ std::variant<Command, UsageError> ParseBack(const std::vector<std::string>& word
   if (auto e = ReadDate(cw, "back", a.date)) return *e;
   if (auto e = ReadClock(cw, "back", "--leave", a.leave)) return *e;
   std::optional<std::uint16_t> arriveBy;
-  if (auto e = ReadClock(cw, "back", "--arrive-by", arriveBy)) return *e;
+  if (auto e = ReadClock(cw, "back", "--arrive-by", arriveBy, Midnight::EndOfDay)) return *e;
   if (a.leave && arriveBy) {
     return UsageError{"--leave and --arrive-by cannot be combined (give one of them)", "back"};
   }

@@ -33,6 +33,18 @@ NameMatch MatchName(const NameIndex& index, std::string_view text) {
     for (std::size_t i : sameText) m.suggestions.push_back(names[i]);
     return m;
   }
+  // Typed without its accents ("Kosice", "Solden"): taken when only one name
+  // folds to the same text.
+  const std::vector<std::size_t> folded = index.SameMatchKey(text);
+  if (folded.size() == 1) {
+    m.position = static_cast<int>(folded.front());
+    return m;
+  }
+  if (folded.size() > 1) {
+    m.ambiguous = true;
+    for (std::size_t i : folded) m.suggestions.push_back(names[i]);
+    return m;
+  }
 
   for (std::size_t i : index.Closest(text, kMaxSuggestions, kFallbackSuggestions)) {
     m.suggestions.push_back(names[i]);

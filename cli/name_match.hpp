@@ -1,5 +1,7 @@
 // Finding a station or hut by the name the user typed: the list name exactly,
-// letter case disregarded. When that fails the closest list names are offered.
+// letter case disregarded, or else the one name that is the text once case
+// and accents are folded (NameMatchKey). When that fails the closest list
+// names are offered; when several names fold alike, they are listed.
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@ namespace pendlix::cli {
 
 struct NameMatch {
   int position = -1;                     // list position; -1 when unknown or ambiguous
-  bool ambiguous = false;                // several names equal the text when case is disregarded
+  bool ambiguous = false;                // several names equal the text, case (or accents) folded
   std::vector<std::string> suggestions;  // closest names (or the clashing ones), list order kept
 };
 

@@ -243,6 +243,16 @@ std::vector<std::size_t> NameIndex::SameTextIgnoringCase(std::string_view text) 
   return positions;
 }
 
+std::vector<std::size_t> NameIndex::SameMatchKey(std::string_view text) const {
+  const std::string key = NameMatchKey(text);
+  std::vector<std::size_t> positions;
+  if (key.empty()) return positions;
+  for (std::size_t i = 0; i < matchKeys_.size(); ++i) {
+    if (matchKeys_[i] == key) positions.push_back(i);
+  }
+  return positions;
+}
+
 std::vector<std::size_t> NameIndex::Closest(std::string_view text, std::size_t most,
                                             std::size_t fallback) const {
   std::string typedKey = NameMatchKey(text);

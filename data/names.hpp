@@ -48,6 +48,9 @@ class NameIndex {
   // List positions, in list order, of the names that are `text` when letter
   // case is disregarded, as SameTextIgnoringCase compares.
   std::vector<std::size_t> SameTextIgnoringCase(std::string_view text) const;
+  // List positions, in list order, of the names whose NameMatchKey is the
+  // text's: the same name once case and accents are folded.
+  std::vector<std::size_t> SameMatchKey(std::string_view text) const;
   // As ClosestNames above.
   std::vector<std::size_t> Closest(std::string_view text, std::size_t most,
                                    std::size_t fallback) const;

@@ -8,6 +8,7 @@
 #include "data/date.hpp"
 #include "data/geometry.hpp"
 #include "data/lookup.hpp"
+#include "huts/daylight.hpp"
 #include "huts/walking_time.hpp"
 #include "search/board.hpp"
 #include "search/connection.hpp"
@@ -59,13 +60,24 @@ std::string DayLine(DayNumber day) {
 
 class Planner::WalkToHut final : public JourneyAddendum {
  public:
-  WalkToHut(const Planner& planner, bool walkTime) : planner_(planner), walkTime_(walkTime) {}
+  WalkToHut(const Planner& planner, const SearchRequest& request)
+      : planner_(planner), walkTime_(request.walkTime), date_(request.date), hut_(request.hut) {}
   void Append(const Journey& journey, StationNo destination, OutputSink& out) override {
     // The walking time counts from the journey's arrival.
     const int legs = planner_.huts_->ListRouteToStation(
         destination, [&out](std::string_view line) { out.Line(line); }, planner_.decimalSeparator_,
         walkTime_ ? std::optional(journey.legs.back().arrival.v) : std::nullopt);
     if (legs > 0) printedTo_ = destination;
+    const auto walk = planner_.huts_->WalkingMinutesToStation(destination, WalkDirection::Up);
+    if (legs > 0 && date_ && walk && journey.daysAfterRequestDate) {
+      // The arrival at the hut, in minutes from 00:00 of the travel date.
+      const std::int32_t atHut = *journey.daysAfterRequestDate * kMinutesPerDay +
+                                 MinutesOfDay(journey.legs.front().departure).v +
+                                 journey.travelMinutes.v + static_cast<std::int32_t>(*walk);
+      const std::string warning = ArrivalAfterSunsetWarning(
+          HutSiteOf(planner_.data_, static_cast<std::uint32_t>(hut_)).at, *date_, atHut);
+      if (!warning.empty()) out.Line(warning);
+    }
   }
   // The station the printed walk starts at; none while no walk was printed.
   const std::optional<StationNo>& PrintedTo() const { return printedTo_; }
@@ -73,6 +85,8 @@ class Planner::WalkToHut final : public JourneyAddendum {
  private:
   const Planner& planner_;
   bool walkTime_;  // "Gehzeit anzeigen"
+  std::optional<DayNumber> date_;
+  int hut_;
   std::optional<StationNo> printedTo_;
 };
 
@@ -133,7 +147,7 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
   // The walk is read from the labels of the last hut search; they must be
   // those of the hut the request names.
   EnsureHutSearched(request.hut);
-  WalkToHut walk(*this, request.walkTime);
+  WalkToHut walk(*this, request);
   Connect(query, out, &walk);
   // The track is taken now: a later hut search replaces the labels it is read from.
   if (walk.PrintedTo() && HasWalkGeometry(data_)) {
@@ -163,6 +177,7 @@ struct WayDown {
   std::uint32_t walk = 0;  // minutes down from the hut
   ScanMinutes rank = 0;    // the time compared: leaving the hut, or arriving home (less is better)
   Query connection;
+  std::optional<LatestDeparture> latest;  // without a time to leave: the scan's answer
 };
 
 }  // namespace
@@ -212,7 +227,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
       // Without "warten über Mitternacht" the hiker leaves on the travel day.
       if (start < 0 && !request.overnight) continue;
       w.rank = -start;
-      w.connection = ForwardQueryFor(w.connection, *latest[i]);
+      w.latest = latest[i];
       found.push_back(w);
     }
   } else {
@@ -241,12 +256,29 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
   }
   const ScanMinutes setOff = leave ? leaveAt : -best->rank;
   if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(Minutes{setOff})));
+  // On a date, at the hut's place (where known): a start in the dark, and
+  // after the walk down an arrival in the dark.
+  const GeoPoint hutPlace = HutSiteOf(data_, static_cast<std::uint32_t>(request.hut)).at;
+  const auto warn = [&out](const std::string& warning) {
+    if (!warning.empty()) out.Line(warning);
+  };
+  if (request.date) warn(StartBeforeSunriseWarning(hutPlace, *request.date, setOff));
   huts_->ListRouteToStation(
       best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
       ClockOf(Minutes{setOff}).v, WalkDirection::Down);
-  if (const auto shown = FindConnection(BuiltState(), best->connection, out)) {
-    ApplyCarryOver(BuiltState(), *shown);
+  if (request.date) {
+    warn(ArrivalAfterSunsetWarning(hutPlace, *request.date,
+                                   setOff + static_cast<ScanMinutes>(best->walk)));
   }
+  std::optional<Journey> shown;
+  if (best->latest) {
+    // The scan's journey from the station, as an arrive-by search prints it.
+    shown = Latest().JourneyFrom(best->station, *best->latest);
+    if (shown) PrintJourney(data_, *shown, home, out, nullptr);
+  } else {
+    shown = FindConnection(BuiltState(), best->connection, out);
+  }
+  if (shown) ApplyCarryOver(BuiltState(), *shown);
 }
 
 std::optional<StationNo> Planner::StationOfBox(const SearchRequest& request,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real Pendlix window on a virtual X display the size of a
-# 1280 x 800 laptop, types one search into it as a user would (start,
+# 1280 x 800 laptop (or PENDLIX_SCREEN, e.g. 3840x2160), types one search into it as a user would (start,
 # destination, window end 24:00, the travel day, Enter on "Suchen") and saves
 # a picture of the window.
 #   bash scripts/screenshot.sh [OUT.png] [START DESTINATION [DATA [DAY]]]
@@ -115,13 +115,14 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target pendlix
 mkdir -p "$(dirname "$out")"
+screen=${PENDLIX_SCREEN:-1280x800}
 if [ "$mode" = import ]; then
   realdata=../shared/realdata
   [ -d "$realdata" ] || realdata=../../shared/realdata
-  QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+  QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 ${screen}x24" \
     bash "$0" --inside-display-import "$(realpath "$build/app/pendlix")" "$out" \
     "$(realpath "$realdata/gtfs-zug-2021.zip")" "$(realpath "$realdata/osm/liechtenstein-latest.osm.pbf")"
   exit 0
 fi
-QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 ${screen}x24" \
   bash "$0" --inside-display "$(realpath "$build/app/pendlix")" "$out" "$from" "$to" "$data" "$day"

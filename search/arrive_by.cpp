@@ -9,8 +9,7 @@ namespace pendlix {
 namespace {
 
 constexpr ScanMinutes kDay = kMinutesPerDay;
-// Added to a value for every change of course, as the forward search adds it.
-constexpr ScanMinutes kChangeMinutes = 2;
+constexpr std::uint32_t kNoRide = 0xFFFFFFFF;
 
 // Minutes from clock value `from` to clock value `to`, across midnight when
 // `to` is earlier: a ride or a stay on board, as the forward search counts it.
@@ -58,7 +57,11 @@ LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(
     return a.departure != b.departure ? a.departure < b.departure : a.from < b.from;
   });
   rideDeparture_.reserve(rides_.size());
-  for (const Ride& r : rides_) rideDeparture_.push_back(r.departure);
+  rideOf_.assign(d.stops.size(), kNoRide);
+  for (std::uint32_t i = 0; i < rides_.size(); ++i) {
+    rideDeparture_.push_back(rides_[i].departure);
+    rideOf_[rides_[i].from.v] = i;
+  }
   onward_.assign(2 * d.stops.size(), kUnreached);
   profile_.resize(state.Members().Count());
   startIndex_.assign(d.stations.size(), -1);
@@ -75,57 +78,65 @@ bool LatestDepartureSearch::OfferedOn(const Ride& ride, std::int32_t day) const 
   return cal.RunsOn(state_.Data().Stop(ride.from).course, CalendarDay{service});
 }
 
-ScanMinutes LatestDepartureSearch::Boarding(std::uint32_t slot, ScanMinutes at) const {
-  // Latest departure first, values falling: the last entry leaving at or
-  // after `at` has the smallest value of all that do.
+const LatestDepartureSearch::ProfileEntry* LatestDepartureSearch::Boarding(
+    std::uint32_t slot, ScanMinutes at) const {
+  // Latest departure first, ranks falling: the last entry leaving at or
+  // after `at` has the smallest rank of all that do.
   const std::vector<ProfileEntry>& p = profile_[slot];
   const auto end = std::partition_point(p.begin(), p.end(),
                                         [at](const ProfileEntry& e) { return e.departure >= at; });
-  return end == p.begin() ? kUnreached : std::prev(end)->value;
+  return end == p.begin() ? nullptr : &*std::prev(end);
 }
 
-ScanMinutes LatestDepartureSearch::Change(StationNo s, std::uint16_t arrivedAt,
-                                          ScanMinutes at) const {
+const LatestDepartureSearch::ProfileEntry* LatestDepartureSearch::Change(
+    StationNo s, std::uint16_t arrivedAt, ScanMinutes at) const {
   const MemberSlots& slots = state_.Members();
   if (arrivedAt == kNoMember || !slots.Joined(s)) return Boarding(s.v, at);
   // The forward search's rule, turned round: a departure from member c may
   // be boarded from the shortest wait that ChangeAllowed admits on.
   const JoinedStation* j = JoinedStationOf(state_.Data(), s);
-  ScanMinutes best = kUnreached;
+  const ProfileEntry* best = nullptr;
   for (std::uint16_t c = 1; c <= j->MemberCount(); ++c) {
     const std::uint32_t wait = ShortestChangeWait(j->ChangeMinutes(arrivedAt, c));
     if (wait == kNoChangeWait) continue;
-    best = std::min(best, Boarding(slots.Of(s, c), at + static_cast<ScanMinutes>(wait)));
+    const ProfileEntry* e = Boarding(slots.Of(s, c), at + static_cast<ScanMinutes>(wait));
+    if (e != nullptr && (best == nullptr || e->value < best->value)) best = e;
   }
   return best;
 }
 
-void LatestDepartureSearch::Enter(std::uint32_t slot, ScanMinutes departure, ScanMinutes value) {
+void LatestDepartureSearch::Enter(std::uint32_t slot, ScanMinutes departure, Rank value,
+                                  std::uint32_t ride) {
   std::vector<ProfileEntry>& p = profile_[slot];
   if (p.empty()) {
     touchedSlots_.push_back(slot);
-    p.push_back({departure, value});
+    p.push_back({departure, value, ride});
   } else if (p.back().departure == departure) {
-    p.back().value = std::min(p.back().value, value);
+    if (value < p.back().value) p.back() = {departure, value, ride};
   } else if (value < p.back().value) {
-    p.push_back({departure, value});
+    p.push_back({departure, value, ride});
   }
 }
 
-ScanMinutes LatestDepartureSearch::ArrivalValue(const Ride& ride, ScanMinutes arrival) const {
-  ScanMinutes best = ride.nextStation == destination_ ? arrival : kUnreached;
-  // Staying on board: the course's own departure from the next stop, no change.
+std::optional<LatestDepartureSearch::OnBoard> LatestDepartureSearch::StayOnBoard(
+    const Ride& ride, ScanMinutes arrival) const {
   const StopRecord& n = state_.Data().Stop(ride.next);
-  if (n.departure != 0) {
-    const ScanMinutes on =
-        arrival + MinutesBetween(MinutesOfDay(n.arrival), MinutesOfDay(n.departure));
-    const ScanMinutes slot = FloorDay(on) + 1;
-    if (slot == 0 || slot == 1)
-      best = std::min(best, onward_[2 * ride.next.v + static_cast<std::uint32_t>(slot)]);
-  }
+  if (n.departure == 0) return std::nullopt;
+  const ScanMinutes on =
+      arrival + MinutesBetween(MinutesOfDay(n.arrival), MinutesOfDay(n.departure));
+  const ScanMinutes slot = FloorDay(on) + 1;
+  if (slot != 0 && slot != 1) return std::nullopt;
+  return OnBoard{2 * ride.next.v + static_cast<std::uint32_t>(slot), on};
+}
+
+LatestDepartureSearch::Rank LatestDepartureSearch::ArrivalValue(const Ride& ride,
+                                                                ScanMinutes arrival) const {
+  Rank best = ride.nextStation == destination_ ? arrival * kArrivalRank : kUnreached;
+  // Staying on board: the course's own departure from the next stop, no change.
+  if (const auto on = StayOnBoard(ride, arrival)) best = std::min(best, onward_[on->onward]);
   // A change: any departure there from the arrival on.
-  const ScanMinutes change = Change(ride.nextStation, ride.nextMember, arrival);
-  if (change != kUnreached) best = std::min(best, change + kChangeMinutes);
+  if (const ProfileEntry* change = Change(ride.nextStation, ride.nextMember, arrival))
+    best = std::min(best, change->value + kChangeRank);
   return best;
 }
 
@@ -151,9 +162,12 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
     }
   }
   destination_ = query.destination;
-  dated_ = query.date.has_value() && !d.calendar.Empty();
+  dateAsked_ = query.date.has_value();
+  dated_ = dateAsked_ && !d.calendar.Empty();
   travelDay_ = dated_ ? d.calendar.DayOf(*query.date).v : 0;
   const ScanMinutes deadline = DeadlineOf(query.arriveBy);
+  // Any journey arriving at the deadline ranks below this.
+  const Rank latestRank = (deadline + 1) * kArrivalRank - 1;
   const std::uint16_t deadlineOfDay = static_cast<std::uint16_t>(deadline);
   // The rides of the travel day leave by the deadline; those of the evening
   // before (only with "warten über Mitternacht") after its minute of the day.
@@ -171,33 +185,35 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
       const std::uint16_t minute = rides_[high - 1].departure;
       while (begin > low && rides_[begin - 1].departure == minute) --begin;
       const ScanMinutes departure = day * kDay + minute;
-      // A ride of no minutes in the group can reach a departure of the same
-      // minute that the group walks later: walk it again until nothing changes.
+      // A ride of no minutes in the group reaches departures of the same
+      // minute, which the walk may better after it: while the group holds
+      // one, walk it again until nothing betters.
       bool again = true;
       while (again) {
-        again = false;
         bool instant = false;
+        bool bettered = false;
         for (std::size_t i = high; i-- > begin;) {
           const Ride& ride = rides_[i];
+          if (ride.duration == 0) instant = true;
           const ScanMinutes arrival = departure + ride.duration;
           if (arrival > deadline || !OfferedOn(ride, day)) continue;
-          const ScanMinutes value = ArrivalValue(ride, arrival);
-          if (value > deadline) continue;
-          ScanMinutes& onward = onward_[2 * ride.from.v + static_cast<std::uint32_t>(day + 1)];
+          const Rank value = ArrivalValue(ride, arrival);
+          if (value > latestRank) continue;
+          Rank& onward = onward_[2 * ride.from.v + static_cast<std::uint32_t>(day + 1)];
           if (value < onward) {
             if (onward == kUnreached)
               touchedOnward_.push_back(2 * ride.from.v + static_cast<std::uint32_t>(day + 1));
             onward = value;
-            if (ride.duration == 0) instant = true;
+            bettered = true;
           }
-          Enter(ride.fromSlot, departure, value);
+          Enter(ride.fromSlot, departure, value, static_cast<std::uint32_t>(i));
           const std::int32_t at = startIndex_[ride.fromStation.v];
           if (at >= 0 && !found[static_cast<std::size_t>(at)]) {
             found[static_cast<std::size_t>(at)] = LatestDeparture{departure};
             --open;
           }
         }
-        again = instant;
+        again = instant && bettered;
       }
       high = begin;
     }
@@ -206,6 +222,82 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
     if (s.v < startIndex_.size()) startIndex_[s.v] = -1;
   }
   return found;
+}
+
+std::optional<Journey> LatestDepartureSearch::JourneyFrom(StationNo start,
+                                                          const LatestDeparture& found) const {
+  const Dataset& d = state_.Data();
+  // The first ride: of those leaving the start at the minute found, the one
+  // of the smallest rank.
+  const auto minute = static_cast<std::uint16_t>(found.at - found.DayOffset() * kDay);
+  const std::uint32_t day = static_cast<std::uint32_t>(found.DayOffset() + 1);
+  const auto [first, last] =
+      std::equal_range(rideDeparture_.begin(), rideDeparture_.end(), minute);
+  std::uint32_t ride = kNoRide;
+  Rank rank = kUnreached;
+  for (auto it = first; it != last; ++it) {
+    const auto i = static_cast<std::uint32_t>(it - rideDeparture_.begin());
+    if (rides_[i].fromStation != start) continue;
+    const Rank r = onward_[2 * rides_[i].from.v + day];
+    if (r < rank) {
+      rank = r;
+      ride = i;
+    }
+  }
+  // Then along the ranks the scan left: each step takes a way that gives the
+  // rank of the step before, alighting at the destination before riding on,
+  // riding on before changing.
+  Journey journey;
+  ScanMinutes at = found.at;
+  Leg leg;
+  if (ride != kNoRide) leg.boarding = rides_[ride].from;
+  while (ride != kNoRide) {
+    const Ride& r = rides_[ride];
+    const ScanMinutes arrival = at + r.duration;
+    std::uint32_t next = kNoRide;
+    ScanMinutes nextAt = 0;
+    bool change = false;
+    const bool arrived = r.nextStation == destination_ && rank == arrival * kArrivalRank;
+    if (arrived) {
+      // The journey ends here.
+    } else if (const auto on = StayOnBoard(r, arrival); on && onward_[on->onward] == rank) {
+      next = rideOf_[r.next.v];
+      nextAt = on->departure;
+    } else if (const ProfileEntry* e = Change(r.nextStation, r.nextMember, arrival);
+               e != nullptr && e->value + kChangeRank == rank) {
+      next = e->ride;
+      nextAt = e->departure;
+      rank = e->value;
+      change = true;
+    } else {
+      return std::nullopt;  // no way gives the rank: the scan was not run for `start`
+    }
+    if (arrived || change) {
+      // The leg ends at r.next.
+      const StopRecord& b = d.Stop(leg.boarding);
+      leg.from = b.station;
+      leg.departure = Clock{b.departure};
+      leg.course = b.course;
+      leg.alighting = r.next;
+      leg.to = r.nextStation;
+      leg.arrival = Clock{d.Stop(r.next).arrival};
+      for (RecordNo u = leg.boarding; u.v < leg.alighting.v; ++u.v) {
+        if (d.Stop(u).daily != 0) continue;
+        journey.allDaily = false;
+        journey.latestNonDaily = u;
+      }
+      journey.legs.push_back(leg);
+      if (change) leg.boarding = rides_[next].from;
+    }
+    if (arrived) {
+      if (dateAsked_) journey.daysAfterRequestDate = found.DayOffset();
+      journey.travelMinutes = Minutes{arrival - found.at};
+      return journey;
+    }
+    ride = next;
+    at = nextAt;
+  }
+  return std::nullopt;
 }
 
 LatestDepartureSearch::Query ScanQueryOf(const Query& query) {
@@ -238,12 +330,15 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
   // The struck marks as the forward search will find them.
   state.ResetSearchState(!query.strikeNonDaily, query.start);
   const std::optional<LatestDeparture> found = scan.Run(ScanQueryOf(query), {query.start})[0];
-  out.EndBusy();
+  std::optional<Journey> journey;
   if (!found) {
     out.Message(kNoConnectionMessage);
-    return std::nullopt;
+  } else {
+    journey = scan.JourneyFrom(query.start, *found);
+    if (journey) PrintJourney(state.Data(), *journey, query.destination, out, addendum);
   }
-  return FindConnection(state, ForwardQueryFor(query, *found), out, addendum);
+  out.EndBusy();
+  return journey;
 }
 
 }  // namespace pendlix

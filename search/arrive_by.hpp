@@ -2,12 +2,13 @@
 // time, found by one scan backwards in time over the rides of the timetable
 // (a profile connection scan), not by trying departure windows one by one.
 //
-// What "arrives by" means is the forward search's own measure: the arrival
-// plus 2 minutes for every change, the value `route` minimises. So the answer
-// is the latest departure t at the start station whose earliest arrival, as
-// a forward search from exactly t counts it, is by the time asked; the
-// journey printed is the one that forward search finds from t (on equal
-// departures the earlier arrival, and on equal arrivals the fewer changes).
+// "Arrives by" is read off the clock: the printed arrival is at or before the
+// time asked. The 2 minutes the forward search adds for a change rank its
+// journeys but are no minutes of the hiker's, so they play no part here. The
+// answer is the latest departure t at the start station from which some
+// journey arrives by the time asked; of the journeys leaving at t the one
+// printed arrives earliest and, of those, has the fewest changes. The scan
+// ranks by that pair and rebuilds that journey itself.
 //
 // Midnight. The time asked is a clock value from 00:01 to 24:00 on the travel
 // day (the date, or any day without one). Without "warten über Mitternacht"
@@ -62,6 +63,12 @@ class LatestDepartureSearch {
   std::vector<std::optional<LatestDeparture>> Run(const Query& query,
                                                   const std::vector<StationNo>& starts);
 
+  // After Run: the journey from `start` (one of its starts) leaving at
+  // `found` (its answer there) that arrives earliest, then with the fewest
+  // changes (none only when the scan ran without them). On a date its
+  // daysAfterRequestDate is -1 when it leaves the evening before, else 0.
+  std::optional<Journey> JourneyFrom(StationNo start, const LatestDeparture& found) const;
+
  private:
   struct Ride {
     RecordNo from;  // the departure record
@@ -73,42 +80,60 @@ class LatestDepartureSearch {
     std::uint16_t duration = 0;   // minutes, below a day
     std::uint16_t nextMember = kNoMember;  // member stop the ride arrives at
   };
+  // How a journey ranks from some point on: its arrival at the destination
+  // times kChangeRank plus the changes still to come, so that the earlier
+  // arrival ranks first and on equal arrivals the fewer changes.
+  using Rank = std::int32_t;
+  static constexpr Rank kChangeRank = 1;
+  static constexpr Rank kArrivalRank = 4096;  // above any count of changes
+  static constexpr Rank kUnreached = 0x7FFFFFFF;
   // A departure from a station (at a joined station: from one of its member
-  // stops) and the smallest value reachable by boarding there at or after
-  // it; per slot these stand latest first, with values falling, so a later
-  // departure never has a smaller one.
+  // stops), the smallest rank reachable by boarding there at or after it,
+  // and the ride that leads to it; per slot these stand latest first, with
+  // ranks falling, so a later departure never has a smaller one.
   struct ProfileEntry {
     ScanMinutes departure;
-    ScanMinutes value;
+    Rank value;
+    std::uint32_t ride;  // index into rides_
   };
-  static constexpr ScanMinutes kUnreached = 0x7FFFFFFF;
 
   bool OfferedOn(const Ride& ride, std::int32_t day) const;
-  // The smallest value (arrival at the destination plus 2 minutes per change)
-  // of standing in the ride's course at its next stop at `arrival`.
-  ScanMinutes ArrivalValue(const Ride& ride, ScanMinutes arrival) const;
-  // The smallest value of boarding from the profile of `slot` at or after `at`.
-  ScanMinutes Boarding(std::uint32_t slot, ScanMinutes at) const;
+  // The smallest rank of standing in the ride's course at its next stop at
+  // `arrival`.
+  Rank ArrivalValue(const Ride& ride, ScanMinutes arrival) const;
+  // The onward slot of staying on board at the ride's next stop reached at
+  // `arrival`, and the minute the course leaves there; none where it ends
+  // or leaves outside the scanned days.
+  struct OnBoard {
+    std::uint32_t onward;
+    ScanMinutes departure;
+  };
+  std::optional<OnBoard> StayOnBoard(const Ride& ride, ScanMinutes arrival) const;
+  // The entry of the smallest rank boarding from the profile of `slot` at or
+  // after `at`, nullptr when none.
+  const ProfileEntry* Boarding(std::uint32_t slot, ScanMinutes at) const;
   // The same for a change at station s after arriving at member `arrivedAt`
   // at `at`: at a joined station each member's departures from the change
   // time on.
-  ScanMinutes Change(StationNo s, std::uint16_t arrivedAt, ScanMinutes at) const;
-  void Enter(std::uint32_t slot, ScanMinutes departure, ScanMinutes value);
+  const ProfileEntry* Change(StationNo s, std::uint16_t arrivedAt, ScanMinutes at) const;
+  void Enter(std::uint32_t slot, ScanMinutes departure, Rank value, std::uint32_t ride);
   void ClearWork();
 
   const SearchState& state_;
   std::vector<Ride> rides_;                   // by departure minute, then record number, ascending
   std::vector<std::uint16_t> rideDeparture_;  // rides_[i].departure, for the binary search
-  // Work of one scan. onward_[2 r + d]: the value of riding on from departure
+  std::vector<std::uint32_t> rideOf_;         // per departure record: its index in rides_
+  // Work of one scan. onward_[2 r + d]: the rank of riding on from departure
   // record r on day d - 1 (d = 0: the evening before, 1: the travel day).
-  std::vector<ScanMinutes> onward_;
+  std::vector<Rank> onward_;
   std::vector<std::uint32_t> touchedOnward_;
   std::vector<std::vector<ProfileEntry>> profile_;  // per MemberSlots slot; keeps its capacity
   std::vector<std::uint32_t> touchedSlots_;
   std::vector<std::int32_t> startIndex_;  // per station: its place in `starts`, -1 = none
   // The query being run.
   StationNo destination_;
-  bool dated_ = false;
+  bool dateAsked_ = false;  // the query has a date
+  bool dated_ = false;      // ... and the data set a calendar
   std::int32_t travelDay_ = 0;  // calendar index of the travel day
 };
 

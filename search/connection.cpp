@@ -307,6 +307,13 @@ void ApplyCarryOver(SearchState& state, const Journey& journey) {
   if (journey.daysAfterRequestDate) v.lastDepartureDays = *journey.daysAfterRequestDate;
 }
 
+void PrintJourney(const Dataset& d, const Journey& journey, StationNo destination,
+                  OutputSink& out, JourneyAddendum* addendum) {
+  out.Block(FormatJourney(d, journey));
+  if (addendum != nullptr) addendum->Append(journey, destination, out);
+  out.Line(kResultEndLine);
+}
+
 bool CheckStations(const Dataset& d, const Query& query, OutputSink& out) {
   const std::optional<std::string_view> problem = StationProblem(d, query);
   if (problem) out.Message(*problem);
@@ -343,9 +350,7 @@ std::optional<Journey> FindConnectionWith(typename Walks::State& state, const Qu
       journey->daysAfterRequestDate =
           *date - *query.date + (journey->legs.front().departure < windowStart ? 1 : 0);
     }
-    out.Block(FormatJourney(state.Data(), *journey));
-    if (addendum != nullptr) addendum->Append(*journey, query.destination, out);
-    out.Line(kResultEndLine);
+    PrintJourney(state.Data(), *journey, query.destination, out, addendum);
   }
   out.EndBusy();
   return journey;

@@ -74,6 +74,11 @@ class JourneyAddendum {
   ~JourneyAddendum() = default;
 };
 
+// A journey found as the result box shows it: the itinerary, what
+// `addendum` (when given) appends for `destination`, and the end line.
+void PrintJourney(const Dataset& d, const Journey& journey, StationNo destination,
+                  OutputSink& out, JourneyAddendum* addendum);
+
 // Checks `query`, searches with `state` (reading the struck marks and the
 // last departure shown that earlier journeys carried over) and reports
 // through `out`. `addendum`, when given, appends its lines after a journey. Returns

@@ -3,11 +3,14 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextCharFormat>
+#include <algorithm>
 
 #include "app/toolkit/platform.hpp"
 
@@ -59,6 +62,17 @@ QCalendarWidget* TDateEdit::Calendar() {
     calendar->setFirstDayOfWeek(Qt::Monday);
     MarkDaysOutside();
   }
+  // Seven equal columns, each wide enough for the widest short day name
+  // ("Mo.") with room on both sides, in the font the window has now; the
+  // calendar's own size leaves the first one cut to "…".
+  const QFontMetrics metrics(calendar->font());
+  int widest = 0;
+  for (int day = 1; day <= 7; ++day) {
+    widest = std::max(widest, metrics.horizontalAdvance(
+                                  GermanLocale().dayName(day, QLocale::ShortFormat)));
+  }
+  calendar->setMinimumWidth(7 * (widest + 2 * metrics.averageCharWidth()) +
+                            2 * calendar->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
   return calendar;
 }
 

@@ -2,8 +2,8 @@
 // pairs of listed stations, through a planner session as the front ends run
 // them, each arrive-by query and its forward search timed one after the other
 // pair by pair (CPU time of this thread), so that a busier or quieter machine
-// meets both alike. An arrive-by query is the backward scan and the forward
-// search that prints the journey found. Then the Google Benchmark cases on
+// meets both alike. An arrive-by query is the backward scan and the journey
+// it rebuilds and prints. Then the Google Benchmark cases on
 // the same pairs, with the plain connection scan as the floor.
 //
 //   pendlix_arrive_by_bench [--data=builtin|FILE] [--pairs=N] [--no-medians] [benchmark flags]

@@ -233,15 +233,25 @@ TEST_F(DesktopTest, TypeAheadFoldsEveryLatinDiacritic) {
 
 TEST_F(DesktopTest, AnUnknownTypedPlaceIsNamedWithTheClosestNames) {
   TForm1& f = Open();
-  Focus(f.Ortvon);
-  f.Ortvon->lineEdit()->clear();
-  TypeInto(f.Ortvon, QStringLiteral("Wien HauptBh"));
-  ASSERT_EQ(f.Ortvon->ItemIndex(), -1);
-  Click(f.Button2);
-  ASSERT_EQ(Count(Notice::Information), 1);
-  EXPECT_EQ(notices_[0].second,
-            QStringLiteral("Unbekannter Ort „Wien HauptBh“. Ähnliche Namen: Wien HauptBf"));
-  EXPECT_TRUE(NewResultLines().isEmpty());
+  const struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"Wien HauptBh", "Unbekannter Ort „Wien HauptBh“. Ähnliche Namen: Wien HauptBf"},
+      // Nothing within a few typing errors: still the three nearest.
+      {"Wienerwald", "Unbekannter Ort „Wienerwald“. Ähnliche Namen: Abtenau, Innsbruck, Ötztal"},
+  };
+  for (const auto& c : cases) {
+    notices_.clear();
+    Focus(f.Ortvon);
+    f.Ortvon->lineEdit()->clear();
+    TypeInto(f.Ortvon, QString::fromUtf8(c.typed));
+    ASSERT_EQ(f.Ortvon->ItemIndex(), -1) << c.typed;
+    Click(f.Button2);
+    ASSERT_EQ(Count(Notice::Information), 1) << c.typed;
+    EXPECT_EQ(notices_[0].second, QString::fromUtf8(c.message));
+    EXPECT_TRUE(NewResultLines().isEmpty()) << c.typed;
+  }
 }
 
 }  // namespace

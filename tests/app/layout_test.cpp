@@ -1,8 +1,15 @@
 // The window as it opens: texts, places, the initial result lines, the
 // hidden controls and the keyboard order.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/swap_picture.hpp"
 #include "app/toolkit/date_edit.hpp"
@@ -118,6 +125,47 @@ TEST_F(WindowTest, FitsTheScreenKeepingItsProportions) {
     EXPECT_EQ(f.msg->font().pixelSize(), std::lround(26 * s));
     EXPECT_EQ(f.font().pixelSize(), std::lround(22 * s));
     ExpectWholeLayoutInside(f, 14);
+  }
+}
+
+// On a laptop, a common desktop screen and a 4K screen no text is cut: every
+// label, check box and radio button is as wide as its text needs and inside
+// the window, and the calendar's columns hold the day names. The parts the
+// style draws in pixels (indicators, arrows, scroll bars) grow with the
+// texts beyond the design's size.
+TEST_F(WindowTest, NoTextIsCutAndControlPartsScaleWithTheTexts) {
+  TForm1& f = Open();
+  f.FitToScreen(QRect(0, 0, 1280, 1024));  // the design's size
+  const int indicator = f.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+  const int scrollBar = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  QCalendarWidget* calendar = f.Reisetag->Calendar();
+  for (const QRect& screen :
+       {QRect(0, 0, 1280, 800), QRect(0, 0, 1920, 1080), QRect(0, 0, 3840, 2160)}) {
+    f.FitToScreen(screen);
+    const double s = f.Scale();
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+      if (!w->isVisible() || qobject_cast<QPushButton*>(w)) continue;
+      if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+      const std::string name = w->objectName().toStdString() + " at " +
+                               std::to_string(screen.width());
+      EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+      EXPECT_TRUE(f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size()))) << name;
+    }
+    calendar->resize(calendar->sizeHint());
+    calendar->show();
+    QCoreApplication::processEvents();
+    const auto* days = calendar->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    const QFontMetrics metrics(days->font());
+    for (int column = 0; column < 7; ++column) {
+      const QString name = days->model()->index(0, column).data().toString();
+      EXPECT_GT(days->columnWidth(column), metrics.horizontalAdvance(name))
+          << name.toStdString() << " at " << screen.width();
+    }
+    calendar->hide();
+    const double grown = std::max(1.0, s);
+    EXPECT_NEAR(f.style()->pixelMetric(QStyle::PM_IndicatorWidth), indicator * grown, 1.0);
+    EXPECT_NEAR(f.msg->verticalScrollBar()->width(), scrollBar * grown, 2.0) << screen.width();
   }
 }
 

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "window_fixture.hpp"
@@ -34,6 +36,7 @@ class InstanceTest : public WindowTest {
     qunsetenv("WAYLAND_DISPLAY");
   }
   void TearDown() override {
+    first_.reset();  // no request reaches a window being closed
     for (std::size_t i = 0; i < std::size(kSaved); ++i) {
       if (saved_[i].isNull()) {
         qunsetenv(kSaved[i]);
@@ -65,13 +68,13 @@ class InstanceTest : public WindowTest {
 
   // Starts the program as a user would, in the current directory; the event
   // loop keeps running so that the first instance can answer.
-  int StartSecondCopy(const QByteArray& display = ":7") {
+  int StartSecondCopy(const QByteArray& display = ":7", const QStringList& arguments = {}) {
     QProcess second;
     second.setWorkingDirectory(QDir::currentPath());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(PENDLIX_EXE), {});
+    second.start(QStringLiteral(PENDLIX_EXE), arguments);
     QElapsedTimer clock;
     clock.start();
     while (!second.waitForFinished(10) && clock.elapsed() < 20000) {
@@ -82,17 +85,25 @@ class InstanceTest : public WindowTest {
     return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
   }
 
+  // The window of the first start, which listens for later ones as main
+  // makes it do.
+  TForm1& OpenAsFirstStart() {
+    first_ = std::make_unique<SingleInstance>(InstanceSocketName());
+    EXPECT_TRUE(first_->BecomePrimary());
+    TForm1& f = Open();
+    first_->OnActivationRequest = [&f](const std::filesystem::path& file) { f.LaterStart(file); };
+    return f;
+  }
+
   static constexpr const char* kSaved[] = {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY",
                                            "TMPDIR"};
   QTemporaryDir runtime_;
   std::vector<QByteArray> saved_;
+  std::unique_ptr<SingleInstance> first_;
 };
 
 TEST_F(InstanceTest, SecondStartRestoresTheRunningWindowAndEnds) {
-  SingleInstance first(InstanceSocketName());
-  ASSERT_TRUE(first.BecomePrimary());
-  TForm1& f = Open();
-  first.OnActivationRequest = [&f] { f.BringToFront(); };
+  TForm1& f = OpenAsFirstStart();
   f.showMinimized();
   ASSERT_TRUE(f.isMinimized());
 
@@ -100,6 +111,30 @@ TEST_F(InstanceTest, SecondStartRestoresTheRunningWindowAndEnds) {
   QTRY_VERIFY_WITH_TIMEOUT(!f.isMinimized(), 5000);
   // The second start neither created nor read a settings file.
   EXPECT_FALSE(QFile::exists(QStringLiteral("pendlix.ini")));
+  EXPECT_TRUE(f.DatasetFile().empty());
+  EXPECT_EQ(Count(Notice::Error), 0);
+}
+
+// "pendlix --data FILE" with a window running: that window opens FILE (given
+// relative to where the second start ran), or says why it cannot and keeps
+// its set; either way it comes to the front.
+TEST_F(InstanceTest, SecondStartWithADataSetHandsItToTheRunningWindow) {
+  TForm1& f = OpenAsFirstStart();
+  f.showMinimized();
+  EXPECT_EQ(StartSecondCopy(":7", {QStringLiteral("--data"), QStringLiteral("nirgends.pdx")}), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(Count(Notice::Error), 1, 5000);
+  const QString missing = QDir::current().absoluteFilePath(QStringLiteral("nirgends.pdx"));
+  EXPECT_TRUE(notices_[0].second.contains(missing)) << notices_[0].second.toStdString();
+  EXPECT_FALSE(f.isMinimized());
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("Pendlix"));
+
+  f.showMinimized();
+  const QString dated = QStringLiteral(PENDLIX_APP_DATED_FIXTURE);
+  EXPECT_EQ(StartSecondCopy(":7", {QStringLiteral("--data"), dated}), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(f.windowTitle(), QStringLiteral("Pendlix – Testtal"), 5000);
+  EXPECT_FALSE(f.isMinimized());
+  EXPECT_EQ(f.DatasetFile(), std::filesystem::path(dated.toStdString()));
+  EXPECT_EQ(Count(Notice::Error), 1);
 }
 
 TEST_F(InstanceTest, ASocketLeftByACrashedRunDoesNotBlockTheStart) {
@@ -109,7 +144,7 @@ TEST_F(InstanceTest, ASocketLeftByACrashedRunDoesNotBlockTheStart) {
   SingleInstance first(InstanceSocketName());
   EXPECT_TRUE(first.BecomePrimary());
   int requests = 0;
-  first.OnActivationRequest = [&requests] { ++requests; };
+  first.OnActivationRequest = [&requests](const std::filesystem::path&) { ++requests; };
   SingleInstance second(InstanceSocketName());
   EXPECT_FALSE(second.BecomePrimary());
   QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 5000);
@@ -119,7 +154,7 @@ TEST_F(InstanceTest, OneInstancePerDisplay) {
   SingleInstance first(InstanceSocketName());
   ASSERT_TRUE(first.BecomePrimary());
   int requests = 0;
-  first.OnActivationRequest = [&requests] { ++requests; };
+  first.OnActivationRequest = [&requests](const std::filesystem::path&) { ++requests; };
   // The same display under another spelling gives way.
   EXPECT_EQ(StartSecondCopy(":7.0"), 0);
   QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 5000);

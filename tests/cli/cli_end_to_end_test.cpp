@@ -282,12 +282,19 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              "pendlix-cli: Ungültige Eingabe: Startort=Zielort!\n"},
         Case{"unknown_name",
-             {"route", "Innsbruck", "Worgl"},
+             {"route", "Innsbruck", "Worgel"},
              "",
              2,
              "",
-             "pendlix-cli: unknown station \"Worgl\"; closest: Wörgl\n"
+             "pendlix-cli: unknown station \"Worgel\"; closest: Wörgl\n"
              "Usage: pendlix-cli route FROM TO [OPTIONS]\n..."},
+        Case{"name_without_accents",
+             {"route", "INNSBRUCK", "Worgl", "--from", "7:00"},
+             "",
+             0,
+             "Innsbruck ab 07:00 tgl Zug S2\nWörgl an 07:40\nFahrzeit: 0 Std 40 Min. Alle Kurse "
+             "täglich\n------\n",
+             ""},
         Case{"unknown_hut",
              {"hut", "Kreuzjoch"},
              "",

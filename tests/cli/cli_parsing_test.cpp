@@ -99,21 +99,26 @@ TEST(NameMatch, ExactWithCaseDisregarded) {
   EXPECT_EQ(MatchName(names, "Wien").position, -1);  // a beginning is not a name
   EXPECT_EQ(MatchName(names, "Wien").suggestions,
             (std::vector<std::string>{"Wien HauptBf", "Wien Meidling"}));
-  EXPECT_EQ(MatchName(names, "Otztal").suggestions, std::vector<std::string>{"Ötztal"});
+  EXPECT_EQ(MatchName(names, "Otztal").position, 1);  // the one name without its accent
   EXPECT_EQ(MatchName(names, "Insbruk").suggestions, std::vector<std::string>{"Innsbruck"});
 }
 
-// Every Latin diacritic folds as the umlauts do: typed without them, the
-// name is the closest one.
+// Every Latin diacritic folds as the umlauts do: typed without them, the one
+// name that folds alike is taken; where several do, they are listed and none
+// is taken.
 TEST(NameMatch, AccentsOfEveryLatinScriptFold) {
-  const std::vector<std::string> names = {"Brașov", "Cañar", "Košice",
-                                          "Łódź",   "Şişli", "Ærøskøbing"};
-  const std::pair<const char*, const char*> cases[] = {
-      {"Kosice", "Košice"}, {"lodz", "Łódź"},   {"BRASOV", "Brașov"},
-      {"canar", "Cañar"},   {"sisli", "Şişli"}, {"aeroskobing", "Ærøskøbing"}};
-  for (const auto& [typed, listed] : cases) {
-    EXPECT_EQ(MatchName(names, typed).suggestions, std::vector<std::string>{listed}) << typed;
+  const std::vector<std::string> names = {"Brașov", "Cañar", "Gössl",      "Gößl",
+                                          "Košice", "Łódź",  "Şişli",      "Ærøskøbing"};
+  const std::pair<const char*, int> cases[] = {{"Kosice", 4}, {"lodz", 5},  {"BRASOV", 0},
+                                               {"canar", 1},  {"sisli", 6}, {"aeroskobing", 7}};
+  for (const auto& [typed, position] : cases) {
+    EXPECT_EQ(MatchName(names, typed).position, position) << typed;
   }
+  const NameMatch gossl = MatchName(names, "gossl");
+  EXPECT_EQ(gossl.position, -1);
+  EXPECT_EQ(DescribeFailedMatch(gossl, "station", "gossl"),
+            "ambiguous station \"gossl\"; it matches: Gössl, Gößl");
+  EXPECT_EQ(MatchName(names, "Gößl").position, 3);  // typed as listed
 }
 
 TEST(NameMatch, NamesThatDifferOnlyInCaseAreAmbiguousUnlessTypedExactly) {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/builtin.hpp"
+#include "data/date.hpp"
+#include "data/geometry.hpp"
 #include "data/lookup.hpp"
 #include "data/text_form.hpp"
 #include "search/board.hpp"
@@ -106,6 +110,78 @@ TEST(Planner, HutModeSearchListsTheWalkOfTheRequestedHut) {
   planner.Search(HutRequest(kGamskogel, ""), ui);
   EXPECT_EQ(ui.TakeLog(), "[box] Ungültige Eingabe: Zielort!\n");
   EXPECT_EQ(ui.busyDepth, 0);
+}
+
+// On a date, with the hut's place known: a walk that ends after sunset there
+// and a way back that must start before sunrise are warned of. Without a date
+// nothing is said.
+TEST(Planner, DaylightWarningsOnADateWhereTheHutsPlaceIsKnown) {
+  Dataset d = LoadBuiltinDataset();
+  const auto position = [](const std::vector<std::string>& names, std::string_view name) {
+    return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  const int biwak = position(d.hutNames, "Gößnitzkopf-Biwak");
+  d.geometry.hutSites.assign(d.hutNames.size(), HutSite{});
+  d.geometry.hutSites[static_cast<std::size_t>(biwak)].at = GeoPoint::FromDegrees(47.03, 12.80);
+  const int innsbruck = position(d.stationNames, "Innsbruck");
+  const int salzburg = position(d.stationNames, "Salzburg");
+  Planner planner(std::move(d));
+  const DayNumber winter = DayNumberOf({2023, 12, 21});  // there 07:51 to 16:22
+  const DayNumber summer = DayNumberOf({2024, 6, 21});
+  const std::string dark = "Achtung: Ankunft nach Sonnenuntergang (16:22)\n";
+  const std::string night = "Achtung: Abmarsch vor Sonnenaufgang (07:51)\n";
+  // The text from the walk's last line on.
+  const auto tail = [](const std::string& log) { return log.substr(log.find("Gehzeit")); };
+
+  struct Up {
+    std::optional<DayNumber> date;
+    Clock from;
+    std::string tail;
+  };
+  const std::vector<Up> ups = {
+      {winter, Clock{1200},
+       "Gehzeit: ca. 8 Std 25 Min, Ankunft ca. 02:08 (+1 Tag)\n" + dark + "------\n"},
+      {winter, Clock{500}, "Gehzeit: ca. 8 Std 25 Min, Ankunft ca. 19:00\n" + dark + "------\n"},
+      {summer, Clock{500}, "Gehzeit: ca. 8 Std 25 Min, Ankunft ca. 19:00\n------\n"},
+      {std::nullopt, Clock{1200}, "Gehzeit: ca. 8 Std 25 Min, Ankunft ca. 02:08 (+1 Tag)\n------\n"},
+  };
+  FakeUi ui;
+  for (const Up& c : ups) {
+    SearchRequest up;
+    up.start = innsbruck;
+    up.hutMode = true;
+    up.hut = biwak;
+    up.destinationName = "Heiligenblut";
+    up.date = c.date;
+    up.walkTime = true;
+    up.from = c.from;
+    planner.Search(up, ui);
+    EXPECT_EQ(tail(ui.TakeLog()), c.tail) << c.from.v;
+  }
+
+  struct Back {
+    std::optional<DayNumber> date;
+    Clock by;
+    std::string head;  // the lines up to the first of the walk
+  };
+  const std::vector<Back> backs = {
+      {winter, Clock{1100}, "Reisetag: Donnerstag, 21.12.2023\nAbmarsch spätestens 00:32\n" + night},
+      {std::nullopt, Clock{1100}, "Abmarsch spätestens 00:32\n"},
+      {winter, Clock{2400}, "Reisetag: Donnerstag, 21.12.2023\nAbmarsch spätestens 13:36\n"},
+  };
+  for (const Back& c : backs) {
+    SearchRequest back;
+    back.start = salzburg;
+    back.hut = biwak;
+    back.date = c.date;
+    back.arriveBy = c.by;
+    planner.ReturnFromHut(back, std::nullopt, ui);
+    const std::string log = ui.TakeLog();
+    EXPECT_EQ(log.substr(0, log.find("Elberfelder")), c.head) << c.by.v;
+    // The walk down from 13:36 ends at 20:16, in the dark.
+    const bool late = c.by == Clock{2400};
+    EXPECT_EQ(log.find("Ankunft ca. 20:16\n" + dark) != std::string::npos, late) << log;
+  }
 }
 
 TEST(Planner, HutWithoutStationsSaysSoOnce) {

@@ -9,8 +9,8 @@
 
 namespace pendlix::test {
 
-std::optional<ScanMinutes> LatestDepartureByForwardSearches(SearchState& state,
-                                                            const Query& query) {
+std::optional<ForwardAnswer> LatestDepartureByForwardSearches(SearchState& state,
+                                                              const Query& query, int grid) {
   const Dataset& d = state.Data();
   const ScanMinutes deadline = DeadlineOf(query.arriveBy.value_or(Clock{2400}));
   // Every departure time of the start station on the travel day up to the
@@ -27,7 +27,11 @@ std::optional<ScanMinutes> LatestDepartureByForwardSearches(SearchState& state,
   for (const ScanMinutes t : times) {
     const Query forward = ForwardQueryFor(query, LatestDeparture{t});
     const std::optional<std::uint16_t> value = EarliestArrivalValue(state, forward);
-    if (value && t + *value <= deadline) return t;
+    if (!value) continue;
+    // The departure lies on the grid, so the minutes of the ride are whole steps.
+    const int penalty = *value % grid;
+    const ForwardAnswer answer{t, t + *value - penalty, penalty / 2};
+    if (answer.arrival <= deadline) return answer;
   }
   return std::nullopt;
 }

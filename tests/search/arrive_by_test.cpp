@@ -1,8 +1,7 @@
-// The arrive-by search: the backward scan against the answer of forward
-// searches alone, on random timetables (with and without calendar, with and
-// without "warten über Mitternacht", with struck departures) and on the
-// built-in data; the rules for midnight and ties on small timetables; and the
-// printed text, which is route's for the departure found.
+// The arrive-by search: the backward scan and its printed journey against
+// forward searches alone, on random timetables (with and without calendar,
+// with and without "warten über Mitternacht", with struck departures and
+// joined stations); the rules for midnight and ties on small timetables.
 #include "search/arrive_by.hpp"
 
 #include <gtest/gtest.h>
@@ -49,11 +48,43 @@ std::string Describe(const Query& r) {
          (r.date ? " on " + FormatIsoDate(*r.date) : std::string());
 }
 
-// Runs `steps` random queries on `d` and compares the scan with the oracle.
-// Now and then a printed forward search strikes a departure, which the
-// queries with the strike option then pass over. Returns how many queries
-// found a departure.
-int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool dated) {
+// Each leg rides one course from its boarding to its alighting record, and
+// each leg goes on from where the one before ended.
+void ExpectJourneyOfTheTimetable(const Dataset& d, const Query& request, const Journey& j) {
+  EXPECT_EQ(j.legs.front().from, request.start);
+  EXPECT_EQ(j.legs.back().to, request.destination);
+  for (std::size_t i = 0; i < j.legs.size(); ++i) {
+    const Leg& leg = j.legs[i];
+    ASSERT_LT(leg.boarding.v, leg.alighting.v);
+    for (RecordNo u = leg.boarding; u.v <= leg.alighting.v; ++u.v)
+      EXPECT_EQ(d.Stop(u).course, leg.course) << "leg " << i;
+    EXPECT_EQ(d.Stop(leg.boarding).station, leg.from);
+    EXPECT_EQ(d.Stop(leg.alighting).station, leg.to);
+    EXPECT_EQ(leg.departure.v, d.Stop(leg.boarding).departure);
+    EXPECT_EQ(leg.arrival.v, d.Stop(leg.alighting).arrival);
+    if (i > 0) {
+      EXPECT_EQ(j.legs[i - 1].to, leg.from) << "leg " << i;
+    }
+  }
+}
+
+// Grid of the random timetables compared with forward searches: journeys of
+// fewer than 15 changes keep their arrival order when the forward search
+// counts their changes.
+constexpr int kGrid = 30;
+
+struct Tally {
+  int found = 0;
+  // Found journeys with two changes or more that arrive by the time asked
+  // only when the changes count no minutes.
+  int closeWithChanges = 0;
+};
+
+// Runs `steps` random queries on `d` (times on kGrid) and compares the scan
+// and the text printed with the oracle and with route's text for the
+// departure found. Now and then a printed forward search strikes a
+// departure, which the queries with the strike option then pass over.
+Tally CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool dated) {
   std::mt19937 rng(seed);
   if (dated) d.calendar = RandomCalendar(rng, d.courses.size());
   SearchState state(d);
@@ -62,13 +93,18 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
   auto draw = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
   };
-  int found = 0;
+  Tally tally;
   for (int step = 0; step < steps; ++step) {
     Query request;
     request.start = StationOfListPosition(d, draw(0, names - 1));
     request.destination = StationOfListPosition(d, draw(0, names - 1));
     if (request.start == request.destination) continue;
-    const int minutes = draw(0, 9) == 0 ? 1440 : draw(1, 1439);
+    // Often a few minutes after a minute of the grid, where a journey with
+    // changes arrives by the clock but not with 2 minutes per change.
+    const int roll = draw(0, 9);
+    const int minutes =
+        roll == 0 ? 1440 : roll <= 4 ? 5 + draw(0, 1440 / kGrid - 1) * kGrid + draw(0, 6)
+                                     : draw(1, 1439);
     request.arriveBy = Clock{static_cast<std::uint16_t>(minutes / 60 * 100 + minutes % 60)};
     request.overnight = draw(0, 1) == 0;
     request.strikeNonDaily = draw(0, 2) == 0;
@@ -83,54 +119,60 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
       ui.query.from = Clock{static_cast<std::uint16_t>(draw(0, 23) * 100)};
       test::RunSearch(state, ui);
     }
-    // The product resets the struck marks as the forward search would.
-    state.ResetSearchState(!request.strikeNonDaily, request.start);
-    LatestDepartureSearch::Query query{request.destination, *request.arriveBy, request.overnight,
-                                       request.date};
-    const std::optional<LatestDeparture> got = scan.Run(query, {request.start})[0];
-    const std::optional<ScanMinutes> want = test::LatestDepartureByForwardSearches(state, request);
+    const std::optional<test::ForwardAnswer> want =
+        test::LatestDepartureByForwardSearches(state, request, kGrid);
+    FakeUi ui;
+    ui.query = request;
+    const std::optional<Journey> got = FindArrivalConnection(state, scan, request, ui);
     EXPECT_EQ(got.has_value(), want.has_value()) << Describe(request) << " step " << step;
     if (got && want) {
-      EXPECT_EQ(got->at, *want) << Describe(request) << " step " << step;
-      ++found;
+      // Route's journey from that departure may differ on a tie; its
+      // departure, arrival and changes may not.
+      EXPECT_EQ(got->legs.front().departure, ClockOf(Minutes{want->departure}))
+          << Describe(request) << " step " << step;
+      EXPECT_EQ(got->travelMinutes.v, want->arrival - want->departure) << Describe(request);
+      EXPECT_EQ(got->legs.back().arrival, ClockOf(Minutes{want->arrival})) << Describe(request);
+      EXPECT_EQ(static_cast<int>(got->legs.size()) - 1, want->changes) << Describe(request);
+      // On a date: the day it leaves, counted from the date asked.
+      if (request.date) {
+        EXPECT_EQ(*got->daysAfterRequestDate, want->departure < 0 ? -1 : 0) << Describe(request);
+      }
+      ExpectJourneyOfTheTimetable(d, request, *got);
+      ++tally.found;
+      if (want->changes >= 2 && want->arrival + 2 * want->changes > DeadlineOf(*request.arriveBy))
+        ++tally.closeWithChanges;
     }
     if (::testing::Test::HasFailure()) break;
   }
-  return found;
+  return tally;
+}
+
+void CompareOnRandomTimetables(std::uint32_t seedBase, int count, bool joined) {
+  Tally all;
+  for (std::uint32_t seed = 1; seed <= static_cast<std::uint32_t>(count); ++seed) {
+    std::mt19937 rng(seed + seedBase);
+    test::RandomTimetableSize size;
+    if (seed % 3 == 0) size = {12, 60, 5};  // dense: many changes and equal minutes
+    size.grid = kGrid;
+    Dataset d = test::RandomTimetable(rng, size);
+    if (joined) test::JoinRandomly(rng, d);
+    const Tally t = CompareWithForwardSearches(d, seed * 7919 + seedBase, 60, seed % 2 == 0);
+    EXPECT_GT(t.found, 5) << "seed " << seed << ": too few queries found a connection";
+    all.found += t.found;
+    all.closeWithChanges += t.closeWithChanges;
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(all.closeWithChanges, 0) << "no journey with changes close to the time asked";
 }
 
 TEST(ArriveBy, SameAsForwardSearchesOnRandomTimetables) {
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-    std::mt19937 rng(seed);
-    test::RandomTimetableSize size;
-    if (seed % 3 == 0) size = {12, 60, 5};  // dense: many changes and equal minutes
-    Dataset d = test::RandomTimetable(rng, size);
-    const int found = CompareWithForwardSearches(d, seed * 7919, 60, /*dated=*/seed % 2 == 0);
-    EXPECT_GT(found, 5) << "seed " << seed << ": too few queries found a connection";
-    if (HasFailure()) return;
-  }
+  CompareOnRandomTimetables(0, 12, /*joined=*/false);
 }
 
 // Where a change between two stops of a joined station needs its change
 // time, the scan must leave that time as the forward search does.
 TEST(ArriveBy, SameAsForwardSearchesOnJoinedRandomTimetables) {
-  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-    std::mt19937 rng(seed + 500);
-    test::RandomTimetableSize size;
-    if (seed % 3 == 0) size = {12, 60, 5};
-    Dataset d = test::RandomTimetable(rng, size);
-    test::JoinRandomly(rng, d);
-    const int found = CompareWithForwardSearches(d, seed * 6007, 60, /*dated=*/seed % 2 == 0);
-    EXPECT_GT(found, 5) << "seed " << seed << ": too few queries found a connection";
-    if (HasFailure()) return;
-  }
-}
-
-TEST(ArriveBy, SameAsForwardSearchesOnBuiltinTimetable) {
-  Dataset d = LoadBuiltinDataset();
-  EXPECT_GT(CompareWithForwardSearches(d, 2026, 40, false), 5);
-  Dataset dated = LoadBuiltinDataset();
-  EXPECT_GT(CompareWithForwardSearches(dated, 2027, 30, true), 2);
+  CompareOnRandomTimetables(500, 8, /*joined=*/true);
 }
 
 // The text printed: route's for a window of exactly the departure found.
@@ -167,14 +209,18 @@ TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
 }
 
 TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
-  // From Alpha at 08:00 three ways to Delta: direct (09:00), with a change at
-  // Beta (08:50, counted 08:52), and with a change leaving later (08:10).
+  // From Alpha at 08:00 two ways to Delta: direct (09:00) and with a change
+  // at Beta (08:50); one with a change leaving later (08:10, arriving 09:58);
+  // at 07:50 two arriving at 08:40, direct and with a change.
   Dataset d = BuildTimetable({"Alpha", "Beta", "Gamma", "Delta"},
                              {{"tgl Bus 1", {{1, 0, 800}, {4, 900, 0}}},
                               {"tgl Bus 2", {{1, 0, 800}, {2, 820, 0}}},
                               {"tgl Bus 3", {{2, 0, 820}, {4, 850, 0}}},
                               {"tgl Bus 4", {{1, 0, 810}, {3, 830, 0}}},
-                              {"tgl Bus 5", {{3, 0, 830}, {4, 958, 0}}}});
+                              {"tgl Bus 5", {{3, 0, 830}, {4, 958, 0}}},
+                              {"tgl Bus 6", {{1, 0, 750}, {4, 840, 0}}},
+                              {"tgl Bus 7", {{1, 0, 750}, {2, 800, 0}}},
+                              {"tgl Bus 8", {{2, 0, 805}, {4, 840, 0}}}});
   SearchState st(d);
   LatestDepartureSearch scan(st);
   Query r;
@@ -184,18 +230,25 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
     std::uint16_t by;
     std::string expected;
   };
+  const std::string bus45 =
+      "Alpha ab 08:10 tgl Bus 4\nGamma an 08:30\nGamma ab 08:30 tgl Bus 5\nDelta an "
+      "09:58\nFahrzeit: 1 Std 48 Min. Alle Kurse täglich\n------\n";
+  const std::string bus23 =
+      "Alpha ab 08:00 tgl Bus 2\nBeta an 08:20\nBeta ab 08:20 tgl Bus 3\nDelta an "
+      "08:50\nFahrzeit: 0 Std 50 Min. Alle Kurse täglich\n------\n";
   const std::vector<Case> cases = {
-      // 10:00: Bus 4 leaves latest, though it arrives last (09:58 + 2 = 10:00).
-      {1000,
-       "Alpha ab 08:10 tgl Bus 4\nGamma an 08:30\nGamma ab 08:30 tgl Bus 5\nDelta an "
-       "09:58\nFahrzeit: 1 Std 48 Min. Alle Kurse täglich\n------\n"},
-      // 09:59: 09:58 with a change counts 10:00; at 08:00 the change at Beta
-      // arrives earliest.
-      {959,
-       "Alpha ab 08:00 tgl Bus 2\nBeta an 08:20\nBeta ab 08:20 tgl Bus 3\nDelta an "
-       "08:50\nFahrzeit: 0 Std 50 Min. Alle Kurse täglich\n------\n"},
-      // 08:51: the change at 08:50 counts 08:52, too late; nothing else.
-      {851, "[box] Es existiert keine (weitere) Verbindung!\n"},
+      // Bus 4 leaves latest, though it arrives last.
+      {1000, bus45},
+      // By the clock: the change at Gamma costs no minutes of the time asked.
+      {958, bus45},
+      // At 08:00 the change at Beta arrives earliest, before the direct bus.
+      {957, bus23},
+      {850, bus23},
+      // At 07:50 both arrive at 08:40: the one without a change.
+      {849,
+       "Alpha ab 07:50 tgl Bus 6\nDelta an 08:40\nFahrzeit: 0 Std 50 Min. Alle Kurse "
+       "täglich\n------\n"},
+      {839, "[box] Es existiert keine (weitere) Verbindung!\n"},
   };
   for (const Case& c : cases) {
     r.arriveBy = Clock{c.by};
@@ -252,12 +305,15 @@ class Box final : public DestinationCollector {
 };
 
 // The way back from a hut against the same answer worked out station by
-// station: the latest departure home from each station in reach (by forward
-// searches), less its walk down; the latest of these is the time to leave.
+// station: the latest departure home from each station in reach (by an
+// arrive-by search from it alone), less its walk down; the latest of these is
+// the time to leave.
 TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
   Planner planner(LoadBuiltinDataset());
   Dataset d = LoadBuiltinDataset();
   SearchState state(d);
+  state.InitSearchTables();
+  LatestDepartureSearch scan(state);
   HutSearch huts(d);
   const auto& names = d.stationNames;
   const auto positionOf = [&names](const std::string& name) {
@@ -280,9 +336,10 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
         r.start = StationOfListPosition(d, positionOf(name));
         r.destination = StationOfListPosition(d, home);
         r.arriveBy = Clock{2400};
-        const auto t = test::LatestDepartureByForwardSearches(state, r);
-        if (!t || *t < static_cast<ScanMinutes>(*walk)) continue;
-        latest = std::max(latest.value_or(-1), *t - static_cast<ScanMinutes>(*walk));
+        state.ResetSearchState(true, r.start);
+        const auto t = scan.Run(ScanQueryOf(r), {r.start})[0];
+        if (!t || t->at < static_cast<ScanMinutes>(*walk)) continue;
+        latest = std::max(latest.value_or(-1), t->at - static_cast<ScanMinutes>(*walk));
       }
       FakeUi ui;
       SearchRequest back;

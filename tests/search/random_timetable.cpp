@@ -38,13 +38,20 @@ Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size) {
     if (pick(0, 5) == 0) stations.back() = size.stations - pick(0, ends - 1);
     // Busy mornings and evenings, and some courses around midnight.
     int t = pick(0, 4) == 0 ? pick(270, 287) * 5 : pick(0, 287) * 5;
+    if (size.grid > 0) t = 5 + pick(0, 1440 / size.grid - 1) * size.grid;
     for (int k = 0; k < stops; ++k) {
       StopSpec stop{static_cast<std::uint16_t>(stations[static_cast<std::size_t>(k)]), 0, 0, 1};
       if (k > 0) stop.arrival = ClockOf(t);
       if (k + 1 < stops) {
-        t += pick(0, 3) == 0 ? pick(0, 2) : 0;  // some stops last a few minutes
-        stop.departure = ClockOf(t);
-        t += pick(0, 12) * 5 + pick(0, 1);
+        if (size.grid > 0) {
+          t += pick(0, 3) == 0 ? size.grid : 0;
+          stop.departure = ClockOf(t);
+          t += pick(0, 4) * size.grid;
+        } else {
+          t += pick(0, 3) == 0 ? pick(0, 2) : 0;  // some stops last a few minutes
+          stop.departure = ClockOf(t);
+          t += pick(0, 12) * 5 + pick(0, 1);
+        }
       }
       stop.daily = static_cast<std::uint16_t>(daily ? pick(0, 9) != 0 : pick(0, 4) == 0);
       spec.stops.push_back(stop);

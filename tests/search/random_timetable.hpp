@@ -15,6 +15,10 @@ struct RandomTimetableSize {
   int stations = 25;  // the last two only ever end courses: stations without departures
   int courses = 150;
   int maxStops = 7;
+  // 0: as above. Otherwise every time lies 5 minutes past a multiple of
+  // `grid` (a divisor of 1440 above 5), so that two arrivals differ by at
+  // least `grid` minutes.
+  int grid = 0;
 };
 
 Dataset RandomTimetable(std::mt19937& rng, const RandomTimetableSize& size);
