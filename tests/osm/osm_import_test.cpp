@@ -121,6 +121,10 @@ TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
        "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T3\n"},
       {"T4 is above the limit", "highway=path sac_scale=alpine_hiking",
        "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"an unknown grade counts as the hardest", "highway=path sac_scale=T2",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"so does a list of grades", "highway=path sac_scale=hiking;mountain_hiking",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
   };
   for (const Case& c : cases) {
     const Result r = Import(kValley + "w 20 1,2,3 " + c.directTags + "\n");
@@ -132,6 +136,11 @@ TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
             "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T4\n");
   const Result r = Import(kValley + "w 20 1,2,3 highway=path access=private\n");
   EXPECT_EQ(r.summary.waysLeftOut.at("access=private"), 1u);
+  HutImportOptions easy;
+  easy.read.unknownGradeEasy = true;
+  const Result unknown = Import(kValley + "w 20 1,2,3 highway=path sac_scale=extreme\n", easy);
+  EXPECT_EQ(unknown.walks, "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n");
+  EXPECT_EQ(unknown.summary.unknownSacScale, (std::map<std::string, std::size_t>{{"extreme", 1}}));
 }
 
 TEST(OsmImport, TheHardestGradeAlongTheWalkIsKept) {
@@ -218,6 +227,47 @@ TEST(OsmImport, LongNamesAreCutAtAWordAndTheSourceIsNamed) {
             (std::vector<std::string>{"Alphütte", "Sektion Oberösterreich Schutzhaus am"}));
   EXPECT_NE(r.data.info.name.find("© OpenStreetMap-Mitwirkende, ODbL"), std::string::npos);
   ASSERT_FALSE(r.summary.notes.empty());
+}
+
+// Names are cleaned as station names are; a name that cannot be stored
+// leaves its hut out, named by its object, and the import goes on. The
+// store takes 1024 bytes of a value: a longer name is cut first.
+TEST(OsmImport, HutNamesAreCleanedAndBadOnesLeaveOutOnlyTheirHut) {
+  std::string words;
+  while (words.size() < 5000) words += "Wort_";  // "_" stands for a blank
+  const Result r = Import(kValley + "n 8 47.009 11.010 tourism=alpine_hut name=Ober&#9;&#10;hütte__Nord\n"
+                          "n 7 47.0 11.0 tourism=alpine_hut name=" + words + "\n");
+  EXPECT_EQ(r.data.hutNames, (std::vector<std::string>{"Alphütte", "Ober hütte Nord",
+                                                        "Wort Wort Wort Wort Wort Wort Wort Wort"}));
+  struct Case {
+    std::string raw, clean, why;
+  };
+  const Case cases[] = {
+      {"Ober\x01h\xC3\xBCtte\r\n Nord ", "Ober hütte Nord", ""},
+      {"Bad\xFFname", "", "name is not valid UTF-8"},
+      {"\x01\x02 ", "", "name is nothing but blanks and control characters"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(CleanMapName(c.raw, why), c.clean);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+// Two huts that reach each other but no station are left out and counted.
+TEST(OsmImport, HutsReachingOnlyHutsAreLeftOut) {
+  const Result r = Import(kValley +
+                          "n 30 47.300 11.000\nn 31 47.310 11.000\n"
+                          "n 32 47.300 11.000 tourism=alpine_hut name=Insel_A\n"
+                          "n 33 47.310 11.000 tourism=alpine_hut name=Insel_B\n"
+                          "w 22 30,31 highway=path\n");
+  EXPECT_EQ(r.data.hutNames, std::vector<std::string>{"Alphütte"});
+  EXPECT_EQ(r.summary.hutsOnlyHuts, (std::vector<std::string>{"Insel A", "Insel B"}));
+  std::ostringstream text;
+  PrintHutSummary(text, r.summary);
+  EXPECT_NE(text.str().find("huts reaching only huts that reach no station: 2 (Insel A, Insel B)"),
+            std::string::npos)
+      << text.str();
 }
 
 TEST(OsmImport, WithoutAReachableHutNothingIsAttached) {

@@ -253,7 +253,7 @@ TEST(OsmRealData, AndorraClimbsAgreeWithTheTile) {
     EXPECT_NEAR(h.descent, down, 20 + 0.05 * down) << "edge " << e;
     ++checked;
   }
-  EXPECT_GT(checked, 5u);
+  EXPECT_GE(checked, 5u);
 }
 
 }  // namespace

@@ -24,10 +24,13 @@ using Progress = std::function<void(std::string_view stage, double fraction)>;
 
 struct ReadOptions {
   std::uint8_t maxGrade = 3;  // ways of a harder sac_scale are left out (T1..T6)
+  // An sac_scale value outside the six grades counts as the hardest grade
+  // (T6), or as no grade at all when this is set.
+  bool unknownGradeEasy = false;
 };
 
 struct OsmHut {
-  std::string name;  // `name`, else `name:de`, as tagged (not yet shortened)
+  std::string name;  // `name`, else `name:de`, cleaned (see CleanMapName), not yet shortened
   GeoPoint at;       // the node, or the centre of the area's bounding box
   std::int16_t ele = kNoHeight;
   HutKind kind = HutKind::kUnknown;
@@ -47,6 +50,7 @@ struct OsmExtract {
   std::vector<OsmHut> huts;  // named huts with a known place, in file order
   std::size_t unnamedHuts = 0;
   std::size_t hutsWithoutPlace = 0;  // their nodes are missing from the extract
+  std::vector<std::string> hutsBadName;  // "node 12: name is not valid UTF-8"
 
   // The walkable ways: way w runs over wayNodes[wayStart[w] .. wayStart[w + 1]).
   std::vector<std::uint32_t> wayStart{0};
@@ -58,6 +62,9 @@ struct OsmExtract {
 
   // Ways of a walkable kind that were left out, by reason ("access=private", ...).
   std::map<std::string, std::size_t> waysLeftOut;
+  // sac_scale values outside the six grades, with how many walkable ways
+  // carry them (the first kMaxListedValues values; the rest under "...").
+  std::map<std::string, std::size_t> unknownSacScale;
   std::size_t waysRead = 0;  // every way of the file
   std::size_t WayCount() const { return wayGrade.size(); }
 };
@@ -69,6 +76,13 @@ OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& opt
 
 // The same for OSM XML held in memory (tests, fuzzing).
 OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options);
+
+inline constexpr std::size_t kMaxListedValues = 20;
+
+// A name as the lists hold names: control characters become blanks, runs of
+// blanks one blank, no blank at either end. Empty when the name cannot be
+// stored, with `why` set: not valid UTF-8, or nothing but blanks.
+std::string CleanMapName(std::string_view raw, std::string& why);
 
 // The grade of an sac_scale value: 1 for "hiking" .. 6 for
 // "difficult_alpine_hiking", 0 for a value that is none of them.

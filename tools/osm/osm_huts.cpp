@@ -82,6 +82,8 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
   sum.waysRead = x.waysRead;
   sum.waysKept = x.WayCount();
   sum.waysLeftOut = x.waysLeftOut;
+  sum.hutsBadName = x.hutsBadName;
+  sum.unknownSacScale = x.unknownSacScale;
   std::optional<DemTiles> dem;
   if (options.dem) dem.emplace(*options.dem);
 
@@ -119,24 +121,42 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
     }
     found[h] = net.WalksOf(h, dem ? &*dem : nullptr);
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
-      auto& walks = found[h].walks;
-      const auto end = std::remove_if(walks.begin(), walks.end(), [&](const Walk& w) {
-        return w.toHut && found[w.other].walks.empty();
-      });
-      changed = changed || end != walks.end();
-      walks.erase(end, walks.end());
+  // A hut is kept when it reaches a station, directly or through other huts;
+  // the rest, and the walks to them, are left out.
+  std::vector<bool> reaches(x.huts.size(), false);
+  std::vector<std::uint32_t> queue;
+  for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
+    const auto& walks = found[h].walks;
+    if (std::any_of(walks.begin(), walks.end(), [](const Walk& w) { return !w.toHut; })) {
+      reaches[h] = true;
+      queue.push_back(h);
+    }
+  }
+  while (!queue.empty()) {
+    const std::uint32_t h = queue.back();
+    queue.pop_back();
+    // Walking is symmetric: a hut that h reaches reaches h.
+    for (const Walk& w : found[h].walks) {
+      if (w.toHut && !reaches[w.other]) {
+        reaches[w.other] = true;
+        queue.push_back(w.other);
+      }
     }
   }
   std::vector<std::uint32_t> keptHuts;
   for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
-    if (!found[h].walks.empty()) {
-      keptHuts.push_back(h);
-    } else if (net.HutSnapped(h)) {
-      sum.hutsWithoutWalk.push_back(x.huts[h].name);
+    auto& walks = found[h].walks;
+    if (!reaches[h]) {
+      if (!walks.empty()) {
+        sum.hutsOnlyHuts.push_back(x.huts[h].name);
+      } else if (net.HutSnapped(h)) {
+        sum.hutsWithoutWalk.push_back(x.huts[h].name);
+      }
+      walks.clear();
+      continue;
     }
+    std::erase_if(walks, [&](const Walk& w) { return w.toHut && !reaches[w.other]; });
+    keptHuts.push_back(h);
   }
   if (keptHuts.empty()) {
     throw DataError("no hut of the map data can be reached on foot from a station (" +
@@ -281,12 +301,14 @@ void WriteHutFolder(const Dataset& d, const fs::path& dir) {
 void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   out << "Huts from OpenStreetMap (" << kOsmCredit << "):\n";
   out << "  huts:          " << s.hutsKept << " kept";
-  const std::size_t left = s.hutsUnnamed + s.hutsWithoutPlace + s.hutsNotSnapped.size() +
-                           s.hutsWithoutWalk.size();
+  const std::size_t left = s.hutsUnnamed + s.hutsBadName.size() + s.hutsWithoutPlace +
+                           s.hutsNotSnapped.size() + s.hutsWithoutWalk.size() + s.hutsOnlyHuts.size();
   if (left > 0) {
     out << ", " << left << " left out (" << s.hutsUnnamed << " without a name, "
-        << s.hutsWithoutPlace << " without a place, " << s.hutsNotSnapped.size()
-        << " far from any path, " << s.hutsWithoutWalk.size() << " with no station in reach)";
+        << s.hutsBadName.size() << " with a name that cannot be stored, " << s.hutsWithoutPlace
+        << " without a place, " << s.hutsNotSnapped.size() << " far from any path, "
+        << s.hutsWithoutWalk.size() << " with no station in reach, " << s.hutsOnlyHuts.size()
+        << " reaching only huts that reach no station)";
   }
   out << "\n";
   out << "  walks:         " << s.walksToStations + s.walksBetweenHuts << " ("
@@ -299,6 +321,13 @@ void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   out << "  ways:          " << s.waysKept << " walkable of " << s.waysRead;
   for (const auto& [why, n] : s.waysLeftOut) out << "; " << n << " left out (" << why << ")";
   out << "\n";
+  if (!s.unknownSacScale.empty()) {
+    std::size_t n = 0;
+    for (const auto& [value, count] : s.unknownSacScale) n += count;
+    out << "  unknown sac_scale on " << n << " ways:";
+    for (const auto& [value, count] : s.unknownSacScale) out << " '" << value << "' " << count;
+    out << "\n";
+  }
   out << "  network:       " << s.networkNodes << " nodes, " << s.networkArcs / 2
       << " stretches; " << s.pathPoints << " path points stored\n";
   auto list = [&](const char* what, const std::vector<std::string>& names) {
@@ -309,6 +338,8 @@ void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   };
   list("huts farther than the snap distance from a path", s.hutsNotSnapped);
   list("huts with no station within reach", s.hutsWithoutWalk);
+  list("huts reaching only huts that reach no station", s.hutsOnlyHuts);
+  list("huts whose name cannot be stored", s.hutsBadName);
   list("stations farther than the snap distance from a path", s.stationsNotSnapped);
   for (const std::string& n : s.notes) out << "Note: " << n << "\n";
 }
