@@ -117,6 +117,13 @@ TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
       {"foot=no", "highway=path foot=no", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
       {"via ferrata", "highway=via_ferrata", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
       {"a motorway", "highway=motorway", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"an expressway", "highway=trunk motorroad=yes", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"walkers must take the path beside it", "highway=secondary foot=use_sidepath",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"any other road a pedestrian may use", "highway=secondary",
+       "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"a trunk road", "highway=trunk_link", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"a cycleway", "highway=cycleway", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
       {"T3 is kept", "highway=path sac_scale=demanding_mountain_hiking",
        "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T3\n"},
       {"T4 is above the limit", "highway=path sac_scale=alpine_hiking",
@@ -141,6 +148,33 @@ TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
   const Result unknown = Import(kValley + "w 20 1,2,3 highway=path sac_scale=extreme\n", easy);
   EXPECT_EQ(unknown.walks, "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n");
   EXPECT_EQ(unknown.summary.unknownSacScale, (std::map<std::string, std::size_t>{{"extreme", 1}}));
+}
+
+// The road 1-2-3 is 2.0 km; the path 1-5-3 beside it a little longer. A
+// path up to 10 % longer than a road without a sidewalk is taken instead.
+TEST(OsmImport, PathsBeatRoadsWithoutASidewalkOnlyWhereTheDetourIsSmall) {
+  struct Case {
+    double pathEast;  // degrees east of the road at its middle
+    const char* roadTags;
+    const char* walk;
+    double roadMetres;
+  };
+  const Case cases[] = {
+      {0.0045, "highway=secondary", "Alphütte <- Bischofshofen: 21 hm, +1000 -0 \n", 0},
+      {0.0090, "highway=secondary", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n", 2001},
+      {0.0045, "highway=secondary sidewalk=both", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n", 0},
+      {0.0045, "highway=residential", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string map = "n 1 47.000 11.000 ele=1000\nn 2 47.009 11.000\nn 3 47.018 11.000 ele=2000\n"
+                            "n 5 47.009 " + std::to_string(11 + c.pathEast) + "\n"
+                            "n 9 47.018 11.000 tourism=alpine_hut name=Alphütte ele=2000\n"
+                            "w 20 1,2,3 " + c.roadTags + "\nw 21 1,5,3 highway=path\n";
+    const Result r = Import(map);
+    EXPECT_EQ(r.walks, c.walk) << c.roadTags << " " << c.pathEast;
+    EXPECT_NEAR(r.summary.roadMetres, c.roadMetres, 2) << c.roadTags << " " << c.pathEast;
+    EXPECT_EQ(r.summary.walksOnRoads, c.roadMetres > 0 ? 1u : 0u);
+  }
 }
 
 TEST(OsmImport, TheHardestGradeAlongTheWalkIsKept) {

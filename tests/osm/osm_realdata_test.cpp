@@ -192,6 +192,12 @@ class Tile {
     const double row = (43 - p.LatDegrees()) * 1200, col = (p.LonDegrees() - 1) * 1200;
     const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
     const double fr = row - static_cast<double>(r), fc = col - static_cast<double>(c);
+    // A void cell (-32768) leaves the point without a height.
+    for (std::size_t dr : {0u, 1u}) {
+      for (std::size_t dc : {0u, 1u}) {
+        if (Cell(r + dr, c + dc) == -32768) return std::nan("");
+      }
+    }
     return (Cell(r, c) * (1 - fc) + Cell(r, c + 1) * fc) * (1 - fr) +
            (Cell(r + 1, c) * (1 - fc) + Cell(r + 1, c + 1) * fc) * fr;
   }
@@ -231,24 +237,31 @@ TEST(OsmRealData, AndorraClimbsAgreeWithTheTile) {
     const HutEdge& h = d.hutEdges[e];
     const auto path = WalkPathPoints(d, EdgeNo{e});
     ASSERT_GE(path.size(), 2u);
-    // Up minus down is the height difference of the ends on the tile.
-    const double net = tile.At(path.back().at) - tile.At(path.front().at);
-    EXPECT_NEAR(h.ascent - h.descent, net, 25) << d.hutNames[d.HutOfNode(h.from)] << " edge " << e;
-    // And the climbs are those of the tile along the path: samples 30 m
-    // apart, a rise or fall counted once it reaches 10 m (docs/gtfs.md).
-    double up = 0, down = 0, ref = tile.At(path.front().at), last = ref;
+    // The climbs are those of the tile along the path: samples 30 m apart,
+    // those without a height skipped, a rise or fall counted once it
+    // reaches 10 m, the rest at the end too (docs/gtfs.md); so up minus down
+    // is the height difference of the outermost samples.
+    std::vector<double> samples;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
       const double len = GeoDistanceMetres(path[i].at, path[i + 1].at);
       const int steps = std::max(1, static_cast<int>(std::ceil(len / 30)));
-      for (int k = 1; k <= steps; ++k) {
+      for (int k = 0; k < steps; ++k) {
         const double t = static_cast<double>(k) / steps;
-        last = tile.At({static_cast<std::int32_t>(path[i].at.lat + t * (path[i + 1].at.lat - path[i].at.lat)),
-                        static_cast<std::int32_t>(path[i].at.lon + t * (path[i + 1].at.lon - path[i].at.lon))});
-        if (last - ref >= 10) up += last - ref, ref = last;
-        if (ref - last >= 10) down += ref - last, ref = last;
+        samples.push_back(tile.At({static_cast<std::int32_t>(path[i].at.lat + t * (path[i + 1].at.lat - path[i].at.lat)),
+                                   static_cast<std::int32_t>(path[i].at.lon + t * (path[i + 1].at.lon - path[i].at.lon))}));
       }
     }
-    (last > ref ? up : down) += std::fabs(last - ref);
+    samples.push_back(tile.At(path.back().at));
+    std::erase_if(samples, [](double v) { return std::isnan(v); });
+    ASSERT_GE(samples.size(), 2u);
+    double up = 0, down = 0, ref = samples.front();
+    for (double v : samples) {
+      if (v - ref >= 10) up += v - ref, ref = v;
+      if (ref - v >= 10) down += ref - v, ref = v;
+    }
+    (samples.back() > ref ? up : down) += std::fabs(samples.back() - ref);
+    EXPECT_NEAR(h.ascent - h.descent, samples.back() - samples.front(), 25)
+        << d.hutNames[d.HutOfNode(h.from)] << " edge " << e;
     EXPECT_NEAR(h.ascent, up, 20 + 0.05 * up) << "edge " << e;
     EXPECT_NEAR(h.descent, down, 20 + 0.05 * down) << "edge " << e;
     ++checked;

@@ -21,14 +21,22 @@
 namespace pendlix::osm {
 namespace {
 
-// Ways a person may walk. Paths, footways, tracks and steps are made for it;
-// of the roads only the small ones that a hiker walks along to reach a stop.
-// Bigger roads count only where they are marked for walkers (foot=yes, ...).
-constexpr std::array<std::string_view, 14> kWalkableHighways = {
-    "path",       "footway",     "track",       "steps",  "bridleway",
-    "pedestrian", "living_street", "residential", "unclassified", "service",
-    "tertiary",   "tertiary_link", "road",      "cycleway"};
+// Ways a person may walk. In Austria, Switzerland, Germany and Italy a
+// pedestrian may use every road but motorways and expressways, so every
+// highway a person can walk along counts unless a tag forbids it.
+constexpr std::array<std::string_view, 22> kWalkableHighways = {
+    "path",          "footway",     "track",          "steps",        "bridleway",
+    "pedestrian",    "living_street", "residential",  "unclassified", "service",
+    "tertiary",      "tertiary_link", "secondary",    "secondary_link", "primary",
+    "primary_link",  "trunk",       "trunk_link",     "road",         "cycleway",
+    "corridor",      "platform"};
+// Roads with through traffic: without a sidewalk the search avoids them
+// where a path is not much longer.
+constexpr std::array<std::string_view, 10> kTrafficRoads = {
+    "tertiary", "tertiary_link", "secondary", "secondary_link", "primary", "primary_link",
+    "trunk",    "trunk_link",    "unclassified", "road"};
 constexpr std::array<std::string_view, 3> kFootAllowed = {"yes", "designated", "permissive"};
+constexpr std::array<std::string_view, 4> kSidewalk = {"yes", "both", "left", "right"};
 
 bool In(std::string_view v, auto const& list) {
   return std::find(list.begin(), list.end(), v) != list.end();
@@ -49,13 +57,28 @@ std::optional<std::string> WalkVerdict(const osmium::TagList& tags, std::uint8_t
   const std::string_view foot = Tag(tags, "foot");
   const bool footAllowed = In(foot, kFootAllowed);
   if (!In(highway, kWalkableHighways) && !footAllowed) return std::string();
-  if (highway == "cycleway" && !footAllowed) return std::string();
   if (foot == "no") return std::string("foot=no");
+  // The sidewalk or path beside it is mapped as a way of its own.
+  if (foot == "use_sidepath") return std::string("foot=use_sidepath");
+  if ((highway == "trunk" || highway == "trunk_link") &&
+      (Tag(tags, "motorroad") == "yes" || Tag(tags, "expressway") == "yes")) {
+    return std::string("expressway");
+  }
   const std::string_view access = Tag(tags, "access");
   if ((access == "no" || access == "private") && !footAllowed)
     return "access=" + std::string(access);
   if (grade > maxGrade) return "sac_scale above T" + std::to_string(maxGrade);
   return std::nullopt;
+}
+
+// A road with through traffic and nothing tagged for walkers beside it.
+bool RoadWithoutSidewalk(const osmium::TagList& tags) {
+  if (!In(Tag(tags, "highway"), kTrafficRoads)) return false;
+  if (In(Tag(tags, "sidewalk"), kSidewalk) || Tag(tags, "foot") == "designated") return false;
+  for (const char* side : {"sidewalk:both", "sidewalk:left", "sidewalk:right"}) {
+    if (Tag(tags, side) == "yes") return false;
+  }
+  return true;
 }
 
 std::optional<HutKind> HutKindOf(const osmium::TagList& tags) {
@@ -172,6 +195,7 @@ class Extractor {
       for (const auto& n : w.nodes()) wayRefs_.push_back(n.ref());
       out_.wayStart.push_back(static_cast<std::uint32_t>(wayRefs_.size()));
       out_.wayGrade.push_back(grade);
+      out_.wayRoad.push_back(RoadWithoutSidewalk(w.tags()) ? 1 : 0);
     } else if (!verdict->empty()) {
       ++out_.waysLeftOut[*verdict];
     }

@@ -56,6 +56,7 @@ struct OsmExtract {
   std::vector<std::uint32_t> wayStart{0};
   std::vector<std::uint32_t> wayNodes;  // indices into nodeAt / nodeEle
   std::vector<std::uint8_t> wayGrade;   // 0 unknown, 1..6 = T1..T6
+  std::vector<std::uint8_t> wayRoad;    // 1: a road with traffic and no sidewalk
   // The nodes of the walkable ways; unknown where the extract lacks the node.
   std::vector<GeoPoint> nodeAt;
   std::vector<std::int16_t> nodeEle;  // the node's `ele` tag, kNoHeight when none

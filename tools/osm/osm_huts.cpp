@@ -239,6 +239,11 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
       out.hutEdges.push_back(e);
       g.walkPaths.push_back({base + w.leaf, w.grade});
       if (!w.climbs.known) ++sum.walksWithoutHeight;
+      if (w.roadMetres > 0) {
+        ++sum.walksOnRoads;
+        sum.roadMetres += w.roadMetres;
+        sum.roadMetresMax = std::max(sum.roadMetresMax, w.roadMetres);
+      }
       (w.toHut ? sum.walksBetweenHuts : sum.walksToStations) += 1;
       toStations += w.toHut ? 0 : 1;
     }
@@ -316,6 +321,11 @@ void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
       << " between huts, both ways)";
   if (s.walksWithoutHeight > 0) out << "; " << s.walksWithoutHeight << " without heights";
   out << "\n";
+  if (s.walksOnRoads > 0) {
+    out << "  roads:         " << s.walksOnRoads << " walks use roads without a sidewalk, "
+        << std::fixed << std::setprecision(1) << s.roadMetres / 1000 << " km in all, at most "
+        << s.roadMetresMax / 1000 << " km on one" << std::defaultfloat << "\n";
+  }
   out << "  stations reached per hut: median " << s.stationsPerHutMedian << ", maximum "
       << s.stationsPerHutMax << "\n";
   out << "  ways:          " << s.waysKept << " walkable of " << s.waysRead;

@@ -40,6 +40,9 @@ struct HutImportSummary {
   std::size_t stopsNotSnapped = 0;
   std::vector<std::string> stationsNotSnapped;  // names of stations none of whose stops snapped
   std::size_t walksToStations = 0, walksBetweenHuts = 0, walksWithoutHeight = 0;
+  // Walks along roads without a sidewalk, and the metres on such roads.
+  std::size_t walksOnRoads = 0;
+  double roadMetres = 0, roadMetresMax = 0;
   std::size_t stationsPerHutMedian = 0, stationsPerHutMax = 0;
   std::size_t waysRead = 0, waysKept = 0;
   std::map<std::string, std::size_t> waysLeftOut;

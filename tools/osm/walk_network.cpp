@@ -82,11 +82,14 @@ struct WalkNetwork::Impl {
   std::vector<std::uint32_t> arcStart, arcTo;
   std::vector<float> arcMetres;
   std::vector<std::uint8_t> arcGrade;
+  std::vector<std::uint8_t> arcRoad;  // 1: a stretch of road without a sidewalk
   std::vector<Snap> snaps;            // per place: huts, then stops
   std::vector<std::uint32_t> snapNode;  // per place, kNone32 when not snapped
   std::vector<std::uint32_t> placeOfNode;  // per node above baseNodes
-  // Search state, reused from hut to hut.
-  std::vector<float> dist;
+  // Search state, reused from hut to hut. The search goes by weighted length
+  // (kRoadWeight on roads without a sidewalk); `length` and `roadLength` are
+  // the true metres along the chosen way and those on such roads.
+  std::vector<float> dist, length, roadLength;
   std::vector<std::uint32_t> pred;
   std::vector<std::uint8_t> predGrade;
   std::vector<std::uint32_t> settled, touched;
@@ -108,7 +111,7 @@ struct WalkNetwork::Impl {
         const std::uint32_t a = x.wayNodes[k], b = x.wayNodes[k + 1];
         if (a == kNone32 || b == kNone32 || a == b) continue;
         if (!x.nodeAt[a].Known() || !x.nodeAt[b].Known()) continue;
-        fn(k, a, b, x.wayGrade[w]);
+        fn(k, a, b, w);
       }
     }
   }
@@ -125,7 +128,7 @@ struct WalkNetwork::Impl {
           .push_back(static_cast<std::uint32_t>(i));
     }
     const double reachLat = options.snapMetres / kMetresPerDegree;
-    ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::uint8_t) {
+    ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::size_t) {
       const GeoPoint pa = x.nodeAt[a], pb = x.nodeAt[b];
       const double lat0 = std::min(pa.LatDegrees(), pb.LatDegrees()) - reachLat;
       const double lat1 = std::max(pa.LatDegrees(), pb.LatDegrees()) + reachLat;
@@ -184,18 +187,18 @@ struct WalkNetwork::Impl {
     std::vector<std::uint32_t> degree(at.size() + 1, 0);
     auto pieces = [&](auto emit) {
       std::size_t next = 0;
-      ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::uint8_t grade) {
+      ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::size_t w) {
         while (next < onSegment.size() && onSegment[next].first < k) ++next;
         std::uint32_t from = a;
         for (; next < onSegment.size() && onSegment[next].first == k; ++next) {
           const std::uint32_t n = snapNode[onSegment[next].second];
-          emit(from, n, grade);
+          emit(from, n, w);
           from = n;
         }
-        emit(from, b, grade);
+        emit(from, b, w);
       });
     };
-    pieces([&](std::uint32_t a, std::uint32_t b, std::uint8_t) {
+    pieces([&](std::uint32_t a, std::uint32_t b, std::size_t) {
       ++degree[a + 1];
       ++degree[b + 1];
     });
@@ -205,17 +208,21 @@ struct WalkNetwork::Impl {
     arcTo.resize(arcs);
     arcMetres.resize(arcs);
     arcGrade.resize(arcs);
+    arcRoad.resize(arcs);
     std::vector<std::uint32_t> fill(arcStart.begin(), arcStart.end() - 1);
-    pieces([&](std::uint32_t a, std::uint32_t b, std::uint8_t grade) {
+    pieces([&](std::uint32_t a, std::uint32_t b, std::size_t w) {
       const auto m = static_cast<float>(GeoDistanceMetres(at[a], at[b]));
       for (auto [u, v] : {std::pair(a, b), std::pair(b, a)}) {
         const std::uint32_t slot = fill[u]++;
         arcTo[slot] = v;
         arcMetres[slot] = m;
-        arcGrade[slot] = grade;
+        arcGrade[slot] = x.wayGrade[w];
+        arcRoad[slot] = x.wayRoad[w];
       }
     });
     dist.assign(at.size(), kUnreached);
+    length.assign(at.size(), 0);
+    roadLength.assign(at.size(), 0);
     pred.assign(at.size(), kNone32);
     predGrade.assign(at.size(), 0);
     pointOf.assign(at.size(), kNone32);
@@ -227,6 +234,7 @@ struct WalkNetwork::Impl {
   void Search(std::uint32_t hut) {
     for (std::uint32_t n : touched) {
       dist[n] = kUnreached;
+      length[n] = roadLength[n] = 0;
       pred[n] = kNone32;
       pointOf[n] = kNone32;
     }
@@ -235,10 +243,10 @@ struct WalkNetwork::Impl {
     const std::uint32_t start = snapNode[hut];
     using Entry = std::pair<float, std::uint32_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    dist[start] = static_cast<float>(snaps[hut].metres);
+    dist[start] = length[start] = static_cast<float>(snaps[hut].metres);
     touched.push_back(start);
     queue.emplace(dist[start], start);
-    const auto reach = static_cast<float>(options.reachMetres);
+    const auto reach = static_cast<float>(options.reachMetres * kRoadWeight);
     while (!queue.empty()) {
       const auto [d, u] = queue.top();
       queue.pop();
@@ -249,10 +257,12 @@ struct WalkNetwork::Impl {
       if (u >= baseNodes && u != start && placeOfNode[u - baseNodes] < huts.size()) continue;
       for (std::uint32_t a = arcStart[u]; a < arcStart[u + 1]; ++a) {
         const std::uint32_t v = arcTo[a];
-        const float nd = d + arcMetres[a];
+        const float nd = d + arcMetres[a] * (arcRoad[a] ? static_cast<float>(kRoadWeight) : 1.0f);
         if (nd < dist[v]) {
           if (dist[v] == kUnreached) touched.push_back(v);
           dist[v] = nd;
+          length[v] = length[u] + arcMetres[a];
+          roadLength[v] = roadLength[u] + (arcRoad[a] ? arcMetres[a] : 0.0f);
           pred[v] = u;
           predGrade[v] = arcGrade[a];
           queue.emplace(nd, v);
@@ -374,7 +384,7 @@ struct WalkNetwork::Impl {
     // The best stop of each station and every other hut reached.
     struct Reached {
       std::uint32_t place;
-      double metres;
+      double metres, cost;
     };
     std::unordered_map<std::uint32_t, Reached> station;
     std::vector<Reached> reached;
@@ -382,14 +392,16 @@ struct WalkNetwork::Impl {
       if (n < baseNodes) continue;
       const std::uint32_t place = placeOfNode[n - baseNodes];
       if (place == hut) continue;
-      const double metres = dist[n] + snaps[place].metres;
+      const double metres = length[n] + snaps[place].metres;
+      const double cost = dist[n] + snaps[place].metres;
       if (metres > options.reachMetres) continue;
       if (place < huts.size()) {
-        reached.push_back({place, metres});
+        reached.push_back({place, metres, cost});
       } else {
+        // A station's stops compete as the search does, by weighted length.
         const std::uint32_t s = PlaceAt(place).id;
         const auto it = station.find(s);
-        if (it == station.end() || metres < it->second.metres) station[s] = {place, metres};
+        if (it == station.end() || cost < it->second.cost) station[s] = {place, metres, cost};
       }
     }
     for (const auto& [s, r] : station) reached.push_back(r);
@@ -422,6 +434,7 @@ struct WalkNetwork::Impl {
       w.toHut = r.place < huts.size();
       w.other = PlaceAt(r.place).id;
       w.metres = r.metres;
+      w.roadMetres = roadLength[snapNode[r.place]];
       Chain(r.place, hut, pts, tags, w.grade);
       w.climbs = ClimbsOf(pts, tags, dem);
       w.leaf = static_cast<std::uint32_t>(out.tree.size());
