@@ -12,6 +12,7 @@
 #include <map>
 #include <queue>
 #include <set>
+#include <sstream>
 
 #include "data/binary_form.hpp"
 #include "data/lookup.hpp"
@@ -35,18 +36,25 @@ fs::path OsmDir() { return fs::path(PENDLIX_REALDATA) / "osm"; }
 
 // A shortest foot path over the ways the import keeps, found here without the
 // import's network: straight from a to the nearest point of any way, along the
-// ways, and straight on to b from the nearest point of a way to b.
+// ways, and straight on to b from the nearest point of a way to b. The way is
+// chosen with roads without a sidewalk 10 % longer; its true length is
+// returned.
 double ShortestFootPath(const OsmExtract& x, GeoPoint a, GeoPoint b) {
   const std::size_t n = x.nodeAt.size();
-  std::vector<std::vector<std::pair<std::uint32_t, double>>> adj(n);
+  struct Arc {
+    std::uint32_t to;
+    double metres;
+    bool road;
+  };
+  std::vector<std::vector<Arc>> adj(n);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> segments;
   for (std::size_t w = 0; w < x.WayCount(); ++w) {
     for (std::uint32_t k = x.wayStart[w]; k + 1 < x.wayStart[w + 1]; ++k) {
       const std::uint32_t u = x.wayNodes[k], v = x.wayNodes[k + 1];
       if (!x.nodeAt[u].Known() || !x.nodeAt[v].Known()) continue;
       const double m = GeoDistanceMetres(x.nodeAt[u], x.nodeAt[v]);
-      adj[u].emplace_back(v, m);
-      adj[v].emplace_back(u, m);
+      adj[u].push_back({v, m, x.wayRoad[w] != 0});
+      adj[v].push_back({u, m, x.wayRoad[w] != 0});
       segments.emplace_back(u, v);
     }
   }
@@ -74,21 +82,29 @@ double ShortestFootPath(const OsmExtract& x, GeoPoint a, GeoPoint b) {
     }
     return ends;
   };
-  std::vector<double> dist(n, 1e18);
+  std::vector<double> dist(n, 1e18), length(n, 0);
   using E = std::pair<double, std::uint32_t>;
   std::priority_queue<E, std::vector<E>, std::greater<>> q;
-  for (const auto& [u, m] : snap(a)) q.emplace(dist[u] = std::min(dist[u], m), u);
+  for (const auto& [u, m] : snap(a)) {
+    if (m < dist[u]) q.emplace(dist[u] = length[u] = m, u);
+  }
   while (!q.empty()) {
     const auto [d, u] = q.top();
     q.pop();
     if (d > dist[u]) continue;
-    for (const auto& [v, m] : adj[u]) {
-      if (d + m < dist[v]) q.emplace(dist[v] = d + m, v);
+    for (const Arc& arc : adj[u]) {
+      const double nd = d + arc.metres * (arc.road ? 1.1 : 1.0);
+      if (nd < dist[arc.to]) {
+        q.emplace(dist[arc.to] = nd, arc.to);
+        length[arc.to] = length[u] + arc.metres;
+      }
     }
   }
-  double best = 1e18;
-  for (const auto& [u, m] : snap(b)) best = std::min(best, dist[u] + m);
-  return best;
+  double best = 1e18, bestLength = 1e18;
+  for (const auto& [u, m] : snap(b)) {
+    if (dist[u] + m < best) best = dist[u] + m, bestLength = length[u] + m;
+  }
+  return bestLength;
 }
 
 TEST(OsmRealData, LiechtensteinListsThePfaelzerHuetteWithTheMalbunStops) {
@@ -267,6 +283,72 @@ TEST(OsmRealData, AndorraClimbsAgreeWithTheTile) {
     ++checked;
   }
   EXPECT_GE(checked, 5u);
+}
+
+// Every walk from a hut to a station of the import against the reference
+// above, on stops of our own; the walks found, as "hut -> stop: km".
+std::vector<std::string> WalksAgreeWithTheReference(const fs::path& file,
+                                                    const std::vector<std::pair<const char*, GeoPoint>>& places,
+                                                    const HutImportOptions& o) {
+  const OsmExtract x = ReadOsmFile(file, o.read);
+  Dataset d = test::LoadFixture("huts");
+  std::vector<StationStop> stops;
+  for (std::uint32_t i = 0; i < places.size() && i + 1 < d.stations.size(); ++i)
+    stops.push_back({StationNo{i + 1}, places[i].second});
+  AttachExtractHuts(d, stops, x, o);
+  std::vector<std::string> walks;
+  for (std::uint32_t e = 0; e < d.EdgeCount(); ++e) {
+    const HutEdge& h = d.hutEdges[e];
+    if (d.IsHutNode(h.to)) continue;
+    const std::uint32_t k = d.HutOfNode(h.from);
+    const std::uint32_t s = StationOfNode(h.to).v;
+    const double reference = ShortestFootPath(x, HutSiteOf(d, k).at, places[s - 1].second);
+    EXPECT_NEAR(h.distance * 100.0, reference, 60 + 0.01 * reference)
+        << d.hutNames[k] << " -> " << places[s - 1].first;
+    std::ostringstream line;
+    line << d.hutNames[k] << " -> " << places[s - 1].first << ": " << h.distance / 10 << "." << h.distance % 10;
+    walks.push_back(line.str());
+  }
+  // For the record (--gtest_output=xml): the walks as found.
+  std::string all;
+  for (const std::string& w : walks) all += w + "; ";
+  ::testing::Test::RecordProperty(file.filename().string(), all);
+  return walks;
+}
+
+// The walks of both extracts against the reference; the last kilometre to
+// a hut is often a road that only the law of the land opens to walkers.
+TEST(OsmRealData, WalksAgreeWithAReferenceShortestPath) {
+  SKIP_WITHOUT("liechtenstein-latest.osm.pbf");
+  SKIP_WITHOUT("andorra.osm.pbf");
+  const fs::path li = OsmDir() / "liechtenstein-latest.osm.pbf";
+  std::vector<std::pair<const char*, GeoPoint>> malbun = {{"Malbun Jugendheim", {}}, {"Jöraboda", {}}};
+  for (const OsmStop& s : ReadOsmFile(li, {}).stops) {
+    for (auto& [name, at] : malbun) {
+      if (s.name == name && !at.Known()) at = s.at;
+    }
+  }
+  const auto liWalks = WalksAgreeWithTheReference(li, malbun, {});
+  auto has = [](const std::vector<std::string>& walks, const std::string& from) {
+    return std::any_of(walks.begin(), walks.end(), [&](const std::string& w) { return w.starts_with(from); });
+  };
+  // Guschg's way down to Malbun runs 687 m on the Malbunstrasse.
+  EXPECT_TRUE(has(liWalks, "Guschg -> Malbun Jugendheim: 4.")) << ::testing::PrintToString(liWalks);
+  EXPECT_TRUE(has(liWalks, "Pfälzer Hütte -> Jöraboda: 5.")) << ::testing::PrintToString(liWalks);
+
+  const auto adWalks = WalksAgreeWithTheReference(
+      OsmDir() / "andorra.osm.pbf",
+      {{"Arinsal", GeoPoint::FromDegrees(42.5722, 1.4847)},
+       {"El Serrat", GeoPoint::FromDegrees(42.6186, 1.5394)},
+       {"Soldeu", GeoPoint::FromDegrees(42.5770, 1.6676)},
+       {"Canillo", GeoPoint::FromDegrees(42.5671, 1.5987)},
+       {"Ordino", GeoPoint::FromDegrees(42.5558, 1.5331)}},
+      {});
+  for (const char* hut : {"Refugi de Claror", "Refugi de Coms de Jan", "Refugi de Juclar",
+                          "Refugi de l'Angonella", "Refugi de la Comapedrosa",
+                          "Refugi del Pla de l'Estany"}) {
+    EXPECT_TRUE(has(adWalks, std::string(hut) + " -> ")) << hut << ::testing::PrintToString(adWalks);
+  }
 }
 
 }  // namespace
