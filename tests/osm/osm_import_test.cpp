@@ -177,6 +177,16 @@ TEST(OsmImport, PathsBeatRoadsWithoutASidewalkOnlyWhereTheDetourIsSmall) {
   }
 }
 
+// A station of two stops gives the same walks as the set that stores only
+// its site: walks start at the mean of the stops either way.
+TEST(OsmImport, StationsFromAFeedOrFromASetGiveTheSameWalks) {
+  const Result feed = Import(kValley + "w 20 1,2,3 highway=path\n", {},
+                             {{StationNo{1}, GeoPoint::FromDegrees(47.0, 11.0)},
+                              {StationNo{1}, GeoPoint::FromDegrees(47.004, 11.0)}});
+  EXPECT_EQ(feed.walks, "Alphütte <- Bischofshofen: 18 hm, +0 -0 \n");
+  EXPECT_EQ(Import(kValley + "w 20 1,2,3 highway=path\n", {}, StopsOfDataset(feed.data)).walks, feed.walks);
+}
+
 TEST(OsmImport, TheHardestGradeAlongTheWalkIsKept) {
   const Result r = Import(
       "n 1 47.000 11.000\nn 2 47.009 11.000\nn 3 47.018 11.000\n"
@@ -314,6 +324,29 @@ TEST(OsmImport, WithoutAReachableHutNothingIsAttached) {
   EXPECT_THROW(AttachExtractHuts(d, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, x, {}),
                DataError);
   EXPECT_EQ(d.hutNames, before.hutNames);
+  // A refusal names its likeliest cause and gives the summary.
+  struct Case {
+    const char* map;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"w 20 1,2,3 highway=path sac_scale=alpine_hiking\n",
+       "; 1 way is above T3; try --max-difficulty T4\nHuts from OpenStreetMap"},
+      {"w 20 1,2 highway=path\n", "every hut lies farther than 300 m from a walkable way; try --snap-distance"},
+  };
+  for (const Case& c : cases) {
+    const OsmExtract bad = ReadOsmXml(Osm("n 1 47.000 11.000\nn 2 47.009 11.000\nn 3 47.018 11.000\n"
+                                          "n 9 47.018 11.000 tourism=alpine_hut name=Alphütte\n" +
+                                          std::string(c.map)),
+                                      {});
+    try {
+      AttachExtractHuts(d, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, bad, {});
+      ADD_FAILURE() << c.map;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\n  ways:          "), std::string::npos) << e.what();
+    }
+  }
   EXPECT_THROW(ReadOsmXml("<osm><node id='1' lat='x'", {}), DataError);
 }
 
@@ -358,6 +391,19 @@ TEST(OsmImport, HeightsComeFromTheTileWhenThereIsOne) {
   // the ripple filtered out; the tags (1000, 2000) lose against the tile.
   EXPECT_EQ(r.walks, "Alphütte <- Bischofshofen: 20 hm, +22 -0 \n");
   EXPECT_EQ(HutSiteOf(r.data, 0).height, 2000) << "the hut keeps its own ele";
+  EXPECT_EQ(WalkPathPoints(r.data, EdgeNo{0}).back().height, 2000) << "and so does its path's end";
+  EXPECT_TRUE(r.summary.demMissingTiles.empty());
+  // A folder without the tile: a warning that names it.
+  test::TempDir empty;
+  o.dem = empty.path();
+  const Result none = Import(kValley + "w 20 1,2,3 highway=path\n", o);
+  EXPECT_EQ(none.summary.demMissingTiles, std::vector<std::string>{"N47E011"});
+  std::ostringstream text;
+  PrintHutSummary(text, none.summary);
+  EXPECT_NE(text.str().find("Warning: the height folder " + empty.path().string() +
+                            " lacks 1 tile(s) the walks need: N47E011.hgt"),
+            std::string::npos)
+      << text.str();
 }
 
 // The walk listed after a connection, written by pendlix-cli --gpx from a set

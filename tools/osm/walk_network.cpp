@@ -51,6 +51,12 @@ std::int64_t CellKey(std::int64_t row, std::int64_t col) { return row * 100000 +
 
 }  // namespace
 
+std::int16_t HutHeight(const OsmHut& hut, DemTiles* dem) {
+  if (hut.ele != kNoHeight || !dem) return hut.ele;
+  const auto h = dem->HeightAt(hut.at.LatDegrees(), hut.at.LonDegrees());
+  return h ? static_cast<std::int16_t>(std::lround(*h)) : kNoHeight;
+}
+
 Climbs FilteredClimbs(const std::vector<double>& heights) {
   Climbs c;
   if (heights.size() < 2) return c;
@@ -413,7 +419,7 @@ struct WalkNetwork::Impl {
     for (const Reached& r : reached) leaves.push_back(snapNode[r.place]);
     Simplify(leaves);
     // Point 0 is the hut; kept nodes follow in settle order, parents first.
-    out.tree.push_back({huts[hut].at, PointHeight(huts[hut].at, x.huts[huts[hut].id].ele, dem), kNone32});
+    out.tree.push_back({huts[hut].at, HutHeight(x.huts[huts[hut].id], dem), kNone32});
     for (std::uint32_t n : settled) {
       if (keep[n] != 2) continue;
       std::uint32_t parent = 0;

@@ -55,6 +55,10 @@ Climbs FilteredClimbs(const std::vector<double>& heights);
 inline constexpr double kTagNearEndMetres = 500;
 inline constexpr double kTagNearEndShare = 0.2;
 
+// A hut's height, for the stored hut and the end of its paths alike: its
+// `ele` tag, else the tile's height there, else kNoHeight.
+std::int16_t HutHeight(const OsmHut& hut, DemTiles* dem);
+
 struct Walk {
   std::uint32_t hut = 0;  // index into OsmExtract::huts
   bool toHut = false;     // the walk starts at a hut (other) rather than a station
