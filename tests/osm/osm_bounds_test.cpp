@@ -9,10 +9,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
+#include <osmium/builder/attr.hpp>
+#include <osmium/io/pbf_output.hpp>
+#include <osmium/io/writer.hpp>
+
 #include "data/data_error.hpp"
+#include "tests/data/fixtures.hpp"
 #include "tools/osm/osm_extract.hpp"
+#include "tools/osm/osm_huts.hpp"
 #include "tools/osm/xml_guard.hpp"
 
 namespace pendlix::osm {
@@ -124,6 +132,63 @@ TEST(OsmBounds, LongValuesAreCutWhereTheTextStaysWellFormed) {
     EXPECT_EQ(kept.size() % unit.size(), 0u) << unit;
     EXPECT_TRUE(out.ends_with("'/>"));
   }
+}
+
+// A PBF file whose strings were edited after writing: a hut name that is not
+// UTF-8 leaves out that hut, named; a zero byte inside a name leaves the
+// node's tags unread (they would pair up wrongly), named too; the rest is
+// imported.
+TEST(OsmBounds, BrokenPbfStringsLeaveOutOnlyTheirObjects) {
+  const fs::path dir = fs::temp_directory_path() / ("pendlix-pbf-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "map.osm.pbf";
+  {
+    using namespace osmium::builder::attr;
+    osmium::memory::Buffer buffer{4096, osmium::memory::Buffer::auto_grow::yes};
+    osmium::builder::add_node(buffer, _id(1), _version(1), _location(11.0, 47.0));
+    osmium::builder::add_node(buffer, _id(2), _version(1), _location(11.0, 47.009));
+    osmium::builder::add_node(buffer, _id(3), _version(1), _location(11.0, 47.018));
+    osmium::builder::add_node(buffer, _id(7), _version(1), _location(11.0, 47.018),
+                              _tag("tourism", "alpine_hut"), _tag("name", "Gute Hütte"));
+    osmium::builder::add_node(buffer, _id(8), _version(1), _location(11.0, 47.009),
+                              _tag("tourism", "alpine_hut"), _tag("name", "CutYname"));
+    osmium::builder::add_node(buffer, _id(9), _version(1), _location(11.0, 47.0),
+                              _tag("tourism", "alpine_hut"), _tag("name", "BadXXname"));
+    osmium::builder::add_way(buffer, _id(20), _version(1), _nodes({1, 2, 3}), _tag("highway", "path"));
+    osmium::io::Writer writer(osmium::io::File(file.string(), "pbf,pbf_compression=none"),
+                              osmium::io::overwrite::allow);
+    writer(std::move(buffer));
+    writer.close();
+  }
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto patch = [&](const std::string& from, const std::string& to) {
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+  };
+  patch("BadXXname", std::string("Bad\xFF\xFFname"));
+  patch("CutYname", std::string("Cut\0name", 8));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+  const OsmExtract x = ReadOsmFile(file, {});
+  EXPECT_EQ(x.hutsBadName, std::vector<std::string>{"node 9: name is not valid UTF-8"});
+  EXPECT_EQ(x.brokenTagListObjects, std::vector<std::string>{"node 8"});
+  Dataset d = test::LoadFixture("huts");
+  const HutImportSummary s = AttachExtractHuts(d, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, x, {});
+  EXPECT_EQ(d.hutNames, std::vector<std::string>{"Gute Hütte"});
+  std::ostringstream text;
+  PrintHutSummary(text, s);
+  EXPECT_NE(text.str().find("huts whose name cannot be stored: 1 (node 9: name is not valid UTF-8)"),
+            std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("objects read without their tags (a zero byte in a key or value): 1 (node 8)"),
+            std::string::npos)
+      << text.str();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <osmium/handler.hpp>
@@ -79,6 +80,25 @@ bool RoadWithoutSidewalk(const osmium::TagList& tags) {
     if (Tag(tags, side) == "yes") return false;
   }
   return true;
+}
+
+// A tag list is key and value strings, each ended by a zero byte, filling the
+// list exactly. A PBF string holding a zero byte breaks that: the strings
+// pair up wrongly (a name silently cut, the rest read as keys), and with an
+// odd count a lookup would run past the list. Such lists are not read.
+bool TagsIntact(const osmium::TagList& tags) {
+  const char* p = reinterpret_cast<const char*>(tags.data()) + sizeof(osmium::memory::Item);
+  const char* end = reinterpret_cast<const char*>(tags.data()) + tags.byte_size();
+  std::size_t strings = 0;
+  bool emptyKey = false;
+  while (p < end) {
+    const auto* zero = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    if (zero == nullptr) return false;
+    emptyKey = emptyKey || (strings % 2 == 0 && zero == p);
+    p = zero + 1;
+    ++strings;
+  }
+  return p == end && strings % 2 == 0 && !emptyKey;
 }
 
 std::optional<HutKind> HutKindOf(const osmium::TagList& tags) {
@@ -160,7 +180,18 @@ class Extractor {
     }
   }
 
+  // False, with the object counted, when its tags cannot be read.
+  bool Intact(const osmium::OSMObject& o, const char* what) {
+    if (TagsIntact(o.tags())) return true;
+    ++out_.brokenTagLists;
+    if (out_.brokenTagListObjects.size() < kMaxListedValues) {
+      out_.brokenTagListObjects.push_back(std::string(what) + " " + std::to_string(o.id()));
+    }
+    return false;
+  }
+
   void Relation(const osmium::Relation& r) {
+    if (!Intact(r, "relation")) return;
     const auto kind = HutKindOf(r.tags());
     if (!kind || Tag(r.tags(), "type") != "multipolygon") return;
     AreaHut a{HutOf(r.tags(), *kind, "relation " + std::to_string(r.id())), {}, {}};
@@ -189,6 +220,7 @@ class Extractor {
 
   void Way(const osmium::Way& w) {
     ++out_.waysRead;
+    if (!Intact(w, "way")) return;
     const std::uint8_t grade = GradeOf(w.tags());
     const auto verdict = WalkVerdict(w.tags(), options_.maxGrade, grade);
     if (!verdict) {
@@ -235,7 +267,8 @@ class Extractor {
 
   void Node(const osmium::Node& n) {
     const osmium::Location loc = n.location();
-    if (const auto kind = HutKindOf(n.tags())) {
+    const bool tagged = Intact(n, "node");
+    if (const auto kind = tagged ? HutKindOf(n.tags()) : std::nullopt) {
       OsmHut hut = HutOf(n.tags(), *kind, "node " + std::to_string(n.id()));
       if (Named(hut, n.tags()) && !loc.valid()) {
         ++out_.hutsWithoutPlace;
@@ -244,7 +277,7 @@ class Extractor {
         out_.huts.push_back(std::move(hut));
       }
     }
-    if (loc.valid() && IsStop(n.tags())) {
+    if (tagged && loc.valid() && IsStop(n.tags())) {
       std::string name(Tag(n.tags(), "name"));
       if (!name.empty()) out_.stops.push_back({std::move(name), {loc.y(), loc.x()}, ParseEle(Tag(n.tags(), "ele"))});
     }
@@ -261,7 +294,7 @@ class Extractor {
       if (at == kNone32) return;
     }
     if (loc.valid()) out_.nodeAt[at] = {loc.y(), loc.x()};
-    out_.nodeEle[at] = ParseEle(Tag(n.tags(), "ele"));
+    if (tagged) out_.nodeEle[at] = ParseEle(Tag(n.tags(), "ele"));
   }
 
   // Areas lie at the centre of the bounding box of their nodes.

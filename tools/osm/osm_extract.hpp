@@ -29,6 +29,9 @@ struct ReadOptions {
   bool unknownGradeEasy = false;
 };
 
+// How many values or objects a summary list names at most.
+inline constexpr std::size_t kMaxListedValues = 20;
+
 struct OsmHut {
   std::string name;  // `name`, else `name:de`, cleaned (see CleanMapName), not yet shortened
   GeoPoint at;       // the node, or the centre of the area's bounding box
@@ -67,6 +70,10 @@ struct OsmExtract {
   // carry them (the first kMaxListedValues values; the rest under "...").
   std::map<std::string, std::size_t> unknownSacScale;
   std::size_t waysRead = 0;  // every way of the file
+  // Objects whose tag list is broken (a zero byte inside a PBF string), read
+  // without their tags; the first kMaxListedValues named ("node 12").
+  std::size_t brokenTagLists = 0;
+  std::vector<std::string> brokenTagListObjects;
   std::size_t WayCount() const { return wayGrade.size(); }
 };
 
@@ -77,8 +84,6 @@ OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& opt
 
 // The same for OSM XML held in memory (tests, fuzzing).
 OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options);
-
-inline constexpr std::size_t kMaxListedValues = 20;
 
 // A name as the lists hold names: control characters become blanks, runs of
 // blanks one blank, no blank at either end. Empty when the name cannot be

@@ -130,6 +130,8 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
   sum.waysLeftOut = x.waysLeftOut;
   sum.hutsBadName = x.hutsBadName;
   sum.unknownSacScale = x.unknownSacScale;
+  sum.brokenTagLists = x.brokenTagLists;
+  sum.brokenTagListObjects = x.brokenTagListObjects;
   std::optional<DemTiles> dem;
   if (options.dem) dem.emplace(*options.dem);
 
@@ -376,6 +378,12 @@ void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   list("huts with no station within reach", s.hutsWithoutWalk);
   list("huts reaching only huts that reach no station", s.hutsOnlyHuts);
   list("huts whose name cannot be stored", s.hutsBadName);
+  if (s.brokenTagLists > 0) {
+    out << "  objects read without their tags (a zero byte in a key or value): " << s.brokenTagLists << " (";
+    for (std::size_t i = 0; i < s.brokenTagListObjects.size() && i < 5; ++i)
+      out << (i ? ", " : "") << s.brokenTagListObjects[i];
+    out << (s.brokenTagLists > 5 ? ", ...)\n" : ")\n");
+  }
   list("stations farther than the snap distance from a path", s.stationsNotSnapped);
   for (const std::string& n : s.notes) out << "Note: " << n << "\n";
   if (!s.demMissingTiles.empty()) {

@@ -37,6 +37,8 @@ struct HutImportSummary {
   std::vector<std::string> hutsOnlyHuts;  // names: reach huts, but no station even through them
   std::vector<std::string> hutsBadName;   // "node 12: name is not valid UTF-8"
   std::map<std::string, std::size_t> unknownSacScale;
+  std::size_t brokenTagLists = 0;
+  std::vector<std::string> brokenTagListObjects;
   std::size_t stopsNotSnapped = 0;  // stations whose site lies off every way
   std::vector<std::string> stationsNotSnapped;  // names of stations none of whose stops snapped
   std::size_t walksToStations = 0, walksBetweenHuts = 0, walksWithoutHeight = 0;
