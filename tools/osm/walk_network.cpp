@@ -83,8 +83,9 @@ struct WalkNetwork::Impl {
   // Graph nodes: the extract's nodes, then one node per snapped place (huts
   // first, then stops) on the way it was snapped to.
   std::size_t baseNodes = 0;
-  std::vector<GeoPoint> at;
-  std::vector<std::int16_t> ele;
+  // The places' own nodes (the rest are the extract's, not copied).
+  std::vector<GeoPoint> placeNodeAt;
+  std::vector<std::int16_t> placeNodeEle;
   std::vector<std::uint32_t> arcStart, arcTo;
   std::vector<float> arcMetres;
   std::vector<std::uint8_t> arcGrade;
@@ -93,19 +94,22 @@ struct WalkNetwork::Impl {
   std::vector<std::uint32_t> snapNode;  // per place, kNone32 when not snapped
   std::vector<std::uint32_t> placeOfNode;  // per node above baseNodes
   // Search state, reused from hut to hut. The search goes by weighted length
-  // (kRoadWeight on roads without a sidewalk); `length` and `roadLength` are
-  // the true metres along the chosen way and those on such roads.
-  std::vector<float> dist, length, roadLength;
+  // (kRoadWeight on roads without a sidewalk); the true metres come from the
+  // arcs along the chosen way (predArc).
+  std::vector<float> dist;
   std::vector<std::uint32_t> pred;
-  std::vector<std::uint8_t> predGrade;
+  std::vector<std::uint32_t> predArc;
   std::vector<std::uint32_t> settled, touched;
   std::vector<std::uint32_t> pointOf;  // tree point of a node, for one hut
   std::vector<std::uint8_t> keep;       // see Simplify; 0 again after each hut
-  std::vector<std::uint32_t> children;  // walked children of a node; 0 again after each hut
+  std::vector<std::uint8_t> children;  // walked children of a node, up to 255; 0 again after each hut
 
   Impl(const OsmExtract& extract, const NetworkOptions& o) : x(extract), options(o) {}
 
   std::size_t Places() const { return huts.size() + stops.size(); }
+  std::size_t Nodes() const { return baseNodes + placeNodeAt.size(); }
+  GeoPoint At(std::uint32_t n) const { return n < baseNodes ? x.nodeAt[n] : placeNodeAt[n - baseNodes]; }
+  std::int16_t Ele(std::uint32_t n) const { return n < baseNodes ? x.nodeEle[n] : placeNodeEle[n - baseNodes]; }
   const Place& PlaceAt(std::size_t i) const {
     return i < huts.size() ? huts[i] : stops[i - huts.size()];
   }
@@ -169,20 +173,18 @@ struct WalkNetwork::Impl {
   void BuildGraph(const Progress& progress) {
     if (progress) progress("building the walking network", 0);
     baseNodes = x.nodeAt.size();
-    at = x.nodeAt;
-    ele = x.nodeEle;
     snapNode.assign(Places(), kNone32);
     // Places on each segment, in order along it.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> onSegment;  // segment, place
     for (std::size_t i = 0; i < Places(); ++i) {
       if (snaps[i].segment == kNone32) continue;
-      snapNode[i] = static_cast<std::uint32_t>(at.size());
+      snapNode[i] = static_cast<std::uint32_t>(Nodes());
       placeOfNode.push_back(static_cast<std::uint32_t>(i));
       const std::uint32_t k = snaps[i].segment;
-      at.push_back(Between(x.nodeAt[x.wayNodes[k]], x.nodeAt[x.wayNodes[k + 1]], snaps[i].t));
+      placeNodeAt.push_back(Between(x.nodeAt[x.wayNodes[k]], x.nodeAt[x.wayNodes[k + 1]], snaps[i].t));
       // A place snapped onto a node stands where the node's height tag stands.
       const double t = snaps[i].t;
-      ele.push_back(t <= 0 ? x.nodeEle[x.wayNodes[k]] : t >= 1 ? x.nodeEle[x.wayNodes[k + 1]] : kNoHeight);
+      placeNodeEle.push_back(t <= 0 ? x.nodeEle[x.wayNodes[k]] : t >= 1 ? x.nodeEle[x.wayNodes[k + 1]] : kNoHeight);
       onSegment.emplace_back(k, static_cast<std::uint32_t>(i));
     }
     std::sort(onSegment.begin(), onSegment.end(), [&](const auto& a, const auto& b) {
@@ -190,7 +192,7 @@ struct WalkNetwork::Impl {
       return std::pair(snaps[a.second].t, a.second) < std::pair(snaps[b.second].t, b.second);
     });
     // Two passes over the same pieces: count the arcs of each node, then fill them.
-    std::vector<std::uint32_t> degree(at.size() + 1, 0);
+    std::vector<std::uint32_t> degree(Nodes() + 1, 0);
     auto pieces = [&](auto emit) {
       std::size_t next = 0;
       ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::size_t w) {
@@ -217,7 +219,7 @@ struct WalkNetwork::Impl {
     arcRoad.resize(arcs);
     std::vector<std::uint32_t> fill(arcStart.begin(), arcStart.end() - 1);
     pieces([&](std::uint32_t a, std::uint32_t b, std::size_t w) {
-      const auto m = static_cast<float>(GeoDistanceMetres(at[a], at[b]));
+      const auto m = static_cast<float>(GeoDistanceMetres(At(a), At(b)));
       for (auto [u, v] : {std::pair(a, b), std::pair(b, a)}) {
         const std::uint32_t slot = fill[u]++;
         arcTo[slot] = v;
@@ -226,21 +228,18 @@ struct WalkNetwork::Impl {
         arcRoad[slot] = x.wayRoad[w];
       }
     });
-    dist.assign(at.size(), kUnreached);
-    length.assign(at.size(), 0);
-    roadLength.assign(at.size(), 0);
-    pred.assign(at.size(), kNone32);
-    predGrade.assign(at.size(), 0);
-    pointOf.assign(at.size(), kNone32);
-    keep.assign(at.size(), 0);
-    children.assign(at.size(), 0);
+    dist.assign(Nodes(), kUnreached);
+    pred.assign(Nodes(), kNone32);
+    predArc.assign(Nodes(), kNone32);
+    pointOf.assign(Nodes(), kNone32);
+    keep.assign(Nodes(), 0);
+    children.assign(Nodes(), 0);
   }
 
   // Dijkstra from the hut's node; the settled nodes in order, pred and dist set.
   void Search(std::uint32_t hut) {
     for (std::uint32_t n : touched) {
       dist[n] = kUnreached;
-      length[n] = roadLength[n] = 0;
       pred[n] = kNone32;
       pointOf[n] = kNone32;
     }
@@ -249,7 +248,7 @@ struct WalkNetwork::Impl {
     const std::uint32_t start = snapNode[hut];
     using Entry = std::pair<float, std::uint32_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    dist[start] = length[start] = static_cast<float>(snaps[hut].metres);
+    dist[start] = static_cast<float>(snaps[hut].metres);
     touched.push_back(start);
     queue.emplace(dist[start], start);
     const auto reach = static_cast<float>(options.reachMetres * kRoadWeight);
@@ -267,14 +266,24 @@ struct WalkNetwork::Impl {
         if (nd < dist[v]) {
           if (dist[v] == kUnreached) touched.push_back(v);
           dist[v] = nd;
-          length[v] = length[u] + arcMetres[a];
-          roadLength[v] = roadLength[u] + (arcRoad[a] ? arcMetres[a] : 0.0f);
           pred[v] = u;
-          predGrade[v] = arcGrade[a];
+          predArc[v] = a;
           queue.emplace(nd, v);
         }
       }
     }
+  }
+
+  // Metres along the chosen way from the hut to settled node n (the hut's
+  // own way to its path included), and of them on roads without a sidewalk.
+  std::pair<double, double> TrueMetres(std::uint32_t n) const {
+    double metres = 0, road = 0;
+    for (; pred[n] != kNone32; n = pred[n]) {
+      const std::uint32_t a = predArc[n];
+      metres += arcMetres[a];
+      if (arcRoad[a]) road += arcMetres[a];
+    }
+    return {metres + dist[n], road};  // n is the start: dist holds the hut's snap
   }
 
   // The full path of a walk from `place` to the hut: its points and tags.
@@ -286,9 +295,9 @@ struct WalkNetwork::Impl {
     pts.push_back(PlaceAt(place).at);
     tags.push_back(place < huts.size() ? x.huts[PlaceAt(place).id].ele : kNoHeight);
     for (std::uint32_t n = snapNode[place]; n != kNone32; n = pred[n]) {
-      pts.push_back(at[n]);
-      tags.push_back(ele[n]);
-      if (pred[n] != kNone32) grade = std::max(grade, predGrade[n]);
+      pts.push_back(At(n));
+      tags.push_back(Ele(n));
+      if (pred[n] != kNone32) grade = std::max(grade, arcGrade[predArc[n]]);
     }
     pts.push_back(huts[hut].at);
     tags.push_back(x.huts[huts[hut].id].ele);
@@ -338,7 +347,7 @@ struct WalkNetwork::Impl {
       for (std::uint32_t n = leaf; n != kNone32 && keep[n] == 0; n = pred[n]) keep[n] = 1;
     }
     for (std::uint32_t n : settled) {
-      if (keep[n] != 0 && pred[n] != kNone32) ++children[pred[n]];
+      if (keep[n] != 0 && pred[n] != kNone32 && children[pred[n]] < 255) ++children[pred[n]];
     }
     auto isKey = [&](std::uint32_t n) {
       return pred[n] == kNone32 || n >= baseNodes || children[n] != 1;
@@ -363,7 +372,7 @@ struct WalkNetwork::Impl {
     double worst = -1;
     std::size_t worstAt = first;
     for (std::size_t i = first + 1; i < last; ++i) {
-      const double off = OffLine(at[piece[first]], at[piece[last]], at[piece[i]]);
+      const double off = OffLine(At(piece[first]), At(piece[last]), At(piece[i]));
       if (off > worst) {
         worst = off;
         worstAt = i;
@@ -398,7 +407,7 @@ struct WalkNetwork::Impl {
       if (n < baseNodes) continue;
       const std::uint32_t place = placeOfNode[n - baseNodes];
       if (place == hut) continue;
-      const double metres = length[n] + snaps[place].metres;
+      const double metres = TrueMetres(n).first + snaps[place].metres;
       const double cost = dist[n] + snaps[place].metres;
       if (metres > options.reachMetres) continue;
       if (place < huts.size()) {
@@ -430,7 +439,7 @@ struct WalkNetwork::Impl {
         }
       }
       pointOf[n] = static_cast<std::uint32_t>(out.tree.size());
-      out.tree.push_back({at[n], PointHeight(at[n], ele[n], dem), parent});
+      out.tree.push_back({At(n), PointHeight(At(n), Ele(n), dem), parent});
     }
     std::vector<GeoPoint> pts;
     std::vector<std::int16_t> tags;
@@ -440,7 +449,7 @@ struct WalkNetwork::Impl {
       w.toHut = r.place < huts.size();
       w.other = PlaceAt(r.place).id;
       w.metres = r.metres;
-      w.roadMetres = roadLength[snapNode[r.place]];
+      w.roadMetres = TrueMetres(snapNode[r.place]).second;
       Chain(r.place, hut, pts, tags, w.grade);
       w.climbs = ClimbsOf(pts, tags, dem);
       w.leaf = static_cast<std::uint32_t>(out.tree.size());
@@ -469,7 +478,7 @@ bool WalkNetwork::HutSnapped(std::uint32_t hut) const { return impl_->snapNode[h
 bool WalkNetwork::StopSnapped(std::size_t stop) const {
   return impl_->snapNode[impl_->huts.size() + stop] != kNone32;
 }
-std::size_t WalkNetwork::NodeCount() const { return impl_->at.size(); }
+std::size_t WalkNetwork::NodeCount() const { return impl_->Nodes(); }
 std::size_t WalkNetwork::ArcCount() const { return impl_->arcTo.size(); }
 
 HutWalks WalkNetwork::WalksOf(std::uint32_t hut, DemTiles* dem) { return impl_->WalksOf(hut, dem); }
