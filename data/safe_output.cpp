@@ -1,10 +1,15 @@
 #include "data/safe_output.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -42,6 +47,95 @@ std::string TemplateFor(const fs::path& target) {
   return (dir / name).string();
 }
 
+// Temporaries that a signal ending the program removes, as the destructor
+// would have: SIGINT, SIGTERM and SIGHUP. The handler may only use calls
+// that are safe in a signal handler, so the paths sit in fixed slots and a
+// folder is emptied with the raw directory-reading call.
+struct PendingTemporary {
+  std::atomic<bool> used{false};
+  bool folder = false;
+  char path[4096] = {};
+};
+std::array<PendingTemporary, 16> pendingTemporaries;
+
+void RemoveFolderContents(const char* path) {
+  const int dir = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  alignas(8) char buf[4096];
+  for (;;) {
+    const long n = syscall(SYS_getdents64, dir, buf, sizeof buf);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+      const char* name = e->d_name;
+      if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))) unlinkat(dir, name, 0);
+      at += e->d_reclen;
+    }
+  }
+  close(dir);
+}
+
+extern "C" void RemoveTemporariesAndDie(int signal) {
+  for (PendingTemporary& t : pendingTemporaries) {
+    if (!t.used.load(std::memory_order_acquire)) continue;
+    if (t.folder) {
+      RemoveFolderContents(t.path);
+      rmdir(t.path);
+    } else {
+      unlink(t.path);
+    }
+  }
+  // Die of the signal as the program would have, so the caller sees it.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Installed once, and only over the default action: a program that ignores
+// a signal (nohup) or handles it itself keeps doing so.
+void WatchEndingSignals() {
+  static const bool installed = [] {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction old {};
+      if (sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
+          old.sa_handler != SIG_DFL) {
+        continue;
+      }
+      struct sigaction act {};
+      act.sa_handler = RemoveTemporariesAndDie;
+      sigemptyset(&act.sa_mask);
+      sigaction(sig, &act, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
+// The slot now holding `path`, or -1 when all are taken (the temporary then
+// goes only with the destructor).
+int RememberTemporary(const std::string& path, bool folder) {
+  WatchEndingSignals();
+  if (path.size() >= sizeof(PendingTemporary::path)) return -1;
+  static std::atomic<bool> claiming{false};
+  while (claiming.exchange(true, std::memory_order_acquire)) {
+  }
+  int slot = -1;
+  for (std::size_t i = 0; i < pendingTemporaries.size() && slot < 0; ++i) {
+    PendingTemporary& t = pendingTemporaries[i];
+    if (t.used.load(std::memory_order_relaxed)) continue;
+    std::memcpy(t.path, path.c_str(), path.size() + 1);
+    t.folder = folder;
+    t.used.store(true, std::memory_order_release);
+    slot = static_cast<int>(i);
+  }
+  claiming.store(false, std::memory_order_release);
+  return slot;
+}
+
+void ForgetTemporary(int& slot) {
+  if (slot >= 0) pendingTemporaries[static_cast<std::size_t>(slot)].used.store(false, std::memory_order_release);
+  slot = -1;
+}
+
 }  // namespace
 
 StagedOutput::StagedOutput(const fs::path& target, Kind kind) : target_(target), kind_(kind) {
@@ -66,9 +160,11 @@ StagedOutput::StagedOutput(const fs::path& target, Kind kind) : target_(target),
     chmod(name.c_str(), UsualMode(0777));
   }
   temp_ = name;
+  signalSlot_ = RememberTemporary(name, kind_ == Kind::kFolder);
 }
 
 StagedOutput::~StagedOutput() {
+  ForgetTemporary(signalSlot_);
   if (committed_ || temp_.empty()) return;
   std::error_code ignored;
   fs::remove_all(temp_, ignored);
@@ -100,12 +196,14 @@ void StagedOutput::WriteFile(std::span<const std::uint8_t> bytes) {
 void StagedOutput::Commit() {
   if (kind_ == Kind::kFile) {
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace", errno);
+    ForgetTemporary(signalSlot_);
     committed_ = true;
     return;
   }
   struct stat st {};
   if (lstat(target_.c_str(), &st) != 0) {
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot create", errno);
+    ForgetTemporary(signalSlot_);
     committed_ = true;
     return;
   }
@@ -127,6 +225,8 @@ void StagedOutput::Commit() {
   if (ec) Fail(target_, "cannot read the folder", ec.value());
   // Swap both in one step, so that the target is never missing; the old
   // folder then sits at the temporary name and goes with it.
+  // From here the temporary name holds the old folder or nothing.
+  ForgetTemporary(signalSlot_);
   if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
     const int error = errno;
     if (error != EINVAL && error != ENOSYS) Fail(target_, "cannot replace", error);

@@ -2,7 +2,8 @@
 // The new content is written into a temporary sibling with a fresh name,
 // created exclusively (so a link planted under a guessable name is never
 // followed), and moved into place by Commit; a failed or abandoned output
-// removes its temporary and leaves the target byte for byte as it was.
+// removes its temporary and leaves the target byte for byte as it was, and
+// so does SIGINT, SIGTERM or SIGHUP while it is pending.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ class StagedOutput {
   std::filesystem::path temp_;
   Kind kind_;
   bool committed_ = false;
+  int signalSlot_ = -1;  // where a signal handler finds the temporary
 };
 
 // Replaces the file `target` with `bytes`, through a StagedOutput.

@@ -117,9 +117,20 @@ TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
       {"foot=no", "highway=path foot=no", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
       {"via ferrata", "highway=via_ferrata", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
       {"a motorway", "highway=motorway", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"an expressway", "highway=trunk motorroad=yes", "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"walkers must take the path beside it", "highway=secondary foot=use_sidepath",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"any other road a pedestrian may use", "highway=secondary",
+       "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"a trunk road", "highway=trunk_link", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
+      {"a cycleway", "highway=cycleway", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n"},
       {"T3 is kept", "highway=path sac_scale=demanding_mountain_hiking",
        "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T3\n"},
       {"T4 is above the limit", "highway=path sac_scale=alpine_hiking",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"an unknown grade counts as the hardest", "highway=path sac_scale=T2",
+       "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
+      {"so does a list of grades", "highway=path sac_scale=hiking;mountain_hiking",
        "Alphütte <- Bischofshofen: 25 hm, +1000 -0 \n"},
   };
   for (const Case& c : cases) {
@@ -132,6 +143,48 @@ TEST(OsmImport, WaysARuleLeavesOutAreWalkedAround) {
             "Alphütte <- Bischofshofen: 20 hm, +1000 -0 T4\n");
   const Result r = Import(kValley + "w 20 1,2,3 highway=path access=private\n");
   EXPECT_EQ(r.summary.waysLeftOut.at("access=private"), 1u);
+  HutImportOptions easy;
+  easy.read.unknownGradeEasy = true;
+  const Result unknown = Import(kValley + "w 20 1,2,3 highway=path sac_scale=extreme\n", easy);
+  EXPECT_EQ(unknown.walks, "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n");
+  EXPECT_EQ(unknown.summary.unknownSacScale, (std::map<std::string, std::size_t>{{"extreme", 1}}));
+}
+
+// The road 1-2-3 is 2.0 km; the path 1-5-3 beside it a little longer. A
+// path up to 10 % longer than a road without a sidewalk is taken instead.
+TEST(OsmImport, PathsBeatRoadsWithoutASidewalkOnlyWhereTheDetourIsSmall) {
+  struct Case {
+    double pathEast;  // degrees east of the road at its middle
+    const char* roadTags;
+    const char* walk;
+    double roadMetres;
+  };
+  const Case cases[] = {
+      {0.0045, "highway=secondary", "Alphütte <- Bischofshofen: 21 hm, +1000 -0 \n", 0},
+      {0.0090, "highway=secondary", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n", 2001},
+      {0.0045, "highway=secondary sidewalk=both", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n", 0},
+      {0.0045, "highway=residential", "Alphütte <- Bischofshofen: 20 hm, +1000 -0 \n", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string map = "n 1 47.000 11.000 ele=1000\nn 2 47.009 11.000\nn 3 47.018 11.000 ele=2000\n"
+                            "n 5 47.009 " + std::to_string(11 + c.pathEast) + "\n"
+                            "n 9 47.018 11.000 tourism=alpine_hut name=Alphütte ele=2000\n"
+                            "w 20 1,2,3 " + c.roadTags + "\nw 21 1,5,3 highway=path\n";
+    const Result r = Import(map);
+    EXPECT_EQ(r.walks, c.walk) << c.roadTags << " " << c.pathEast;
+    EXPECT_NEAR(r.summary.roadMetres, c.roadMetres, 2) << c.roadTags << " " << c.pathEast;
+    EXPECT_EQ(r.summary.walksOnRoads, c.roadMetres > 0 ? 1u : 0u);
+  }
+}
+
+// A station of two stops gives the same walks as the set that stores only
+// its site: walks start at the mean of the stops either way.
+TEST(OsmImport, StationsFromAFeedOrFromASetGiveTheSameWalks) {
+  const Result feed = Import(kValley + "w 20 1,2,3 highway=path\n", {},
+                             {{StationNo{1}, GeoPoint::FromDegrees(47.0, 11.0)},
+                              {StationNo{1}, GeoPoint::FromDegrees(47.004, 11.0)}});
+  EXPECT_EQ(feed.walks, "Alphütte <- Bischofshofen: 18 hm, +0 -0 \n");
+  EXPECT_EQ(Import(kValley + "w 20 1,2,3 highway=path\n", {}, StopsOfDataset(feed.data)).walks, feed.walks);
 }
 
 TEST(OsmImport, TheHardestGradeAlongTheWalkIsKept) {
@@ -220,6 +273,47 @@ TEST(OsmImport, LongNamesAreCutAtAWordAndTheSourceIsNamed) {
   ASSERT_FALSE(r.summary.notes.empty());
 }
 
+// Names are cleaned as station names are; a name that cannot be stored
+// leaves its hut out, named by its object, and the import goes on. The
+// store takes 1024 bytes of a value: a longer name is cut first.
+TEST(OsmImport, HutNamesAreCleanedAndBadOnesLeaveOutOnlyTheirHut) {
+  std::string words;
+  while (words.size() < 5000) words += "Wort_";  // "_" stands for a blank
+  const Result r = Import(kValley + "n 8 47.009 11.010 tourism=alpine_hut name=Ober&#9;&#10;hütte__Nord\n"
+                          "n 7 47.0 11.0 tourism=alpine_hut name=" + words + "\n");
+  EXPECT_EQ(r.data.hutNames, (std::vector<std::string>{"Alphütte", "Ober hütte Nord",
+                                                        "Wort Wort Wort Wort Wort Wort Wort Wort"}));
+  struct Case {
+    std::string raw, clean, why;
+  };
+  const Case cases[] = {
+      {"Ober\x01h\xC3\xBCtte\r\n Nord ", "Ober hütte Nord", ""},
+      {"Bad\xFFname", "", "name is not valid UTF-8"},
+      {"\x01\x02 ", "", "name is nothing but blanks and control characters"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(CleanMapName(c.raw, why), c.clean);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+// Two huts that reach each other but no station are left out and counted.
+TEST(OsmImport, HutsReachingOnlyHutsAreLeftOut) {
+  const Result r = Import(kValley +
+                          "n 30 47.300 11.000\nn 31 47.310 11.000\n"
+                          "n 32 47.300 11.000 tourism=alpine_hut name=Insel_A\n"
+                          "n 33 47.310 11.000 tourism=alpine_hut name=Insel_B\n"
+                          "w 22 30,31 highway=path\n");
+  EXPECT_EQ(r.data.hutNames, std::vector<std::string>{"Alphütte"});
+  EXPECT_EQ(r.summary.hutsOnlyHuts, (std::vector<std::string>{"Insel A", "Insel B"}));
+  std::ostringstream text;
+  PrintHutSummary(text, r.summary);
+  EXPECT_NE(text.str().find("huts reaching only huts that reach no station: 2 (Insel A, Insel B)"),
+            std::string::npos)
+      << text.str();
+}
+
 TEST(OsmImport, WithoutAReachableHutNothingIsAttached) {
   Dataset d = test::LoadFixture("huts");
   const Dataset before = d;
@@ -230,6 +324,29 @@ TEST(OsmImport, WithoutAReachableHutNothingIsAttached) {
   EXPECT_THROW(AttachExtractHuts(d, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, x, {}),
                DataError);
   EXPECT_EQ(d.hutNames, before.hutNames);
+  // A refusal names its likeliest cause and gives the summary.
+  struct Case {
+    const char* map;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"w 20 1,2,3 highway=path sac_scale=alpine_hiking\n",
+       "; 1 way is above T3; try --max-difficulty T4\nHuts from OpenStreetMap"},
+      {"w 20 1,2 highway=path\n", "every hut lies farther than 300 m from a walkable way; try --snap-distance"},
+  };
+  for (const Case& c : cases) {
+    const OsmExtract bad = ReadOsmXml(Osm("n 1 47.000 11.000\nn 2 47.009 11.000\nn 3 47.018 11.000\n"
+                                          "n 9 47.018 11.000 tourism=alpine_hut name=Alphütte\n" +
+                                          std::string(c.map)),
+                                      {});
+    try {
+      AttachExtractHuts(d, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, bad, {});
+      ADD_FAILURE() << c.map;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\n  ways:          "), std::string::npos) << e.what();
+    }
+  }
   EXPECT_THROW(ReadOsmXml("<osm><node id='1' lat='x'", {}), DataError);
 }
 
@@ -274,6 +391,19 @@ TEST(OsmImport, HeightsComeFromTheTileWhenThereIsOne) {
   // the ripple filtered out; the tags (1000, 2000) lose against the tile.
   EXPECT_EQ(r.walks, "Alphütte <- Bischofshofen: 20 hm, +22 -0 \n");
   EXPECT_EQ(HutSiteOf(r.data, 0).height, 2000) << "the hut keeps its own ele";
+  EXPECT_EQ(WalkPathPoints(r.data, EdgeNo{0}).back().height, 2000) << "and so does its path's end";
+  EXPECT_TRUE(r.summary.demMissingTiles.empty());
+  // A folder without the tile: a warning that names it.
+  test::TempDir empty;
+  o.dem = empty.path();
+  const Result none = Import(kValley + "w 20 1,2,3 highway=path\n", o);
+  EXPECT_EQ(none.summary.demMissingTiles, std::vector<std::string>{"N47E011"});
+  std::ostringstream text;
+  PrintHutSummary(text, none.summary);
+  EXPECT_NE(text.str().find("Warning: the height folder " + empty.path().string() +
+                            " lacks 1 tile(s) the walks need: N47E011.hgt"),
+            std::string::npos)
+      << text.str();
 }
 
 // The walk listed after a connection, written by pendlix-cli --gpx from a set

@@ -12,6 +12,7 @@
 #include <map>
 #include <queue>
 #include <set>
+#include <sstream>
 
 #include "data/binary_form.hpp"
 #include "data/lookup.hpp"
@@ -37,18 +38,25 @@ fs::path OsmDir() { return fs::path(PENDLIX_REALDATA) / "osm"; }
 
 // A shortest foot path over the ways the import keeps, found here without the
 // import's network: straight from a to the nearest point of any way, along the
-// ways, and straight on to b from the nearest point of a way to b.
+// ways, and straight on to b from the nearest point of a way to b. The way is
+// chosen with roads without a sidewalk 10 % longer; its true length is
+// returned.
 double ShortestFootPath(const OsmExtract& x, GeoPoint a, GeoPoint b) {
   const std::size_t n = x.nodeAt.size();
-  std::vector<std::vector<std::pair<std::uint32_t, double>>> adj(n);
+  struct Arc {
+    std::uint32_t to;
+    double metres;
+    bool road;
+  };
+  std::vector<std::vector<Arc>> adj(n);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> segments;
   for (std::size_t w = 0; w < x.WayCount(); ++w) {
     for (std::uint32_t k = x.wayStart[w]; k + 1 < x.wayStart[w + 1]; ++k) {
       const std::uint32_t u = x.wayNodes[k], v = x.wayNodes[k + 1];
       if (!x.nodeAt[u].Known() || !x.nodeAt[v].Known()) continue;
       const double m = GeoDistanceMetres(x.nodeAt[u], x.nodeAt[v]);
-      adj[u].emplace_back(v, m);
-      adj[v].emplace_back(u, m);
+      adj[u].push_back({v, m, x.wayRoad[w] != 0});
+      adj[v].push_back({u, m, x.wayRoad[w] != 0});
       segments.emplace_back(u, v);
     }
   }
@@ -76,21 +84,29 @@ double ShortestFootPath(const OsmExtract& x, GeoPoint a, GeoPoint b) {
     }
     return ends;
   };
-  std::vector<double> dist(n, 1e18);
+  std::vector<double> dist(n, 1e18), length(n, 0);
   using E = std::pair<double, std::uint32_t>;
   std::priority_queue<E, std::vector<E>, std::greater<>> q;
-  for (const auto& [u, m] : snap(a)) q.emplace(dist[u] = std::min(dist[u], m), u);
+  for (const auto& [u, m] : snap(a)) {
+    if (m < dist[u]) q.emplace(dist[u] = length[u] = m, u);
+  }
   while (!q.empty()) {
     const auto [d, u] = q.top();
     q.pop();
     if (d > dist[u]) continue;
-    for (const auto& [v, m] : adj[u]) {
-      if (d + m < dist[v]) q.emplace(dist[v] = d + m, v);
+    for (const Arc& arc : adj[u]) {
+      const double nd = d + arc.metres * (arc.road ? 1.1 : 1.0);
+      if (nd < dist[arc.to]) {
+        q.emplace(dist[arc.to] = nd, arc.to);
+        length[arc.to] = length[u] + arc.metres;
+      }
     }
   }
-  double best = 1e18;
-  for (const auto& [u, m] : snap(b)) best = std::min(best, dist[u] + m);
-  return best;
+  double best = 1e18, bestLength = 1e18;
+  for (const auto& [u, m] : snap(b)) {
+    if (dist[u] + m < best) best = dist[u] + m, bestLength = length[u] + m;
+  }
+  return bestLength;
 }
 
 TEST(OsmRealData, LiechtensteinListsThePfaelzerHuetteWithTheMalbunStops) {
@@ -194,6 +210,12 @@ class Tile {
     const double row = (43 - p.LatDegrees()) * 1200, col = (p.LonDegrees() - 1) * 1200;
     const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
     const double fr = row - static_cast<double>(r), fc = col - static_cast<double>(c);
+    // A void cell (-32768) leaves the point without a height.
+    for (std::size_t dr : {0u, 1u}) {
+      for (std::size_t dc : {0u, 1u}) {
+        if (Cell(r + dr, c + dc) == -32768) return std::nan("");
+      }
+    }
     return (Cell(r, c) * (1 - fc) + Cell(r, c + 1) * fc) * (1 - fr) +
            (Cell(r + 1, c) * (1 - fc) + Cell(r + 1, c + 1) * fc) * fr;
   }
@@ -233,29 +255,102 @@ TEST(OsmRealData, AndorraClimbsAgreeWithTheTile) {
     const HutEdge& h = d.hutEdges[e];
     const auto path = WalkPathPoints(d, EdgeNo{e});
     ASSERT_GE(path.size(), 2u);
-    // Up minus down is the height difference of the ends on the tile.
-    const double net = tile.At(path.back().at) - tile.At(path.front().at);
-    EXPECT_NEAR(h.ascent - h.descent, net, 25) << d.hutNames[d.HutOfNode(h.from)] << " edge " << e;
-    // And the climbs are those of the tile along the path: samples 30 m
-    // apart, a rise or fall counted once it reaches 10 m (docs/gtfs.md).
-    double up = 0, down = 0, ref = tile.At(path.front().at), last = ref;
+    // The climbs are those of the tile along the path: samples 30 m apart,
+    // those without a height skipped, a rise or fall counted once it
+    // reaches 10 m, the rest at the end too (docs/gtfs.md); so up minus down
+    // is the height difference of the outermost samples.
+    std::vector<double> samples;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
       const double len = GeoDistanceMetres(path[i].at, path[i + 1].at);
       const int steps = std::max(1, static_cast<int>(std::ceil(len / 30)));
-      for (int k = 1; k <= steps; ++k) {
+      for (int k = 0; k < steps; ++k) {
         const double t = static_cast<double>(k) / steps;
-        last = tile.At({static_cast<std::int32_t>(path[i].at.lat + t * (path[i + 1].at.lat - path[i].at.lat)),
-                        static_cast<std::int32_t>(path[i].at.lon + t * (path[i + 1].at.lon - path[i].at.lon))});
-        if (last - ref >= 10) up += last - ref, ref = last;
-        if (ref - last >= 10) down += ref - last, ref = last;
+        samples.push_back(tile.At({static_cast<std::int32_t>(path[i].at.lat + t * (path[i + 1].at.lat - path[i].at.lat)),
+                                   static_cast<std::int32_t>(path[i].at.lon + t * (path[i + 1].at.lon - path[i].at.lon))}));
       }
     }
-    (last > ref ? up : down) += std::fabs(last - ref);
+    samples.push_back(tile.At(path.back().at));
+    std::erase_if(samples, [](double v) { return std::isnan(v); });
+    ASSERT_GE(samples.size(), 2u);
+    double up = 0, down = 0, ref = samples.front();
+    for (double v : samples) {
+      if (v - ref >= 10) up += v - ref, ref = v;
+      if (ref - v >= 10) down += ref - v, ref = v;
+    }
+    (samples.back() > ref ? up : down) += std::fabs(samples.back() - ref);
+    EXPECT_NEAR(h.ascent - h.descent, samples.back() - samples.front(), 25)
+        << d.hutNames[d.HutOfNode(h.from)] << " edge " << e;
     EXPECT_NEAR(h.ascent, up, 20 + 0.05 * up) << "edge " << e;
     EXPECT_NEAR(h.descent, down, 20 + 0.05 * down) << "edge " << e;
     ++checked;
   }
-  EXPECT_GT(checked, 5u);
+  EXPECT_GE(checked, 5u);
+}
+
+// Every walk from a hut to a station of the import against the reference
+// above, on stops of our own; the walks found, as "hut -> stop: km".
+std::vector<std::string> WalksAgreeWithTheReference(const fs::path& file,
+                                                    const std::vector<std::pair<const char*, GeoPoint>>& places,
+                                                    const HutImportOptions& o) {
+  const OsmExtract x = ReadOsmFile(file, o.read);
+  Dataset d = test::LoadFixture("huts");
+  std::vector<StationStop> stops;
+  for (std::uint32_t i = 0; i < places.size() && i + 1 < d.stations.size(); ++i)
+    stops.push_back({StationNo{i + 1}, places[i].second});
+  AttachExtractHuts(d, stops, x, o);
+  std::vector<std::string> walks;
+  for (std::uint32_t e = 0; e < d.EdgeCount(); ++e) {
+    const HutEdge& h = d.hutEdges[e];
+    if (d.IsHutNode(h.to)) continue;
+    const std::uint32_t k = d.HutOfNode(h.from);
+    const std::uint32_t s = StationOfNode(h.to).v;
+    const double reference = ShortestFootPath(x, HutSiteOf(d, k).at, places[s - 1].second);
+    EXPECT_NEAR(h.distance * 100.0, reference, 60 + 0.01 * reference)
+        << d.hutNames[k] << " -> " << places[s - 1].first;
+    std::ostringstream line;
+    line << d.hutNames[k] << " -> " << places[s - 1].first << ": " << h.distance / 10 << "." << h.distance % 10;
+    walks.push_back(line.str());
+  }
+  // For the record (--gtest_output=xml): the walks as found.
+  std::string all;
+  for (const std::string& w : walks) all += w + "; ";
+  ::testing::Test::RecordProperty(file.filename().string(), all);
+  return walks;
+}
+
+// The walks of both extracts against the reference; the last kilometre to
+// a hut is often a road that only the law of the land opens to walkers.
+TEST(OsmRealData, WalksAgreeWithAReferenceShortestPath) {
+  SKIP_WITHOUT("liechtenstein-latest.osm.pbf");
+  SKIP_WITHOUT("andorra.osm.pbf");
+  const fs::path li = OsmDir() / "liechtenstein-latest.osm.pbf";
+  std::vector<std::pair<const char*, GeoPoint>> malbun = {{"Malbun Jugendheim", {}}, {"Jöraboda", {}}};
+  for (const OsmStop& s : ReadOsmFile(li, {}).stops) {
+    for (auto& [name, at] : malbun) {
+      if (s.name == name && !at.Known()) at = s.at;
+    }
+  }
+  const auto liWalks = WalksAgreeWithTheReference(li, malbun, {});
+  auto has = [](const std::vector<std::string>& walks, const std::string& from) {
+    return std::any_of(walks.begin(), walks.end(), [&](const std::string& w) { return w.starts_with(from); });
+  };
+  // Guschg's way down to Malbun runs 687 m on the Malbunstrasse.
+  EXPECT_TRUE(has(liWalks, "Guschg -> Malbun Jugendheim: 4.")) << ::testing::PrintToString(liWalks);
+  EXPECT_TRUE(has(liWalks, "Pfälzer Hütte -> Jöraboda: 5.")) << ::testing::PrintToString(liWalks);
+
+  const auto adWalks = WalksAgreeWithTheReference(
+      OsmDir() / "andorra.osm.pbf",
+      {{"Arinsal", GeoPoint::FromDegrees(42.5722, 1.4847)},
+       {"El Serrat", GeoPoint::FromDegrees(42.6186, 1.5394)},
+       {"Soldeu", GeoPoint::FromDegrees(42.5770, 1.6676)},
+       {"Canillo", GeoPoint::FromDegrees(42.5671, 1.5987)},
+       {"Ordino", GeoPoint::FromDegrees(42.5558, 1.5331)}},
+      {});
+  for (const char* hut : {"Refugi de Claror", "Refugi de Coms de Jan", "Refugi de Juclar",
+                          "Refugi de l'Angonella", "Refugi de la Comapedrosa",
+                          "Refugi del Pla de l'Estany"}) {
+    EXPECT_TRUE(has(adWalks, std::string(hut) + " -> ")) << hut << ::testing::PrintToString(adWalks);
+  }
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
   }
   if (a.feed.empty()) throw UsageError("no feed given");
   if (a.huts && a.hutsOsm) throw UsageError("give --huts or --huts-osm, not both");
-  if (a.hutOptionGiven && !a.hutsOsm) throw UsageError("--dem, --max-difficulty, --snap-distance and --reach go with --huts-osm");
+  if (a.hutOptionGiven && !a.hutsOsm) throw UsageError("--dem, --max-difficulty, --unknown-difficulty, --snap-distance and --reach go with --huts-osm");
   if (!haveDate) throw UsageError("--date is required");
   if (!a.out && !a.outBinary) throw UsageError("give --out TEXTDIR or --out-binary FILE");
   return a;

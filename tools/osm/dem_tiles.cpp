@@ -15,7 +15,14 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxTileBytes = std::size_t{3601} * 3601 * 2;
 
+// A tile file is read whole, so its size is checked first: a tile (or its
+// zip, which is never much larger) holds at most kMaxTileBytes.
 std::string ReadAll(const fs::path& p) {
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (ec || size > kMaxTileBytes + 65536) {
+    throw DataError(p.string() + ": " + (ec ? std::string("cannot read the height tile") : std::to_string(size) + " bytes is larger than any height tile"));
+  }
   std::ifstream in(p, std::ios::binary);
   if (!in) throw DataError(p.string() + ": cannot open the height tile");
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -26,6 +33,14 @@ std::string ReadAll(const fs::path& p) {
 DemTiles::DemTiles(fs::path dir) : dir_(std::move(dir)) {
   std::error_code ec;
   if (!fs::is_directory(dir_, ec)) throw DataError(dir_.string() + ": not a folder of height tiles");
+}
+
+std::vector<std::string> DemTiles::MissingTiles() const {
+  std::vector<std::string> names;
+  for (const auto& [at, tile] : tiles_) {
+    if (tile.size == 0) names.push_back(TileName(at.first, at.second));
+  }
+  return names;
 }
 
 std::string DemTiles::TileName(int lat, int lon) {

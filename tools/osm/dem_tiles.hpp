@@ -23,6 +23,9 @@ class DemTiles {
   std::optional<double> HeightAt(double lat, double lon);
 
   std::size_t TilesLoaded() const { return tiles_.size(); }
+  // The tiles asked for that the folder lacks, by name.
+  std::vector<std::string> MissingTiles() const;
+  const std::filesystem::path& Folder() const { return dir_; }
 
   // "N47E011" for the tile whose south-west corner is (47, 11).
   static std::string TileName(int lat, int lon);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <osmium/handler.hpp>
@@ -14,19 +15,29 @@
 #include <osmium/visitor.hpp>
 #include <unordered_map>
 
+#include "data/cp1252.hpp"
 #include "data/data_error.hpp"
+#include "tools/osm/xml_guard.hpp"
 
 namespace pendlix::osm {
 namespace {
 
-// Ways a person may walk. Paths, footways, tracks and steps are made for it;
-// of the roads only the small ones that a hiker walks along to reach a stop.
-// Bigger roads count only where they are marked for walkers (foot=yes, ...).
-constexpr std::array<std::string_view, 14> kWalkableHighways = {
-    "path",       "footway",     "track",       "steps",  "bridleway",
-    "pedestrian", "living_street", "residential", "unclassified", "service",
-    "tertiary",   "tertiary_link", "road",      "cycleway"};
+// Ways a person may walk. In Austria, Switzerland, Germany and Italy a
+// pedestrian may use every road but motorways and expressways, so every
+// highway a person can walk along counts unless a tag forbids it.
+constexpr std::array<std::string_view, 22> kWalkableHighways = {
+    "path",          "footway",     "track",          "steps",        "bridleway",
+    "pedestrian",    "living_street", "residential",  "unclassified", "service",
+    "tertiary",      "tertiary_link", "secondary",    "secondary_link", "primary",
+    "primary_link",  "trunk",       "trunk_link",     "road",         "cycleway",
+    "corridor",      "platform"};
+// Roads with through traffic: without a sidewalk the search avoids them
+// where a path is not much longer.
+constexpr std::array<std::string_view, 10> kTrafficRoads = {
+    "tertiary", "tertiary_link", "secondary", "secondary_link", "primary", "primary_link",
+    "trunk",    "trunk_link",    "unclassified", "road"};
 constexpr std::array<std::string_view, 3> kFootAllowed = {"yes", "designated", "permissive"};
+constexpr std::array<std::string_view, 4> kSidewalk = {"yes", "both", "left", "right"};
 
 bool In(std::string_view v, auto const& list) {
   return std::find(list.begin(), list.end(), v) != list.end();
@@ -40,21 +51,54 @@ std::string_view Tag(const osmium::TagList& tags, const char* key) {
 // Empty when the way is walkable; else why not ("" for a way that is no path
 // at all, which is not counted).
 std::optional<std::string> WalkVerdict(const osmium::TagList& tags, std::uint8_t maxGrade,
-                                       std::uint8_t& grade) {
+                                       std::uint8_t grade) {
   const std::string_view highway = Tag(tags, "highway");
   if (highway.empty()) return std::string();
   if (highway == "via_ferrata") return std::string("highway=via_ferrata");
   const std::string_view foot = Tag(tags, "foot");
   const bool footAllowed = In(foot, kFootAllowed);
   if (!In(highway, kWalkableHighways) && !footAllowed) return std::string();
-  if (highway == "cycleway" && !footAllowed) return std::string();
   if (foot == "no") return std::string("foot=no");
+  // The sidewalk or path beside it is mapped as a way of its own.
+  if (foot == "use_sidepath") return std::string("foot=use_sidepath");
+  if ((highway == "trunk" || highway == "trunk_link") &&
+      (Tag(tags, "motorroad") == "yes" || Tag(tags, "expressway") == "yes")) {
+    return std::string("expressway");
+  }
   const std::string_view access = Tag(tags, "access");
   if ((access == "no" || access == "private") && !footAllowed)
     return "access=" + std::string(access);
-  grade = GradeOfSacScale(Tag(tags, "sac_scale"));
   if (grade > maxGrade) return "sac_scale above T" + std::to_string(maxGrade);
   return std::nullopt;
+}
+
+// A road with through traffic and nothing tagged for walkers beside it.
+bool RoadWithoutSidewalk(const osmium::TagList& tags) {
+  if (!In(Tag(tags, "highway"), kTrafficRoads)) return false;
+  if (In(Tag(tags, "sidewalk"), kSidewalk) || Tag(tags, "foot") == "designated") return false;
+  for (const char* side : {"sidewalk:both", "sidewalk:left", "sidewalk:right"}) {
+    if (Tag(tags, side) == "yes") return false;
+  }
+  return true;
+}
+
+// A tag list is key and value strings, each ended by a zero byte, filling the
+// list exactly. A PBF string holding a zero byte breaks that: the strings
+// pair up wrongly (a name silently cut, the rest read as keys), and with an
+// odd count a lookup would run past the list. Such lists are not read.
+bool TagsIntact(const osmium::TagList& tags) {
+  const char* p = reinterpret_cast<const char*>(tags.data()) + sizeof(osmium::memory::Item);
+  const char* end = reinterpret_cast<const char*>(tags.data()) + tags.byte_size();
+  std::size_t strings = 0;
+  bool emptyKey = false;
+  while (p < end) {
+    const auto* zero = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    if (zero == nullptr) return false;
+    emptyKey = emptyKey || (strings % 2 == 0 && zero == p);
+    p = zero + 1;
+    ++strings;
+  }
+  return p == end && strings % 2 == 0 && !emptyKey;
 }
 
 std::optional<HutKind> HutKindOf(const osmium::TagList& tags) {
@@ -70,10 +114,10 @@ bool IsStop(const osmium::TagList& tags) {
          railway == "tram_stop" || pt == "platform" || pt == "stop_position";
 }
 
-std::string HutName(const osmium::TagList& tags) {
+std::string_view HutName(const osmium::TagList& tags) {
   std::string_view name = Tag(tags, "name");
   if (name.empty()) name = Tag(tags, "name:de");
-  return std::string(name);
+  return name;
 }
 
 struct AreaHut {
@@ -85,8 +129,12 @@ struct AreaHut {
 class Extractor {
  public:
   Extractor(const osmium::io::File& file, std::string name, const ReadOptions& options,
-            const Progress& progress)
-      : file_(file), name_(std::move(name)), options_(options), progress_(progress) {}
+            const Progress& progress, std::optional<std::filesystem::path> guardedPath)
+      : file_(file),
+        name_(std::move(name)),
+        options_(options),
+        progress_(progress),
+        guardedPath_(std::move(guardedPath)) {}
 
   OsmExtract Run() {
     Pass(osmium::osm_entity_bits::relation, "reading relations",
@@ -105,23 +153,49 @@ class Extractor {
   template <class Fn>
   void Pass(osmium::osm_entity_bits::type bits, std::string_view stage, Fn fn) {
     if (progress_) progress_(stage, 0);
-    osmium::io::Reader reader(file_, bits, osmium::io::read_meta::no);
-    const double size = static_cast<double>(reader.file_size());
-    while (osmium::memory::Buffer buffer = reader.read()) {
-      for (const auto& item : buffer.select<osmium::OSMObject>()) fn(item);
-      if (progress_ && size > 0) progress_(stage, std::min(1.0, static_cast<double>(reader.offset()) / size));
+    // XML files from disk stream through the guard, which bounds what one
+    // piece of markup may cost before the parser holds it.
+    std::optional<GuardedXmlStream> guard;
+    if (guardedPath_) guard.emplace(*guardedPath_);
+    try {
+      osmium::io::Reader reader(guard ? osmium::io::File(guard->ReaderPath(), "osm") : file_, bits,
+                                osmium::io::read_meta::no);
+      if (guard) guard->ReaderOpened();
+      const double size = static_cast<double>(reader.file_size());
+      while (osmium::memory::Buffer buffer = reader.read()) {
+        for (const auto& item : buffer.select<osmium::OSMObject>()) fn(item);
+        if (progress_ && guard) progress_(stage, guard->Fraction());
+        if (progress_ && !guard && size > 0) progress_(stage, std::min(1.0, static_cast<double>(reader.offset()) / size));
+      }
+      reader.close();
+    } catch (...) {
+      // A guard that stopped the text explains the parser's complaint.
+      if (guard) {
+        if (auto why = guard->Finish()) throw DataError(*why);
+      }
+      throw;
     }
-    reader.close();
+    if (guard) {
+      if (auto why = guard->Finish()) throw DataError(*why);
+    }
+  }
+
+  // False, with the object counted, when its tags cannot be read.
+  bool Intact(const osmium::OSMObject& o, const char* what) {
+    if (TagsIntact(o.tags())) return true;
+    ++out_.brokenTagLists;
+    if (out_.brokenTagListObjects.size() < kMaxListedValues) {
+      out_.brokenTagListObjects.push_back(std::string(what) + " " + std::to_string(o.id()));
+    }
+    return false;
   }
 
   void Relation(const osmium::Relation& r) {
+    if (!Intact(r, "relation")) return;
     const auto kind = HutKindOf(r.tags());
     if (!kind || Tag(r.tags(), "type") != "multipolygon") return;
     AreaHut a{HutOf(r.tags(), *kind, "relation " + std::to_string(r.id())), {}, {}};
-    if (a.hut.name.empty()) {
-      ++out_.unnamedHuts;
-      return;
-    }
+    if (!Named(a.hut, r.tags())) return;
     for (const auto& m : r.members()) {
       if (m.type() == osmium::item_type::way) {
         a.ways.push_back(m.ref());
@@ -131,22 +205,35 @@ class Extractor {
     relationHuts_.push_back(std::move(a));
   }
 
+  // The grade of a way: 0 untagged, 1..6; a value outside the scale is
+  // counted and taken as the hardest grade, or as none when told so.
+  std::uint8_t GradeOf(const osmium::TagList& tags) {
+    const std::string_view value = Tag(tags, "sac_scale");
+    const std::uint8_t grade = GradeOfSacScale(value);
+    if (value.empty() || grade != 0 || Tag(tags, "highway").empty()) return grade;
+    const std::string key = out_.unknownSacScale.size() < kMaxListedValues || out_.unknownSacScale.contains(std::string(value))
+                                ? std::string(value)
+                                : std::string("...");
+    ++out_.unknownSacScale[key];
+    return options_.unknownGradeEasy ? 0 : 6;
+  }
+
   void Way(const osmium::Way& w) {
     ++out_.waysRead;
-    std::uint8_t grade = 0;
+    if (!Intact(w, "way")) return;
+    const std::uint8_t grade = GradeOf(w.tags());
     const auto verdict = WalkVerdict(w.tags(), options_.maxGrade, grade);
     if (!verdict) {
       for (const auto& n : w.nodes()) wayRefs_.push_back(n.ref());
       out_.wayStart.push_back(static_cast<std::uint32_t>(wayRefs_.size()));
       out_.wayGrade.push_back(grade);
+      out_.wayRoad.push_back(RoadWithoutSidewalk(w.tags()) ? 1 : 0);
     } else if (!verdict->empty()) {
       ++out_.waysLeftOut[*verdict];
     }
     if (const auto kind = HutKindOf(w.tags())) {
       AreaHut a{HutOf(w.tags(), *kind, "way " + std::to_string(w.id())), {}, {}};
-      if (a.hut.name.empty()) {
-        ++out_.unnamedHuts;
-      } else {
+      if (Named(a.hut, w.tags())) {
         for (const auto& n : w.nodes()) a.nodes.push_back(n.ref());
         wayHuts_.push_back(std::move(a));
       }
@@ -180,18 +267,17 @@ class Extractor {
 
   void Node(const osmium::Node& n) {
     const osmium::Location loc = n.location();
-    if (const auto kind = HutKindOf(n.tags())) {
+    const bool tagged = Intact(n, "node");
+    if (const auto kind = tagged ? HutKindOf(n.tags()) : std::nullopt) {
       OsmHut hut = HutOf(n.tags(), *kind, "node " + std::to_string(n.id()));
-      if (hut.name.empty()) {
-        ++out_.unnamedHuts;
-      } else if (!loc.valid()) {
+      if (Named(hut, n.tags()) && !loc.valid()) {
         ++out_.hutsWithoutPlace;
-      } else {
+      } else if (!hut.name.empty()) {
         hut.at = {loc.y(), loc.x()};
         out_.huts.push_back(std::move(hut));
       }
     }
-    if (loc.valid() && IsStop(n.tags())) {
+    if (tagged && loc.valid() && IsStop(n.tags())) {
       std::string name(Tag(n.tags(), "name"));
       if (!name.empty()) out_.stops.push_back({std::move(name), {loc.y(), loc.x()}, ParseEle(Tag(n.tags(), "ele"))});
     }
@@ -208,7 +294,7 @@ class Extractor {
       if (at == kNone32) return;
     }
     if (loc.valid()) out_.nodeAt[at] = {loc.y(), loc.x()};
-    out_.nodeEle[at] = ParseEle(Tag(n.tags(), "ele"));
+    if (tagged) out_.nodeEle[at] = ParseEle(Tag(n.tags(), "ele"));
   }
 
   // Areas lie at the centre of the bounding box of their nodes.
@@ -241,9 +327,24 @@ class Extractor {
     }
   }
 
+  // False for a hut left out for its name: none (counted), or one that
+  // cannot be stored (listed with the object).
+  bool Named(const OsmHut& hut, const osmium::TagList& tags) {
+    if (!hut.name.empty()) return true;
+    if (HutName(tags).empty()) {
+      ++out_.unnamedHuts;
+    } else {
+      std::string why;
+      CleanMapName(HutName(tags), why);
+      out_.hutsBadName.push_back(hut.source + ": " + why);
+    }
+    return false;
+  }
+
   static OsmHut HutOf(const osmium::TagList& tags, HutKind kind, std::string source) {
     OsmHut h;
-    h.name = HutName(tags);
+    std::string why;
+    h.name = CleanMapName(HutName(tags), why);
     h.ele = ParseEle(Tag(tags, "ele"));
     h.kind = kind;
     h.source = std::move(source);
@@ -254,6 +355,7 @@ class Extractor {
   std::string name_;
   const ReadOptions& options_;
   const Progress& progress_;
+  std::optional<std::filesystem::path> guardedPath_;  // an XML file, read through the guard
   OsmExtract out_;
   std::vector<AreaHut> relationHuts_, wayHuts_;
   std::vector<osmium::object_id_type> relationWays_;  // member ways of hut relations, sorted
@@ -264,11 +366,17 @@ class Extractor {
 };
 
 OsmExtract Extract(const osmium::io::File& file, const std::string& name,
-                   const ReadOptions& options, const Progress& progress) {
+                   const ReadOptions& options, const Progress& progress,
+                   std::optional<std::filesystem::path> guardedPath = std::nullopt) {
   try {
-    return Extractor(file, name, options, progress).Run();
+    return Extractor(file, name, options, progress, std::move(guardedPath)).Run();
   } catch (const DataError&) {
     throw;
+  } catch (const std::length_error& e) {
+    // The object store refuses a key or value over 1024 bytes; a PBF file
+    // cannot be read past it (XML files have such values cut).
+    throw DataError(name + ": cannot read the OpenStreetMap data (" + e.what() +
+                    "; OpenStreetMap allows at most 255 characters)");
   } catch (const std::exception& e) {
     // libosmium reports a broken file with its own exceptions.
     throw DataError(name + ": cannot read the OpenStreetMap data (" + e.what() + ")");
@@ -276,6 +384,25 @@ OsmExtract Extract(const osmium::io::File& file, const std::string& name,
 }
 
 }  // namespace
+
+std::string CleanMapName(std::string_view raw, std::string& why) {
+  if (!Utf8Length(raw)) {
+    why = "name is not valid UTF-8";
+    return {};
+  }
+  std::string out;
+  for (const char c : raw) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == ' ' || byte < 0x20 || byte == 0x7F) {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  if (out.empty()) why = "name is nothing but blanks and control characters";
+  return out;
+}
 
 std::uint8_t GradeOfSacScale(std::string_view value) {
   static constexpr std::array<std::string_view, 6> kScale = {
@@ -304,6 +431,7 @@ OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& opt
   }
   try {
     const osmium::io::File f(file.string());
+    if (IsXmlMapFile(file)) return Extract(f, file.string(), options, progress, file);
     return Extract(f, file.string(), options, progress);
   } catch (const DataError&) {
     throw;
@@ -313,7 +441,10 @@ OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& opt
 }
 
 OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options) {
-  const osmium::io::File f(xml.data(), xml.size(), "osm");
+  XmlGuard guard;
+  std::string guarded;
+  if (!guard.Feed(xml, guarded)) throw DataError("OSM XML: " + guard.Error());
+  const osmium::io::File f(guarded.data(), guarded.size(), "osm");
   return Extract(f, "OSM XML", options, {});
 }
 

@@ -24,10 +24,16 @@ using Progress = std::function<void(std::string_view stage, double fraction)>;
 
 struct ReadOptions {
   std::uint8_t maxGrade = 3;  // ways of a harder sac_scale are left out (T1..T6)
+  // An sac_scale value outside the six grades counts as the hardest grade
+  // (T6), or as no grade at all when this is set.
+  bool unknownGradeEasy = false;
 };
 
+// How many values or objects a summary list names at most.
+inline constexpr std::size_t kMaxListedValues = 20;
+
 struct OsmHut {
-  std::string name;  // `name`, else `name:de`, as tagged (not yet shortened)
+  std::string name;  // `name`, else `name:de`, cleaned (see CleanMapName), not yet shortened
   GeoPoint at;       // the node, or the centre of the area's bounding box
   std::int16_t ele = kNoHeight;
   HutKind kind = HutKind::kUnknown;
@@ -47,18 +53,27 @@ struct OsmExtract {
   std::vector<OsmHut> huts;  // named huts with a known place, in file order
   std::size_t unnamedHuts = 0;
   std::size_t hutsWithoutPlace = 0;  // their nodes are missing from the extract
+  std::vector<std::string> hutsBadName;  // "node 12: name is not valid UTF-8"
 
   // The walkable ways: way w runs over wayNodes[wayStart[w] .. wayStart[w + 1]).
   std::vector<std::uint32_t> wayStart{0};
   std::vector<std::uint32_t> wayNodes;  // indices into nodeAt / nodeEle
   std::vector<std::uint8_t> wayGrade;   // 0 unknown, 1..6 = T1..T6
+  std::vector<std::uint8_t> wayRoad;    // 1: a road with traffic and no sidewalk
   // The nodes of the walkable ways; unknown where the extract lacks the node.
   std::vector<GeoPoint> nodeAt;
   std::vector<std::int16_t> nodeEle;  // the node's `ele` tag, kNoHeight when none
 
   // Ways of a walkable kind that were left out, by reason ("access=private", ...).
   std::map<std::string, std::size_t> waysLeftOut;
+  // sac_scale values outside the six grades, with how many walkable ways
+  // carry them (the first kMaxListedValues values; the rest under "...").
+  std::map<std::string, std::size_t> unknownSacScale;
   std::size_t waysRead = 0;  // every way of the file
+  // Objects whose tag list is broken (a zero byte inside a PBF string), read
+  // without their tags; the first kMaxListedValues named ("node 12").
+  std::size_t brokenTagLists = 0;
+  std::vector<std::string> brokenTagListObjects;
   std::size_t WayCount() const { return wayGrade.size(); }
 };
 
@@ -69,6 +84,11 @@ OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& opt
 
 // The same for OSM XML held in memory (tests, fuzzing).
 OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options);
+
+// A name as the lists hold names: control characters become blanks, runs of
+// blanks one blank, no blank at either end. Empty when the name cannot be
+// stored, with `why` set: not valid UTF-8, or nothing but blanks.
+std::string CleanMapName(std::string_view raw, std::string& why);
 
 // The grade of an sac_scale value: 1 for "hiking" .. 6 for
 // "difficult_alpine_hiking", 0 for a value that is none of them.

@@ -56,6 +56,52 @@ std::string Degrees(std::int32_t v) {
   return s.str();
 }
 
+// Why no hut is left, as far as the counts tell.
+std::string LikeliestCause(const HutImportSummary& s, const OsmExtract& x, const HutImportOptions& o,
+                           std::size_t stations) {
+  const auto metres = [](double m) { return std::to_string(std::lround(m)) + " m"; };
+  if (x.huts.empty()) return "the map data names no hut (tourism=alpine_hut or wilderness_hut)";
+  if (stations == 0) return "there are no stations to walk to";
+  const std::string graded = "sac_scale above T" + std::to_string(o.read.maxGrade);
+  if (const auto it = s.waysLeftOut.find(graded); it != s.waysLeftOut.end() && o.read.maxGrade < 6) {
+    return std::to_string(it->second) + (it->second == 1 ? " way is" : " ways are") + " above T" +
+           std::to_string(o.read.maxGrade) +
+           "; try --max-difficulty T" + std::to_string(o.read.maxGrade + 1);
+  }
+  if (s.hutsNotSnapped.size() == x.huts.size()) {
+    return "every hut lies farther than " + metres(o.network.snapMetres) +
+           " from a walkable way; try --snap-distance";
+  }
+  if (s.stationsNotSnapped.size() == stations) {
+    return "no stop lies within " + metres(o.network.snapMetres) +
+           " of a walkable way: do the stations lie in the map's area?";
+  }
+  return "no station lies within " + std::to_string(std::lround(o.network.reachMetres / 1000)) +
+         " km of a hut along the ways; try --reach";
+}
+
+// A station lies at the mean of its stops. Walks start there, whether the
+// stops come from a feed or from a data set that stored only the sites, so
+// both give the same walks.
+std::vector<GeoPoint> StationSites(const Dataset& d, const std::vector<StationStop>& stops) {
+  std::vector<GeoPoint> sites(d.stations.size(), GeoPoint{});
+  std::vector<double> lat(d.stations.size()), lon(d.stations.size());
+  std::vector<int> n(d.stations.size());
+  for (const StationStop& s : stops) {
+    if (s.station.v >= d.stations.size() || !s.at.Known()) continue;
+    lat[s.station.v] += s.at.lat;
+    lon[s.station.v] += s.at.lon;
+    ++n[s.station.v];
+  }
+  for (std::size_t s = 1; s < n.size(); ++s) {
+    if (n[s] > 0) {
+      sites[s] = {static_cast<std::int32_t>(std::lround(lat[s] / n[s])),
+                  static_cast<std::int32_t>(std::lround(lon[s] / n[s]))};
+    }
+  }
+  return sites;
+}
+
 }  // namespace
 
 std::vector<StationStop> StopsOfDataset(const Dataset& d) {
@@ -82,30 +128,26 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
   sum.waysRead = x.waysRead;
   sum.waysKept = x.WayCount();
   sum.waysLeftOut = x.waysLeftOut;
+  sum.hutsBadName = x.hutsBadName;
+  sum.unknownSacScale = x.unknownSacScale;
+  sum.brokenTagLists = x.brokenTagLists;
+  sum.brokenTagListObjects = x.brokenTagListObjects;
   std::optional<DemTiles> dem;
   if (options.dem) dem.emplace(*options.dem);
 
-  std::vector<Place> hutPlaces, stopPlaces;
+  const std::vector<GeoPoint> sites = StationSites(d, stops);
+  std::vector<Place> hutPlaces, stationPlaces;
   for (std::uint32_t h = 0; h < x.huts.size(); ++h) hutPlaces.push_back({x.huts[h].at, h});
-  for (const StationStop& s : stops) stopPlaces.push_back({s.at, s.station.v});
-  WalkNetwork net(x, hutPlaces, stopPlaces, options.network, progress);
+  for (std::uint32_t s = 1; s < sites.size(); ++s) {
+    if (sites[s].Known()) stationPlaces.push_back({sites[s], s});
+  }
+  WalkNetwork net(x, hutPlaces, stationPlaces, options.network, progress);
   sum.networkNodes = net.NodeCount();
   sum.networkArcs = net.ArcCount();
-  {
-    std::vector<bool> snapped(d.stations.size(), false), has(d.stations.size(), false);
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-      const std::uint32_t s = stops[i].station.v;
-      if (s >= d.stations.size()) continue;
-      has[s] = true;
-      if (net.StopSnapped(i)) {
-        snapped[s] = true;
-      } else {
-        ++sum.stopsNotSnapped;
-      }
-    }
-    for (std::uint32_t s = 1; s < d.stations.size(); ++s) {
-      if (has[s] && !snapped[s]) sum.stationsNotSnapped.push_back(StationName(d, StationNo{s}));
-    }
+  for (std::size_t i = 0; i < stationPlaces.size(); ++i) {
+    if (net.StopSnapped(i)) continue;
+    ++sum.stopsNotSnapped;
+    sum.stationsNotSnapped.push_back(StationName(d, StationNo{stationPlaces[i].id}));
   }
 
   // Every hut's walks; a hut without any is left out, and so are the walks
@@ -119,29 +161,56 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
     }
     found[h] = net.WalksOf(h, dem ? &*dem : nullptr);
   }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
-      auto& walks = found[h].walks;
-      const auto end = std::remove_if(walks.begin(), walks.end(), [&](const Walk& w) {
-        return w.toHut && found[w.other].walks.empty();
-      });
-      changed = changed || end != walks.end();
-      walks.erase(end, walks.end());
+  // A hut is kept when it reaches a station, directly or through other huts;
+  // the rest, and the walks to them, are left out.
+  std::vector<bool> reaches(x.huts.size(), false);
+  std::vector<std::uint32_t> queue;
+  for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
+    const auto& walks = found[h].walks;
+    if (std::any_of(walks.begin(), walks.end(), [](const Walk& w) { return !w.toHut; })) {
+      reaches[h] = true;
+      queue.push_back(h);
+    }
+  }
+  while (!queue.empty()) {
+    const std::uint32_t h = queue.back();
+    queue.pop_back();
+    // Walking is symmetric: a hut that h reaches reaches h.
+    for (const Walk& w : found[h].walks) {
+      if (w.toHut && !reaches[w.other]) {
+        reaches[w.other] = true;
+        queue.push_back(w.other);
+      }
     }
   }
   std::vector<std::uint32_t> keptHuts;
   for (std::uint32_t h = 0; h < x.huts.size(); ++h) {
-    if (!found[h].walks.empty()) {
-      keptHuts.push_back(h);
-    } else if (net.HutSnapped(h)) {
-      sum.hutsWithoutWalk.push_back(x.huts[h].name);
+    auto& walks = found[h].walks;
+    if (!reaches[h]) {
+      if (!walks.empty()) {
+        sum.hutsOnlyHuts.push_back(x.huts[h].name);
+      } else if (net.HutSnapped(h)) {
+        sum.hutsWithoutWalk.push_back(x.huts[h].name);
+      }
+      walks.clear();
+      continue;
     }
+    std::erase_if(walks, [&](const Walk& w) { return w.toHut && !reaches[w.other]; });
+    keptHuts.push_back(h);
+  }
+  if (dem) {
+    sum.demMissingTiles = dem->MissingTiles();
+    sum.demFolder = dem->Folder().string();
   }
   if (keptHuts.empty()) {
-    throw DataError("no hut of the map data can be reached on foot from a station (" +
-                    std::to_string(x.huts.size()) + " named huts, " + std::to_string(stops.size()) +
-                    " stops)");
+    std::ostringstream text;
+    text << "no hut of the map data can be reached on foot from a station (" << x.huts.size()
+         << " named huts, " << stops.size() << " stops); " << LikeliestCause(sum, x, options, stationPlaces.size())
+         << "\n";
+    PrintHutSummary(text, sum);
+    std::string message = text.str();
+    if (message.ends_with('\n')) message.pop_back();
+    throw DataError(message);
   }
   if (keptHuts.size() > kMaxHuts) {
     throw DataError(std::to_string(keptHuts.size()) + " huts, at most " + std::to_string(kMaxHuts) + " fit");
@@ -163,34 +232,13 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
   out.hutEdges.clear();
   WalkGeometry& g = out.geometry;
   g = WalkGeometry{};
-  // A station lies at the mean of its stops.
-  g.stationSites.assign(d.stations.size(), GeoPoint{});
-  {
-    std::vector<double> lat(d.stations.size()), lon(d.stations.size());
-    std::vector<int> n(d.stations.size());
-    for (const StationStop& s : stops) {
-      if (s.station.v >= d.stations.size() || !s.at.Known()) continue;
-      lat[s.station.v] += s.at.lat;
-      lon[s.station.v] += s.at.lon;
-      ++n[s.station.v];
-    }
-    for (std::size_t s = 1; s < n.size(); ++s) {
-      if (n[s] > 0) {
-        g.stationSites[s] = {static_cast<std::int32_t>(std::lround(lat[s] / n[s])),
-                             static_cast<std::int32_t>(std::lround(lon[s] / n[s]))};
-      }
-    }
-  }
+  g.stationSites = sites;
   std::vector<std::size_t> stationsPerHut;
   for (std::uint32_t k = 0; k < order.size(); ++k) {
     const std::uint32_t h = keptHuts[order[k]];
     const OsmHut& hut = x.huts[h];
     out.hutNames.push_back(names[order[k]]);
-    HutSite site{hut.at, hut.ele, hut.kind, 0};
-    if (site.height == kNoHeight && dem) {
-      if (auto e = dem->HeightAt(hut.at.LatDegrees(), hut.at.LonDegrees()))
-        site.height = static_cast<std::int16_t>(std::lround(*e));
-    }
+    HutSite site{hut.at, HutHeight(hut, dem ? &*dem : nullptr), hut.kind, 0};
     g.hutSites.push_back(site);
     HutWalks& hw = found[h];
     const auto base = static_cast<std::uint32_t>(g.points.size());
@@ -219,6 +267,11 @@ HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& s
       out.hutEdges.push_back(e);
       g.walkPaths.push_back({base + w.leaf, w.grade});
       if (!w.climbs.known) ++sum.walksWithoutHeight;
+      if (w.roadMetres > 0) {
+        ++sum.walksOnRoads;
+        sum.roadMetres += w.roadMetres;
+        sum.roadMetresMax = std::max(sum.roadMetresMax, w.roadMetres);
+      }
       (w.toHut ? sum.walksBetweenHuts : sum.walksToStations) += 1;
       toStations += w.toHut ? 0 : 1;
     }
@@ -281,12 +334,14 @@ void WriteHutFolder(const Dataset& d, const fs::path& dir) {
 void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   out << "Huts from OpenStreetMap (" << kOsmCredit << "):\n";
   out << "  huts:          " << s.hutsKept << " kept";
-  const std::size_t left = s.hutsUnnamed + s.hutsWithoutPlace + s.hutsNotSnapped.size() +
-                           s.hutsWithoutWalk.size();
+  const std::size_t left = s.hutsUnnamed + s.hutsBadName.size() + s.hutsWithoutPlace +
+                           s.hutsNotSnapped.size() + s.hutsWithoutWalk.size() + s.hutsOnlyHuts.size();
   if (left > 0) {
     out << ", " << left << " left out (" << s.hutsUnnamed << " without a name, "
-        << s.hutsWithoutPlace << " without a place, " << s.hutsNotSnapped.size()
-        << " far from any path, " << s.hutsWithoutWalk.size() << " with no station in reach)";
+        << s.hutsBadName.size() << " with a name that cannot be stored, " << s.hutsWithoutPlace
+        << " without a place, " << s.hutsNotSnapped.size() << " far from any path, "
+        << s.hutsWithoutWalk.size() << " with no station in reach, " << s.hutsOnlyHuts.size()
+        << " reaching only huts that reach no station)";
   }
   out << "\n";
   out << "  walks:         " << s.walksToStations + s.walksBetweenHuts << " ("
@@ -294,11 +349,23 @@ void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
       << " between huts, both ways)";
   if (s.walksWithoutHeight > 0) out << "; " << s.walksWithoutHeight << " without heights";
   out << "\n";
+  if (s.walksOnRoads > 0) {
+    out << "  roads:         " << s.walksOnRoads << " walks use roads without a sidewalk, "
+        << std::fixed << std::setprecision(1) << s.roadMetres / 1000 << " km in all, at most "
+        << s.roadMetresMax / 1000 << " km on one" << std::defaultfloat << "\n";
+  }
   out << "  stations reached per hut: median " << s.stationsPerHutMedian << ", maximum "
       << s.stationsPerHutMax << "\n";
   out << "  ways:          " << s.waysKept << " walkable of " << s.waysRead;
   for (const auto& [why, n] : s.waysLeftOut) out << "; " << n << " left out (" << why << ")";
   out << "\n";
+  if (!s.unknownSacScale.empty()) {
+    std::size_t n = 0;
+    for (const auto& [value, count] : s.unknownSacScale) n += count;
+    out << "  unknown sac_scale on " << n << " ways:";
+    for (const auto& [value, count] : s.unknownSacScale) out << " '" << value << "' " << count;
+    out << "\n";
+  }
   out << "  network:       " << s.networkNodes << " nodes, " << s.networkArcs / 2
       << " stretches; " << s.pathPoints << " path points stored\n";
   auto list = [&](const char* what, const std::vector<std::string>& names) {
@@ -309,8 +376,22 @@ void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   };
   list("huts farther than the snap distance from a path", s.hutsNotSnapped);
   list("huts with no station within reach", s.hutsWithoutWalk);
+  list("huts reaching only huts that reach no station", s.hutsOnlyHuts);
+  list("huts whose name cannot be stored", s.hutsBadName);
+  if (s.brokenTagLists > 0) {
+    out << "  objects read without their tags (a zero byte in a key or value): " << s.brokenTagLists << " (";
+    for (std::size_t i = 0; i < s.brokenTagListObjects.size() && i < 5; ++i)
+      out << (i ? ", " : "") << s.brokenTagListObjects[i];
+    out << (s.brokenTagLists > 5 ? ", ...)\n" : ")\n");
+  }
   list("stations farther than the snap distance from a path", s.stationsNotSnapped);
   for (const std::string& n : s.notes) out << "Note: " << n << "\n";
+  if (!s.demMissingTiles.empty()) {
+    out << "Warning: the height folder " << s.demFolder << " lacks " << s.demMissingTiles.size()
+        << " tile(s) the walks need:";
+    for (const std::string& t : s.demMissingTiles) out << " " << t << ".hgt";
+    out << "; walks there have no climbs\n";
+  }
 }
 
 }  // namespace pendlix::osm

@@ -34,19 +34,30 @@ struct HutImportSummary {
   std::size_t hutsWithoutPlace = 0;
   std::vector<std::string> hutsNotSnapped;  // names
   std::vector<std::string> hutsWithoutWalk;  // names: snapped, but nothing within reach
-  std::size_t stopsNotSnapped = 0;
+  std::vector<std::string> hutsOnlyHuts;  // names: reach huts, but no station even through them
+  std::vector<std::string> hutsBadName;   // "node 12: name is not valid UTF-8"
+  std::map<std::string, std::size_t> unknownSacScale;
+  std::size_t brokenTagLists = 0;
+  std::vector<std::string> brokenTagListObjects;
+  std::size_t stopsNotSnapped = 0;  // stations whose site lies off every way
   std::vector<std::string> stationsNotSnapped;  // names of stations none of whose stops snapped
   std::size_t walksToStations = 0, walksBetweenHuts = 0, walksWithoutHeight = 0;
+  // Walks along roads without a sidewalk, and the metres on such roads.
+  std::size_t walksOnRoads = 0;
+  double roadMetres = 0, roadMetresMax = 0;
   std::size_t stationsPerHutMedian = 0, stationsPerHutMax = 0;
   std::size_t waysRead = 0, waysKept = 0;
   std::map<std::string, std::size_t> waysLeftOut;
   std::size_t networkNodes = 0, networkArcs = 0, pathPoints = 0;
   std::vector<std::string> notes;  // shortened or renamed hut names
+  std::vector<std::string> demMissingTiles;  // tiles the walks needed that --dem lacks
+  std::string demFolder;
 };
 
 // Replaces the huts, walks and geometry of `d` with those found in `osmFile`
 // for the stations of `stops`, and names the source in the description.
-// Throws DataError for a file that cannot be read, or when no hut is left.
+// Throws DataError for a file that cannot be read, or when no hut is left;
+// then the message names the likeliest cause and ends with the summary.
 HutImportSummary AttachOsmHuts(Dataset& d, const std::vector<StationStop>& stops,
                                const std::filesystem::path& osmFile,
                                const HutImportOptions& options, const Progress& progress = {});

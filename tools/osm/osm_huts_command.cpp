@@ -61,6 +61,10 @@ bool ParseHutOption(std::string_view arg, const std::function<std::string_view()
       throw std::invalid_argument("--max-difficulty needs a grade T1 to T6");
     }
     o.read.maxGrade = static_cast<std::uint8_t>(v[1] - '0');
+  } else if (arg == "--unknown-difficulty") {
+    const std::string_view v = take();
+    if (v != "easy" && v != "hardest") throw std::invalid_argument("--unknown-difficulty needs easy or hardest");
+    o.read.unknownGradeEasy = v == "easy";
   } else if (arg == "--snap-distance") {
     const auto m = Number(take());
     if (!m || *m < 1 || *m > 2000) throw std::invalid_argument("--snap-distance needs metres from 1 to 2000");

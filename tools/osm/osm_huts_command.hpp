@@ -13,6 +13,8 @@ inline constexpr std::string_view kHutOptionsHelp =
     "  --dem DIR     SRTM height tiles (N47E011.hgt or .hgt.zip, 1 or 3 arc-seconds);\n"
     "                without them heights come from the ele tags along the path\n"
     "  --max-difficulty T1..T6  leave out ways of a harder sac_scale (default T3)\n"
+    "  --unknown-difficulty hardest|easy  an sac_scale value outside the six grades\n"
+    "                counts as T6 (default) or as no grade\n"
     "  --snap-distance METRES   farthest a stop or hut may lie from a path (default 300)\n"
     "  --reach KM    longest walk kept from a hut, along the path (default 25)\n";
 

@@ -51,6 +51,12 @@ std::int64_t CellKey(std::int64_t row, std::int64_t col) { return row * 100000 +
 
 }  // namespace
 
+std::int16_t HutHeight(const OsmHut& hut, DemTiles* dem) {
+  if (hut.ele != kNoHeight || !dem) return hut.ele;
+  const auto h = dem->HeightAt(hut.at.LatDegrees(), hut.at.LonDegrees());
+  return h ? static_cast<std::int16_t>(std::lround(*h)) : kNoHeight;
+}
+
 Climbs FilteredClimbs(const std::vector<double>& heights) {
   Climbs c;
   if (heights.size() < 2) return c;
@@ -74,29 +80,74 @@ struct WalkNetwork::Impl {
   const OsmExtract& x;
   NetworkOptions options;
   std::vector<Place> huts, stops;
-  // Graph nodes: the extract's nodes, then one node per snapped place (huts
-  // first, then stops) on the way it was snapped to.
+  // Graph nodes: the junctions of the ways (nodes where ways meet, fork or
+  // end), then one node per snapped place (huts first, then stops) on the
+  // way it was snapped to. A way node between two others is no graph node:
+  // it lies inside an arc, which keeps the range of way nodes it runs over
+  // for the path's geometry. Most way nodes are such, so the graph and its
+  // search state stay a fraction of the way nodes.
   std::size_t baseNodes = 0;
-  std::vector<GeoPoint> at;
-  std::vector<std::int16_t> ele;
+  std::vector<std::uint32_t> nodeOf;  // extract node of a junction
+  std::vector<GeoPoint> placeNodeAt;
+  std::vector<std::int16_t> placeNodeEle;
   std::vector<std::uint32_t> arcStart, arcTo;
+  // An arc's way nodes inside it: wayNodes[k] for k from arcSegA + 1 up to
+  // arcSegB, or from arcSegA down to arcSegB + 1 when arcSegA > arcSegB.
+  std::vector<std::uint32_t> arcSegA, arcSegB;
   std::vector<float> arcMetres;
   std::vector<std::uint8_t> arcGrade;
+  std::vector<std::uint8_t> arcRoad;  // 1: a stretch of road without a sidewalk
   std::vector<Snap> snaps;            // per place: huts, then stops
   std::vector<std::uint32_t> snapNode;  // per place, kNone32 when not snapped
   std::vector<std::uint32_t> placeOfNode;  // per node above baseNodes
-  // Search state, reused from hut to hut.
+  // Search state, reused from hut to hut. The search goes by weighted length
+  // (kRoadWeight on roads without a sidewalk); the true metres come from the
+  // arcs along the chosen way (predArc).
   std::vector<float> dist;
   std::vector<std::uint32_t> pred;
-  std::vector<std::uint8_t> predGrade;
+  std::vector<std::uint32_t> predArc;
   std::vector<std::uint32_t> settled, touched;
   std::vector<std::uint32_t> pointOf;  // tree point of a node, for one hut
   std::vector<std::uint8_t> keep;       // see Simplify; 0 again after each hut
-  std::vector<std::uint32_t> children;  // walked children of a node; 0 again after each hut
+  std::vector<std::uint8_t> children;  // walked children of a node, up to 255; 0 again after each hut
 
   Impl(const OsmExtract& extract, const NetworkOptions& o) : x(extract), options(o) {}
 
   std::size_t Places() const { return huts.size() + stops.size(); }
+  std::size_t Nodes() const { return baseNodes + placeNodeAt.size(); }
+  GeoPoint At(std::uint32_t n) const { return n < baseNodes ? x.nodeAt[nodeOf[n]] : placeNodeAt[n - baseNodes]; }
+  std::int16_t Ele(std::uint32_t n) const {
+    return n < baseNodes ? x.nodeEle[nodeOf[n]] : placeNodeEle[n - baseNodes];
+  }
+  // Calls fn(extract node) for the way nodes inside arc a, in its direction.
+  template <class Fn>
+  void ForEachInside(std::uint32_t a, bool backwards, Fn fn) const {
+    std::uint32_t from = arcSegA[a], to = arcSegB[a];
+    if (backwards) std::swap(from, to);
+    if (from <= to) {
+      for (std::uint32_t k = from + 1; k <= to; ++k) fn(x.wayNodes[k]);
+    } else {
+      for (std::uint32_t k = from; k > to; --k) fn(x.wayNodes[k]);
+    }
+  }
+  // The points from graph node n back along its chosen way to the first node
+  // for which stop(m) holds (or the start), both ends included, with their
+  // height tags: the geometry of the walk between them.
+  template <class Stop>
+  void PointsBack(std::uint32_t n, Stop stop, std::vector<GeoPoint>& pts,
+                  std::vector<std::int16_t>& tags) const {
+    pts.push_back(At(n));
+    tags.push_back(Ele(n));
+    for (; pred[n] != kNone32; n = pred[n]) {
+      ForEachInside(predArc[n], true, [&](std::uint32_t e) {
+        pts.push_back(x.nodeAt[e]);
+        tags.push_back(x.nodeEle[e]);
+      });
+      pts.push_back(At(pred[n]));
+      tags.push_back(Ele(pred[n]));
+      if (stop(pred[n])) break;
+    }
+  }
   const Place& PlaceAt(std::size_t i) const {
     return i < huts.size() ? huts[i] : stops[i - huts.size()];
   }
@@ -108,7 +159,7 @@ struct WalkNetwork::Impl {
         const std::uint32_t a = x.wayNodes[k], b = x.wayNodes[k + 1];
         if (a == kNone32 || b == kNone32 || a == b) continue;
         if (!x.nodeAt[a].Known() || !x.nodeAt[b].Known()) continue;
-        fn(k, a, b, x.wayGrade[w]);
+        fn(k, a, b, w);
       }
     }
   }
@@ -125,7 +176,7 @@ struct WalkNetwork::Impl {
           .push_back(static_cast<std::uint32_t>(i));
     }
     const double reachLat = options.snapMetres / kMetresPerDegree;
-    ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::uint8_t) {
+    ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::size_t) {
       const GeoPoint pa = x.nodeAt[a], pb = x.nodeAt[b];
       const double lat0 = std::min(pa.LatDegrees(), pb.LatDegrees()) - reachLat;
       const double lat1 = std::max(pa.LatDegrees(), pb.LatDegrees()) + reachLat;
@@ -159,68 +210,124 @@ struct WalkNetwork::Impl {
 
   void BuildGraph(const Progress& progress) {
     if (progress) progress("building the walking network", 0);
-    baseNodes = x.nodeAt.size();
-    at = x.nodeAt;
-    ele = x.nodeEle;
     snapNode.assign(Places(), kNone32);
     // Places on each segment, in order along it.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> onSegment;  // segment, place
     for (std::size_t i = 0; i < Places(); ++i) {
-      if (snaps[i].segment == kNone32) continue;
-      snapNode[i] = static_cast<std::uint32_t>(at.size());
-      placeOfNode.push_back(static_cast<std::uint32_t>(i));
-      const std::uint32_t k = snaps[i].segment;
-      at.push_back(Between(x.nodeAt[x.wayNodes[k]], x.nodeAt[x.wayNodes[k + 1]], snaps[i].t));
-      // A place snapped onto a node stands where the node's height tag stands.
-      const double t = snaps[i].t;
-      ele.push_back(t <= 0 ? x.nodeEle[x.wayNodes[k]] : t >= 1 ? x.nodeEle[x.wayNodes[k + 1]] : kNoHeight);
-      onSegment.emplace_back(k, static_cast<std::uint32_t>(i));
+      if (snaps[i].segment != kNone32) onSegment.emplace_back(snaps[i].segment, static_cast<std::uint32_t>(i));
     }
     std::sort(onSegment.begin(), onSegment.end(), [&](const auto& a, const auto& b) {
       if (a.first != b.first) return a.first < b.first;
       return std::pair(snaps[a.second].t, a.second) < std::pair(snaps[b.second].t, b.second);
     });
-    // Two passes over the same pieces: count the arcs of each node, then fill them.
-    std::vector<std::uint32_t> degree(at.size() + 1, 0);
-    auto pieces = [&](auto emit) {
-      std::size_t next = 0;
-      ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::uint8_t grade) {
-        while (next < onSegment.size() && onSegment[next].first < k) ++next;
-        std::uint32_t from = a;
-        for (; next < onSegment.size() && onSegment[next].first == k; ++next) {
-          const std::uint32_t n = snapNode[onSegment[next].second];
-          emit(from, n, grade);
-          from = n;
+    // Junctions: way nodes at more or fewer than two segments, and the ends
+    // of each run of segments (a way's ends, either side of a gap).
+    std::vector<std::uint8_t> segmentsAt(x.nodeAt.size(), 0);  // 3: three or more; 4: a run's end
+    {
+      std::size_t lastWay = SIZE_MAX;
+      std::uint32_t lastB = kNone32;
+      ForEachSegment([&](std::uint32_t, std::uint32_t a, std::uint32_t b, std::size_t w) {
+        if (w != lastWay || a != lastB) {
+          segmentsAt[a] = 4;
+          if (lastB != kNone32) segmentsAt[lastB] = 4;
         }
-        emit(from, b, grade);
+        for (std::uint32_t n : {a, b}) {
+          if (segmentsAt[n] < 3) ++segmentsAt[n];
+        }
+        lastWay = w;
+        lastB = b;
+      });
+      if (lastB != kNone32) segmentsAt[lastB] = 4;
+    }
+    std::vector<std::uint32_t> graphOf(x.nodeAt.size(), kNone32);
+    for (std::uint32_t n = 0; n < segmentsAt.size(); ++n) {
+      if (segmentsAt[n] != 0 && segmentsAt[n] != 2) {
+        graphOf[n] = static_cast<std::uint32_t>(nodeOf.size());
+        nodeOf.push_back(n);
+      }
+    }
+    std::vector<std::uint8_t>().swap(segmentsAt);
+    baseNodes = nodeOf.size();
+    for (const auto& [k, i] : onSegment) {
+      snapNode[i] = static_cast<std::uint32_t>(Nodes());
+      placeOfNode.push_back(i);
+      placeNodeAt.push_back(Between(x.nodeAt[x.wayNodes[k]], x.nodeAt[x.wayNodes[k + 1]], snaps[i].t));
+      // A place snapped onto a node stands where the node's height tag stands.
+      const double t = snaps[i].t;
+      placeNodeEle.push_back(t <= 0 ? x.nodeEle[x.wayNodes[k]] : t >= 1 ? x.nodeEle[x.wayNodes[k + 1]] : kNoHeight);
+    }
+    // The arcs: runs of segments from graph node to graph node, cut at the
+    // places on them. Two passes over the same arcs: count, then fill.
+    auto arcsOf = [&](auto emit) {
+      std::size_t next = 0, lastWay = SIZE_MAX;
+      std::uint32_t lastB = kNone32, from = kNone32, firstSeg = 0;
+      double metres = 0;
+      GeoPoint here{};
+      ForEachSegment([&](std::uint32_t k, std::uint32_t a, std::uint32_t b, std::size_t w) {
+        while (next < onSegment.size() && onSegment[next].first < k) ++next;
+        if (w != lastWay || a != lastB || from == kNone32) {
+          from = graphOf[a];
+          firstSeg = k;
+          metres = 0;
+          here = x.nodeAt[a];
+        }
+        for (; next < onSegment.size() && onSegment[next].first == k; ++next) {
+          const std::uint32_t p = snapNode[onSegment[next].second];
+          metres += GeoDistanceMetres(here, At(p));
+          emit(from, p, firstSeg, k, metres, w);
+          from = p;
+          firstSeg = k;
+          metres = 0;
+          here = At(p);
+        }
+        metres += GeoDistanceMetres(here, x.nodeAt[b]);
+        here = x.nodeAt[b];
+        if (graphOf[b] != kNone32) {
+          emit(from, graphOf[b], firstSeg, k, metres, w);
+          from = graphOf[b];
+          firstSeg = k + 1;
+          metres = 0;
+        }
+        lastWay = w;
+        lastB = b;
       });
     };
-    pieces([&](std::uint32_t a, std::uint32_t b, std::uint8_t) {
+    std::vector<std::uint32_t> degree(Nodes() + 1, 0);
+    arcsOf([&](std::uint32_t a, std::uint32_t b, std::uint32_t, std::uint32_t, double, std::size_t) {
       ++degree[a + 1];
       ++degree[b + 1];
     });
     for (std::size_t i = 1; i < degree.size(); ++i) degree[i] += degree[i - 1];
     arcStart = degree;
+    std::vector<std::uint32_t>().swap(degree);
     const std::size_t arcs = arcStart.back();
     arcTo.resize(arcs);
     arcMetres.resize(arcs);
     arcGrade.resize(arcs);
+    arcRoad.resize(arcs);
+    arcSegA.resize(arcs);
+    arcSegB.resize(arcs);
     std::vector<std::uint32_t> fill(arcStart.begin(), arcStart.end() - 1);
-    pieces([&](std::uint32_t a, std::uint32_t b, std::uint8_t grade) {
-      const auto m = static_cast<float>(GeoDistanceMetres(at[a], at[b]));
-      for (auto [u, v] : {std::pair(a, b), std::pair(b, a)}) {
+    arcsOf([&](std::uint32_t a, std::uint32_t b, std::uint32_t firstSeg, std::uint32_t lastSeg, double metres,
+               std::size_t w) {
+      for (const bool back : {false, true}) {
+        const std::uint32_t u = back ? b : a, v = back ? a : b;
         const std::uint32_t slot = fill[u]++;
         arcTo[slot] = v;
-        arcMetres[slot] = m;
-        arcGrade[slot] = grade;
+        arcMetres[slot] = static_cast<float>(metres);
+        arcGrade[slot] = x.wayGrade[w];
+        arcRoad[slot] = x.wayRoad[w];
+        // Way nodes inside: wayNodes[firstSeg + 1 .. lastSeg] from a to b.
+        arcSegA[slot] = back ? lastSeg : firstSeg;
+        arcSegB[slot] = back ? firstSeg : lastSeg;
       }
     });
-    dist.assign(at.size(), kUnreached);
-    pred.assign(at.size(), kNone32);
-    predGrade.assign(at.size(), 0);
-    pointOf.assign(at.size(), kNone32);
-    keep.assign(at.size(), 0);
-    children.assign(at.size(), 0);
+    dist.assign(Nodes(), kUnreached);
+    pred.assign(Nodes(), kNone32);
+    predArc.assign(Nodes(), kNone32);
+    pointOf.assign(Nodes(), kNone32);
+    keep.assign(Nodes(), 0);
+    children.assign(Nodes(), 0);
   }
 
   // Dijkstra from the hut's node; the settled nodes in order, pred and dist set.
@@ -238,7 +345,7 @@ struct WalkNetwork::Impl {
     dist[start] = static_cast<float>(snaps[hut].metres);
     touched.push_back(start);
     queue.emplace(dist[start], start);
-    const auto reach = static_cast<float>(options.reachMetres);
+    const auto reach = static_cast<float>(options.reachMetres * kRoadWeight);
     while (!queue.empty()) {
       const auto [d, u] = queue.top();
       queue.pop();
@@ -249,16 +356,28 @@ struct WalkNetwork::Impl {
       if (u >= baseNodes && u != start && placeOfNode[u - baseNodes] < huts.size()) continue;
       for (std::uint32_t a = arcStart[u]; a < arcStart[u + 1]; ++a) {
         const std::uint32_t v = arcTo[a];
-        const float nd = d + arcMetres[a];
+        const float nd = d + arcMetres[a] * (arcRoad[a] ? static_cast<float>(kRoadWeight) : 1.0f);
         if (nd < dist[v]) {
           if (dist[v] == kUnreached) touched.push_back(v);
           dist[v] = nd;
           pred[v] = u;
-          predGrade[v] = arcGrade[a];
+          predArc[v] = a;
           queue.emplace(nd, v);
         }
       }
     }
+  }
+
+  // Metres along the chosen way from the hut to settled node n (the hut's
+  // own way to its path included), and of them on roads without a sidewalk.
+  std::pair<double, double> TrueMetres(std::uint32_t n) const {
+    double metres = 0, road = 0;
+    for (; pred[n] != kNone32; n = pred[n]) {
+      const std::uint32_t a = predArc[n];
+      metres += arcMetres[a];
+      if (arcRoad[a]) road += arcMetres[a];
+    }
+    return {metres + dist[n], road};  // n is the start: dist holds the hut's snap
   }
 
   // The full path of a walk from `place` to the hut: its points and tags.
@@ -269,10 +388,9 @@ struct WalkNetwork::Impl {
     grade = 0;
     pts.push_back(PlaceAt(place).at);
     tags.push_back(place < huts.size() ? x.huts[PlaceAt(place).id].ele : kNoHeight);
-    for (std::uint32_t n = snapNode[place]; n != kNone32; n = pred[n]) {
-      pts.push_back(at[n]);
-      tags.push_back(ele[n]);
-      if (pred[n] != kNone32) grade = std::max(grade, predGrade[n]);
+    PointsBack(snapNode[place], [](std::uint32_t) { return false; }, pts, tags);
+    for (std::uint32_t n = snapNode[place]; pred[n] != kNone32; n = pred[n]) {
+      grade = std::max(grade, arcGrade[predArc[n]]);
     }
     pts.push_back(huts[hut].at);
     tags.push_back(x.huts[huts[hut].id].ele);
@@ -315,48 +433,65 @@ struct WalkNetwork::Impl {
     return c;
   }
 
-  // Marks the points of the tree to keep in `keep`: 1 on a walk, 2 kept. Kept
-  // are the ends and forks, and between them what the simplification needs.
-  void Simplify(const std::vector<std::uint32_t>& leaves) {
+  // The tree of the walks to `leaves`, simplified: its ends and forks (the
+  // key nodes) are kept, and between them the points the simplification
+  // needs. Points follow point 0 (the hut) in settle order of their key
+  // node, parents first.
+  void BuildTree(const std::vector<std::uint32_t>& leaves, HutWalks& out, DemTiles* dem) {
     for (std::uint32_t leaf : leaves) {
       for (std::uint32_t n = leaf; n != kNone32 && keep[n] == 0; n = pred[n]) keep[n] = 1;
     }
     for (std::uint32_t n : settled) {
-      if (keep[n] != 0 && pred[n] != kNone32) ++children[pred[n]];
+      if (keep[n] != 0 && pred[n] != kNone32 && children[pred[n]] < 255) ++children[pred[n]];
     }
     auto isKey = [&](std::uint32_t n) {
       return pred[n] == kNone32 || n >= baseNodes || children[n] != 1;
     };
-    std::vector<std::uint32_t> piece;
+    std::vector<GeoPoint> pts;
+    std::vector<std::int16_t> tags;
+    std::vector<std::uint8_t> kept;
     for (std::uint32_t n : settled) {
       if (keep[n] == 0 || !isKey(n)) continue;
-      keep[n] = 2;
-      if (pred[n] == kNone32) continue;
-      // The stretch from this key node up to the next one.
-      piece.assign(1, n);
-      for (std::uint32_t m = pred[n]; m != kNone32; m = pred[m]) {
-        piece.push_back(m);
-        if (isKey(m)) break;
+      if (pred[n] == kNone32) {  // where the hut meets its path
+        pointOf[n] = static_cast<std::uint32_t>(out.tree.size());
+        out.tree.push_back({At(n), PointHeight(At(n), Ele(n), dem), 0});
+        continue;
       }
-      DouglasPeucker(piece, 0, piece.size() - 1);
+      // The stretch from this key node back to the key node before it.
+      pts.clear();
+      tags.clear();
+      PointsBack(n, isKey, pts, tags);
+      std::uint32_t m = pred[n];
+      while (!isKey(m)) m = pred[m];
+      kept.assign(pts.size(), 0);
+      DouglasPeucker(pts, kept, 0, pts.size() - 1);
+      std::uint32_t parent = pointOf[m];
+      for (std::size_t i = pts.size() - 1; i-- > 1;) {
+        if (!kept[i]) continue;
+        out.tree.push_back({pts[i], PointHeight(pts[i], tags[i], dem), parent});
+        parent = static_cast<std::uint32_t>(out.tree.size() - 1);
+      }
+      pointOf[n] = static_cast<std::uint32_t>(out.tree.size());
+      out.tree.push_back({pts[0], PointHeight(pts[0], tags[0], dem), parent});
     }
   }
 
-  void DouglasPeucker(const std::vector<std::uint32_t>& piece, std::size_t first, std::size_t last) {
+  static void DouglasPeucker(const std::vector<GeoPoint>& pts, std::vector<std::uint8_t>& kept,
+                             std::size_t first, std::size_t last) {
     if (last <= first + 1) return;
     double worst = -1;
     std::size_t worstAt = first;
     for (std::size_t i = first + 1; i < last; ++i) {
-      const double off = OffLine(at[piece[first]], at[piece[last]], at[piece[i]]);
+      const double off = OffLine(pts[first], pts[last], pts[i]);
       if (off > worst) {
         worst = off;
         worstAt = i;
       }
     }
     if (worst <= kPathToleranceMetres) return;
-    keep[piece[worstAt]] = 2;
-    DouglasPeucker(piece, first, worstAt);
-    DouglasPeucker(piece, worstAt, last);
+    kept[worstAt] = 1;
+    DouglasPeucker(pts, kept, first, worstAt);
+    DouglasPeucker(pts, kept, worstAt, last);
   }
 
   std::int16_t PointHeight(GeoPoint p, std::int16_t tag, DemTiles* dem) const {
@@ -374,7 +509,7 @@ struct WalkNetwork::Impl {
     // The best stop of each station and every other hut reached.
     struct Reached {
       std::uint32_t place;
-      double metres;
+      double metres, cost;
     };
     std::unordered_map<std::uint32_t, Reached> station;
     std::vector<Reached> reached;
@@ -382,14 +517,16 @@ struct WalkNetwork::Impl {
       if (n < baseNodes) continue;
       const std::uint32_t place = placeOfNode[n - baseNodes];
       if (place == hut) continue;
-      const double metres = dist[n] + snaps[place].metres;
+      const double metres = TrueMetres(n).first + snaps[place].metres;
+      const double cost = dist[n] + snaps[place].metres;
       if (metres > options.reachMetres) continue;
       if (place < huts.size()) {
-        reached.push_back({place, metres});
+        reached.push_back({place, metres, cost});
       } else {
+        // A station's stops compete as the search does, by weighted length.
         const std::uint32_t s = PlaceAt(place).id;
         const auto it = station.find(s);
-        if (it == station.end() || metres < it->second.metres) station[s] = {place, metres};
+        if (it == station.end() || cost < it->second.cost) station[s] = {place, metres, cost};
       }
     }
     for (const auto& [s, r] : station) reached.push_back(r);
@@ -399,21 +536,9 @@ struct WalkNetwork::Impl {
 
     std::vector<std::uint32_t> leaves;
     for (const Reached& r : reached) leaves.push_back(snapNode[r.place]);
-    Simplify(leaves);
-    // Point 0 is the hut; kept nodes follow in settle order, parents first.
-    out.tree.push_back({huts[hut].at, PointHeight(huts[hut].at, x.huts[huts[hut].id].ele, dem), kNone32});
-    for (std::uint32_t n : settled) {
-      if (keep[n] != 2) continue;
-      std::uint32_t parent = 0;
-      for (std::uint32_t m = pred[n]; m != kNone32; m = pred[m]) {
-        if (keep[m] == 2) {
-          parent = pointOf[m];
-          break;
-        }
-      }
-      pointOf[n] = static_cast<std::uint32_t>(out.tree.size());
-      out.tree.push_back({at[n], PointHeight(at[n], ele[n], dem), parent});
-    }
+    // Point 0 is the hut.
+    out.tree.push_back({huts[hut].at, HutHeight(x.huts[huts[hut].id], dem), kNone32});
+    BuildTree(leaves, out, dem);
     std::vector<GeoPoint> pts;
     std::vector<std::int16_t> tags;
     for (const Reached& r : reached) {
@@ -422,6 +547,7 @@ struct WalkNetwork::Impl {
       w.toHut = r.place < huts.size();
       w.other = PlaceAt(r.place).id;
       w.metres = r.metres;
+      w.roadMetres = TrueMetres(snapNode[r.place]).second;
       Chain(r.place, hut, pts, tags, w.grade);
       w.climbs = ClimbsOf(pts, tags, dem);
       w.leaf = static_cast<std::uint32_t>(out.tree.size());
@@ -450,7 +576,7 @@ bool WalkNetwork::HutSnapped(std::uint32_t hut) const { return impl_->snapNode[h
 bool WalkNetwork::StopSnapped(std::size_t stop) const {
   return impl_->snapNode[impl_->huts.size() + stop] != kNone32;
 }
-std::size_t WalkNetwork::NodeCount() const { return impl_->at.size(); }
+std::size_t WalkNetwork::NodeCount() const { return impl_->Nodes(); }
 std::size_t WalkNetwork::ArcCount() const { return impl_->arcTo.size(); }
 
 HutWalks WalkNetwork::WalksOf(std::uint32_t hut, DemTiles* dem) { return impl_->WalksOf(hut, dem); }

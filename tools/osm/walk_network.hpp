@@ -21,6 +21,11 @@
 
 namespace pendlix::osm {
 
+// Walks go by length, but a stretch of road without a sidewalk counts this
+// much longer when the way is chosen: a path is preferred where it is at most
+// 10 % of that road stretch longer. The length stored is the true one.
+inline constexpr double kRoadWeight = 1.1;
+
 struct NetworkOptions {
   double snapMetres = 300;    // farthest a station or hut may lie from a walkable way
   double reachMetres = 25000;  // longest walk kept, along the path
@@ -50,11 +55,16 @@ Climbs FilteredClimbs(const std::vector<double>& heights);
 inline constexpr double kTagNearEndMetres = 500;
 inline constexpr double kTagNearEndShare = 0.2;
 
+// A hut's height, for the stored hut and the end of its paths alike: its
+// `ele` tag, else the tile's height there, else kNoHeight.
+std::int16_t HutHeight(const OsmHut& hut, DemTiles* dem);
+
 struct Walk {
   std::uint32_t hut = 0;  // index into OsmExtract::huts
   bool toHut = false;     // the walk starts at a hut (other) rather than a station
   std::uint32_t other = 0;  // hut index or station number
   double metres = 0;
+  double roadMetres = 0;  // of them on roads without a sidewalk
   std::uint8_t grade = 0;  // hardest sac_scale along it, 0 when none is tagged
   Climbs climbs;
   std::uint32_t leaf = 0;  // its first point in HutWalks::tree
