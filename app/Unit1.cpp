@@ -31,7 +31,6 @@
 #include "data/lookup.hpp"
 #include "data/names.hpp"
 #include "huts/walk_gpx.hpp"
-#include "search/board.hpp"
 
 namespace pendlix {
 
@@ -718,13 +717,7 @@ void TForm1::runClick() {
     if (!ReportUnknownName(*box)) return;
   }
   const int firstNew = msg->LineCount();
-  // In hut mode, arriving by a time means the way back from the hut to the
-  // start box's station.
-  if (ankunft->Checked() && nurzur->Checked() && huette->ItemIndex() >= 0) {
-    planner_.ReturnFromHut(Request(), std::nullopt, sink_);
-  } else {
-    planner_.Search(Request(), sink_);
-  }
+  planner_.Submit(Request(), sink_);
   GpxSpeichern->setEnabled(planner_.LastWalk() != nullptr);
   ShowNewLines(firstNew, false);
 }
@@ -945,11 +938,7 @@ SearchRequest TForm1::Request() const {
   r.strikeNonDaily = cnext->Checked();
   r.walkTime = gehzeit->Checked();
   if (!planner_.Data().calendar.Empty()) r.date = Reisetag->Day();
-  if (ankunft->Checked()) {
-    r.arriveBy = r.from;
-    r.fastest = false;
-    r.nextDeparture = false;
-  }
+  if (ankunft->Checked()) r.arriveBy = r.from;
   return r;
 }
 

@@ -10,7 +10,6 @@
 #include "huts/destination_list.hpp"
 #include "huts/walk_gpx.hpp"
 #include "huts/walking_time.hpp"
-#include "search/board.hpp"
 
 namespace pendlix::cli {
 namespace {

@@ -86,19 +86,25 @@ void Planner::Open(Dataset data) {
   latest_.reset();
   huts_.reset();
   search_.reset();
+  timetable_.reset();
   data_ = std::move(data);
   huts_.emplace(data_);
   lastHut_ = -1;
   lastWalk_.reset();
 }
 
+const PreparedTimetable& Planner::Timetable() {
+  if (!timetable_) timetable_.emplace(data_);
+  return *timetable_;
+}
+
 SearchState& Planner::BuiltState() {
   if (!search_) {
     if (spareQueue_) {
-      search_.emplace(data_, std::move(*spareQueue_));
+      search_.emplace(Timetable(), std::move(*spareQueue_));
       spareQueue_.reset();
     } else {
-      search_.emplace(data_);
+      search_.emplace(Timetable());
     }
     search_->InitSearchTables();
   }
@@ -106,8 +112,8 @@ SearchState& Planner::BuiltState() {
 }
 
 void Planner::Restart() {
-  // The arrive-by search stays: its rides come from the static tables, and
-  // each scan clears its own work before it starts.
+  // The timetable and the arrive-by search stay: they come from the static
+  // tables, and each scan clears its own work before it starts.
   // A state not built yet has written nothing; it is built when first used.
   if (search_) search_->StartAfresh();
   huts_->ResetHutSearch();
@@ -142,6 +148,14 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
   }
 }
 
+void Planner::Submit(const SearchRequest& request, OutputSink& out) {
+  if (IsWayBack(request)) {
+    ReturnFromHut(request, std::nullopt, out);
+  } else {
+    Search(request, out);
+  }
+}
+
 void Planner::Connect(const Query& query, OutputSink& out, JourneyAddendum* addendum) {
   const std::optional<Journey> shown =
       query.arriveBy ? FindArrivalConnection(BuiltState(), Latest(), query, out, addendum)
@@ -150,7 +164,7 @@ void Planner::Connect(const Query& query, OutputSink& out, JourneyAddendum* adde
 }
 
 LatestDepartureSearch& Planner::Latest() {
-  if (!latest_) latest_.emplace(BuiltState());
+  if (!latest_) latest_.emplace(Timetable());
   return *latest_;
 }
 
@@ -172,17 +186,14 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
   DayLineSink out(sink, request.date);
   lastWalk_.reset();
   const StationNo home = StationOfListPosition(data_, request.start);
-  if (request.start < 0 || home.v == 0) {
-    out.Message(kNoStartMessage);
-    return;
-  }
+  if (!CheckStart(Timetable(), home, out)) return;
   // Moving to "nur zur Hütte": the stations in walking reach.
   SortedNameList box;
   if (!FindHutStations(request.hut, box, out)) return;
   // Home as the request asks for it; from each station in turn the connection.
   const Query homeward = QueryOf(data_, request, home);
   // Leaving the hut at a given time: the minute of the day it stands for.
-  const ScanMinutes leaveAt = leave ? MinutesOfDay(std::min(*leave, Clock{2400})).v : 0;
+  const ScanMinutes leaveAt = leave ? MinutesOfDay(LeaveTimeOf(*leave)).v : 0;
   std::vector<WayDown> ways;
   std::vector<StationNo> stations;
   for (const std::string& name : box.Names()) {
@@ -204,7 +215,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     // One scan back from the arrival home answers for every station at once.
     // A built state always has its tables set up.
     BuiltState().ResetSearchState(!request.strikeNonDaily, home);
-    const auto latest = Latest().Run(ScanQueryOf(homeward), stations);
+    const auto latest = Latest().Run(ScanQueryOf(homeward), stations, BuiltState().Struck());
     for (std::size_t i = 0; i < ways.size(); ++i) {
       if (!latest[i]) continue;
       WayDown w = ways[i];
@@ -220,9 +231,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
       // The walk may end after midnight: then the window opens on the next day.
       const ScanMinutes atStation = leaveAt + static_cast<ScanMinutes>(w.walk);
       w.connection.from = ClockOf(Minutes{atStation});
-      w.connection.to = Clock{2400};
-      w.connection.nextDeparture = false;
-      w.connection.fastest = false;
+      w.connection.to = kEndOfDay;
+      ClearWindowOptions(w.connection);
       if (w.connection.date) *w.connection.date = *w.connection.date + atStation / kMinutesPerDay;
       const auto value = EarliestArrivalValue(BuiltState(), w.connection);
       if (!value) continue;

@@ -1,10 +1,12 @@
-// One planner session: the data set, the connection search state and the hut
-// search, alive as long as a window is open or a command-line run lasts. The
+// One planner session: the data set, its prepared timetable, the search
+// states and the hut search, alive as long as a window is open or a
+// command-line run lasts. The
 // window, pendlix-cli, the tests and the benchmarks all search through it, so
-// the rules that sit between the inputs and the search live here once: which
-// station the destination is in hut mode, when the walk up to the hut follows
-// a journey, and what carries over from one search to the next (struck marks,
-// the last departure shown, the last hut search).
+// the rules that sit between the inputs and the search live here once: when
+// "Ankunft bis" means the way back, which station the destination is in hut
+// mode, when the walk up to the hut follows a journey, and what carries over
+// from one search to the next (struck marks, the last departure shown, the
+// last hut search).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "planner/request.hpp"
 #include "search/output_sink.hpp"
 #include "search/search_state.hpp"
+#include "search/timetable.hpp"
 
 namespace pendlix {
 
@@ -50,6 +53,9 @@ class Planner {
   void Restart();
 
   const Dataset& Data() const { return data_; }
+  // The timetable every search of this data set reads; built when first
+  // asked for.
+  const PreparedTimetable& Timetable();
   // Builds the search state when no search has yet.
   const SearchState& State() { return BuiltState(); }
   const HutSearch& Huts() const { return *huts_; }
@@ -64,6 +70,14 @@ class Planner {
   // from the destination up to the hut. A dated request's result begins with its
   // DayLine; so does its departure board.
   void Search(const SearchRequest& request, OutputSink& out);
+
+  // What "Suchen" runs for the form's request: in hut mode with a hut
+  // chosen, arriving by a time ("Ankunft bis") means the way back from the
+  // hut to the start box's station (ReturnFromHut); anything else is Search.
+  void Submit(const SearchRequest& request, OutputSink& out);
+  static bool IsWayBack(const SearchRequest& request) {
+    return request.arriveBy && request.hutMode && request.hut >= 0;
+  }
 
   // The way back from the hut at `request.hut` to the start box's station
   // (`request.start`): down on foot to one of the stations in walking reach,
@@ -120,7 +134,10 @@ class Planner {
   SearchState& BuiltState();
 
   Dataset data_;
-  // Both hold on to data_, so they are rebuilt whenever it is replaced.
+  // All three hold on to data_, so they are rebuilt whenever it is replaced;
+  // the searches hold on to timetable_, declared first so that it outlives
+  // them.
+  std::optional<PreparedTimetable> timetable_;
   std::optional<SearchState> search_;
   std::optional<BucketQueue<WorkSlots>> spareQueue_;
   std::optional<HutSearch> huts_;

@@ -9,11 +9,10 @@ namespace pendlix {
 namespace {
 
 constexpr ScanMinutes kDay = kMinutesPerDay;
-// Added to a value for every change of course, as the forward search adds it.
-constexpr ScanMinutes kChangeMinutes = 2;
 
-// Minutes from clock value `from` to clock value `to`, across midnight when
-// `to` is earlier: a ride or a stay on board, as the forward search counts it.
+// Minutes from minute of the day `fromMinutes` to `toMinutes`, across
+// midnight when `toMinutes` is earlier: a ride or a stay on board, as the
+// forward search counts it.
 std::uint16_t MinutesBetween(std::uint16_t fromMinutes, std::uint16_t toMinutes) {
   return static_cast<std::uint16_t>(toMinutes >= fromMinutes ? toMinutes - fromMinutes
                                                              : toMinutes + kDay - fromMinutes);
@@ -26,9 +25,7 @@ ScanMinutes FloorDay(ScanMinutes t) {
 }  // namespace
 
 ScanMinutes DeadlineOf(Clock arriveBy) {
-  // 00:00 as a time field holds it, before any time is typed: the end of the day.
-  if (arriveBy.IsNone() || arriveBy > Clock{2400}) return kDay;
-  return std::min<ScanMinutes>(MinutesOfDay(arriveBy).v, kDay);
+  return MinutesOfDay(ArriveByOf(arriveBy)).v;
 }
 
 Clock LatestDeparture::ClockValue() const {
@@ -39,19 +36,20 @@ std::int32_t LatestDeparture::DayOffset() const {
   return FloorDay(at);
 }
 
-LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(state) {
-  const Dataset& d = state.Data();
+LatestDepartureSearch::LatestDepartureSearch(const PreparedTimetable& timetable)
+    : timetable_(timetable) {
+  const Dataset& d = timetable.Data();
   for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
     const StopRecord& s = d.stops[r];
     if (s.departure == 0) continue;
     // The ride the forward search takes from this departure.
-    const Hop h = state.Index().Settle(RecordNo{r}).own;
+    const Hop h = timetable.Index().Settle(RecordNo{r}).own;
     if (h.next.v == 0 || h.next.v >= d.stops.size()) continue;
     const bool joins = !d.members.records.empty();
     const std::uint16_t leftFrom = joins ? d.members.records[r].departure : kNoMember;
     const std::uint16_t arrivedAt = joins ? d.members.records[h.next.v].arrival : kNoMember;
     rides_.push_back({RecordNo{r}, h.next, s.station, h.nextStation,
-                      state.Members().Of(s.station, leftFrom), h.departureMinutes,
+                      timetable.Members().Of(s.station, leftFrom), h.departureMinutes,
                       MinutesBetween(h.departureMinutes, h.arrivalMinutes), arrivedAt});
   }
   std::sort(rides_.begin(), rides_.end(), [](const Ride& a, const Ride& b) {
@@ -60,19 +58,18 @@ LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(
   rideDeparture_.reserve(rides_.size());
   for (const Ride& r : rides_) rideDeparture_.push_back(r.departure);
   onward_.assign(2 * d.stops.size(), kUnreached);
-  profile_.resize(state.Members().Count());
+  profile_.resize(timetable.Members().Count());
   startIndex_.assign(d.stations.size(), -1);
 }
 
 bool LatestDepartureSearch::OfferedOn(const Ride& ride, std::int32_t day) const {
   // The forward search's test: not struck, and on a travel date the course's
   // run that makes this departure on that day runs.
-  if (state_.IsStruck(ride.from)) return false;
+  if (struck_->IsStruck(ride.from)) return false;
   if (!dated_) return true;
-  // A departure leaving on day x belongs to its course's run of day x - shift.
-  const std::int32_t service = travelDay_ + day - state_.Index().DepartureShift(ride.from);
-  const CourseCalendar& cal = state_.Data().calendar;
-  return cal.RunsOn(state_.Data().Stop(ride.from).course, CalendarDay{service});
+  const std::int32_t service =
+      PreparedTimetable::RunDay(travelDay_ + day, timetable_.Index().DepartureShift(ride.from));
+  return timetable_.RunsOn(timetable_.Data().Stop(ride.from).course, service);
 }
 
 ScanMinutes LatestDepartureSearch::Boarding(std::uint32_t slot, ScanMinutes at) const {
@@ -86,11 +83,11 @@ ScanMinutes LatestDepartureSearch::Boarding(std::uint32_t slot, ScanMinutes at) 
 
 ScanMinutes LatestDepartureSearch::Change(StationNo s, std::uint16_t arrivedAt,
                                           ScanMinutes at) const {
-  const MemberSlots& slots = state_.Members();
+  const MemberSlots& slots = timetable_.Members();
   if (arrivedAt == kNoMember || !slots.Joined(s)) return Boarding(s.v, at);
   // The forward search's rule, turned round: a departure from member c may
   // be boarded from the shortest wait that ChangeAllowed admits on.
-  const JoinedStation* j = JoinedStationOf(state_.Data(), s);
+  const JoinedStation* j = JoinedStationOf(timetable_.Data(), s);
   ScanMinutes best = kUnreached;
   for (std::uint16_t c = 1; c <= j->MemberCount(); ++c) {
     const std::uint32_t wait = ShortestChangeWait(j->ChangeMinutes(arrivedAt, c));
@@ -115,7 +112,7 @@ void LatestDepartureSearch::Enter(std::uint32_t slot, ScanMinutes departure, Sca
 ScanMinutes LatestDepartureSearch::ArrivalValue(const Ride& ride, ScanMinutes arrival) const {
   ScanMinutes best = ride.nextStation == destination_ ? arrival : kUnreached;
   // Staying on board: the course's own departure from the next stop, no change.
-  const StopRecord& n = state_.Data().Stop(ride.next);
+  const StopRecord& n = timetable_.Data().Stop(ride.next);
   if (n.departure != 0) {
     const ScanMinutes on =
         arrival + MinutesBetween(MinutesOfDay(n.arrival), MinutesOfDay(n.departure));
@@ -125,7 +122,7 @@ ScanMinutes LatestDepartureSearch::ArrivalValue(const Ride& ride, ScanMinutes ar
   }
   // A change: any departure there from the arrival on.
   const ScanMinutes change = Change(ride.nextStation, ride.nextMember, arrival);
-  if (change != kUnreached) best = std::min(best, change + kChangeMinutes);
+  if (change != kUnreached) best = std::min(best, change + ScanMinutes{kChangePenaltyMinutes});
   return best;
 }
 
@@ -137,22 +134,23 @@ void LatestDepartureSearch::ClearWork() {
 }
 
 std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
-    const Query& query, const std::vector<StationNo>& starts) {
+    const Query& query, const std::vector<StationNo>& starts, const StruckMarks& struck) {
   ClearWork();
-  const Dataset& d = state_.Data();
+  struck_ = &struck;
   std::vector<std::optional<LatestDeparture>> found(starts.size());
   std::size_t open = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const StationNo s = starts[i];
-    if (s.v == 0 || s.v >= d.stations.size() || s == query.destination) continue;
+    if (!timetable_.IsStation(s) || s == query.destination) continue;
     if (startIndex_[s.v] < 0) {
       startIndex_[s.v] = static_cast<std::int32_t>(i);
       ++open;
     }
   }
   destination_ = query.destination;
-  dated_ = query.date.has_value() && !d.calendar.Empty();
-  travelDay_ = dated_ ? d.calendar.DayOf(*query.date).v : 0;
+  const std::optional<std::int32_t> travelDay = timetable_.TravelDayOf(query.date);
+  dated_ = travelDay.has_value();
+  travelDay_ = travelDay.value_or(0);
   const ScanMinutes deadline = DeadlineOf(query.arriveBy);
   const std::uint16_t deadlineOfDay = static_cast<std::uint16_t>(deadline);
   // The rides of the travel day leave by the deadline; those of the evening
@@ -211,7 +209,7 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
 LatestDepartureSearch::Query ScanQueryOf(const Query& query) {
   LatestDepartureSearch::Query scan;
   scan.destination = query.destination;
-  scan.arriveBy = query.arriveBy.value_or(Clock{2400});
+  scan.arriveBy = query.arriveBy.value_or(kEndOfDay);
   scan.overnight = query.overnight;
   scan.date = query.date;
   return scan;
@@ -222,8 +220,7 @@ Query ForwardQueryFor(const Query& query, const LatestDeparture& found) {
   forward.arriveBy.reset();
   forward.from = found.ClockValue();
   forward.to = found.ClockValue();
-  forward.fastest = false;
-  forward.nextDeparture = false;
+  ClearWindowOptions(forward);
   if (forward.date) *forward.date = *forward.date + found.DayOffset();
   return forward;
 }
@@ -232,12 +229,13 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
                                              const Query& query, OutputSink& out,
                                              JourneyAddendum* addendum) {
   state.SetTravelDate(query.date);
-  if (!CheckStations(state.Data(), query, out)) return std::nullopt;
+  if (!CheckStations(state.Timetable(), query, out)) return std::nullopt;
   out.BeginBusy();
   if (!state.TablesInitialised()) state.InitSearchTables();
   // The struck marks as the forward search will find them.
   state.ResetSearchState(!query.strikeNonDaily, query.start);
-  const std::optional<LatestDeparture> found = scan.Run(ScanQueryOf(query), {query.start})[0];
+  const std::optional<LatestDeparture> found =
+      scan.Run(ScanQueryOf(query), {query.start}, state.Struck())[0];
   out.EndBusy();
   if (!found) {
     out.Message(kNoConnectionMessage);

@@ -56,8 +56,9 @@ std::string Describe(const Query& r) {
 int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool dated) {
   std::mt19937 rng(seed);
   if (dated) d.calendar = RandomCalendar(rng, d.courses.size());
-  SearchState state(d);
-  LatestDepartureSearch scan(state);
+  const PreparedTimetable stateTimetable(d);
+  SearchState state(stateTimetable);
+  LatestDepartureSearch scan(stateTimetable);
   const int names = static_cast<int>(d.stationNames.size());
   auto draw = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
@@ -87,7 +88,7 @@ int CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool d
     state.ResetSearchState(!request.strikeNonDaily, request.start);
     LatestDepartureSearch::Query query{request.destination, *request.arriveBy, request.overnight,
                                        request.date};
-    const std::optional<LatestDeparture> got = scan.Run(query, {request.start})[0];
+    const std::optional<LatestDeparture> got = scan.Run(query, {request.start}, state.Struck())[0];
     const std::optional<ScanMinutes> want = test::LatestDepartureByForwardSearches(state, request);
     EXPECT_EQ(got.has_value(), want.has_value()) << Describe(request) << " step " << step;
     if (got && want) {
@@ -146,8 +147,9 @@ TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
   // A night course from Alpha past midnight to Beta, and a morning course.
   Dataset d = BuildTimetable({"Alpha", "Beta"}, {{"tgl Zug N", {{1, 0, 2300}, {2, 30, 0}}},
                                                  {"tgl Zug M", {{1, 0, 600}, {2, 650, 0}}}});
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
+  LatestDepartureSearch scan(stTimetable);
   Query r;
   r.start = StationNo{1};
   r.destination = StationNo{2};
@@ -175,8 +177,9 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
                               {"tgl Bus 3", {{2, 0, 820}, {4, 850, 0}}},
                               {"tgl Bus 4", {{1, 0, 810}, {3, 830, 0}}},
                               {"tgl Bus 5", {{3, 0, 830}, {4, 958, 0}}}});
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
+  LatestDepartureSearch scan(stTimetable);
   Query r;
   r.start = StationNo{1};
   r.destination = StationNo{4};
@@ -227,8 +230,9 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
   r.destination = StationNo{3};
   r.arriveBy = Clock{915};
   {
-    SearchState st(d);
-    LatestDepartureSearch scan(st);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
+    LatestDepartureSearch scan(stTimetable);
     EXPECT_EQ(ArriveBy(st, scan, r),
               "Alpha ab 07:50 tgl Zug 1\nBeta an 08:20\nFußweg ca. 5 Min zur Haltestelle „Beta, "
               "Post“\nBeta ab 08:32 tgl Bus 3\nGamma an 09:00\nFahrzeit: 1 Std 10 Min. Alle "
@@ -236,8 +240,9 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
   }
   // The same stations without their stops: the change at the minute is possible.
   d.members = {};
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
+  LatestDepartureSearch scan(stTimetable);
   EXPECT_EQ(ArriveBy(st, scan, r),
             "Alpha ab 08:00 tgl Zug 2\nBeta an 08:30\nBeta ab 08:32 tgl Bus 3\nGamma an "
             "09:00\nFahrzeit: 1 Std 0 Min. Alle Kurse täglich\n------\n");
@@ -257,7 +262,8 @@ class Box final : public DestinationCollector {
 TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
   Planner planner(LoadBuiltinDataset());
   Dataset d = LoadBuiltinDataset();
-  SearchState state(d);
+  const PreparedTimetable stateTimetable(d);
+  SearchState state(stateTimetable);
   HutSearch huts(d);
   const auto& names = d.stationNames;
   const auto positionOf = [&names](const std::string& name) {
