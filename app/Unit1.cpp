@@ -906,12 +906,13 @@ void TForm1::nurzurClick() {
   const int remembered = Ortbis->ItemIndex();
   const toolkit::Cursor cursor = toolkit::ScreenCursor();
   toolkit::SetScreenCursor(toolkit::Cursor::HourGlass);
-  DestinationBox box(*Ortbis);
   // When nothing is found, the planner's message is shown before the box goes back.
-  const std::optional<StationNo> nearest = planner_.FindHutStations(hut, box, sink_);
-  if (nearest) {
+  const HutReach& reach = planner_.FindHutStations(hut, sink_);
+  DestinationBox box(*Ortbis);
+  FillDestinations(planner_.Data(), reach, box);
+  if (reach.Found()) {
     Ortbis->SetItemIndex(
-        Ortbis->IndexOf(QString::fromStdString(StationName(planner_.Data(), *nearest))));
+        Ortbis->IndexOf(QString::fromStdString(StationName(planner_.Data(), reach.nearest))));
   } else {
     alleorte->SetChecked(true);
     Ortbis->SetItemIndex(remembered);

@@ -6,7 +6,7 @@
 // "Ankunft bis" means the way back, which station the destination is in hut
 // mode, when the walk up to the hut follows a journey, and what carries over
 // from one search to the next (struck marks, the last departure shown, the
-// last hut search).
+// value of the last hut search).
 #pragma once
 
 #include <cstdint>
@@ -58,7 +58,6 @@ class Planner {
   const PreparedTimetable& Timetable();
   // Builds the search state when no search has yet.
   const SearchState& State() { return BuiltState(); }
-  const HutSearch& Huts() const { return *huts_; }
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 
   // Sets up the search tables as the window's activation does; the struck
@@ -102,11 +101,11 @@ class Planner {
   // request. Nothing happens while the box has no selection.
   void DepartureBoard(const SearchRequest& request, StationBox box, OutputSink& out);
 
-  // Moving to "nur zur Hütte": the hut search from hut list position `hut`
-  // fills `box` with the stations in walking reach and gives the nearest one.
-  // When it finds none, "Kein Ort gefunden!" goes to `out` and the result is
-  // empty.
-  std::optional<StationNo> FindHutStations(int hut, DestinationCollector& box, OutputSink& out);
+  // Moving to "nur zur Hütte": the hut search from hut list position `hut`,
+  // the stations in walking reach and the nearest one. When it finds none,
+  // "Kein Ort gefunden!" goes to `out`. The value is kept until the next hut
+  // search, data set or restart; the walk after a journey is read from it.
+  const HutReach& FindHutStations(int hut, OutputSink& out);
 
   // Whether the destination box has a selection, and the station it stands
   // for (0 when none). In hut mode the box holds its own short list, so the
@@ -125,8 +124,9 @@ class Planner {
   // The station chosen in `box`, none while it has no selection.
   std::optional<StationNo> StationOfBox(const SearchRequest& request, StationBox box) const;
   class WalkToHut;
-  // The last hut search is the one for `hut`; runs it when it is not.
-  void EnsureHutSearched(int hut);
+  // What the hut search finds for `hut`: the value kept from the last one
+  // when it was for the same hut, else a new search's.
+  const HutReach& ReachOf(int hut);
 
   // The search state, built with its tables set up on first use: a window
   // that opens a data set need not wait for it (it is the largest part of
@@ -145,7 +145,7 @@ class Planner {
   std::optional<LatestDepartureSearch> latest_;
   LatestDepartureSearch& Latest();
   void Connect(const Query& query, OutputSink& out, JourneyAddendum* addendum);
-  int lastHut_ = -1;  // hut list position of the last hut search, -1 = none yet
+  std::optional<HutReach> reach_;  // of the last hut search
   std::optional<GpxWalk> lastWalk_;
   std::string decimalSeparator_;
 };

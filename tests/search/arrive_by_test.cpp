@@ -248,14 +248,6 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
             "09:00\nFahrzeit: 1 Std 0 Min. Alle Kurse täglich\n------\n");
 }
 
-// Collects the stations the hut search finds.
-class Box final : public DestinationCollector {
- public:
-  std::vector<std::string> names;
-  void ClearAndSort() override { names.clear(); }
-  void AddUnlessPresent(std::string_view name) override { names.emplace_back(name); }
-};
-
 // The way back from a hut against the same answer worked out station by
 // station: the latest departure home from each station in reach (by forward
 // searches), less its walk down; the latest of these is the time to leave.
@@ -273,17 +265,14 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
   for (const char* homeName : {"Wien HauptBf", "Innsbruck", "Salzburg"}) {
     const int home = positionOf(homeName);
     for (int hut = 3; hut < static_cast<int>(d.hutNames.size()); hut += 97) {
-      Box box;
-      huts.FindNearestStation(static_cast<std::uint32_t>(hut), box);
+      const HutReach reach = huts.Reach(HutNo{static_cast<std::uint32_t>(hut)});
       std::optional<ScanMinutes> latest;
-      for (const std::string& name : box.names) {
-        if (positionOf(name) == home) continue;
-        const auto walk =
-            huts.WalkingMinutesToStation(StationOfListPosition(d, positionOf(name)),
-                                         WalkDirection::Down);
-        ASSERT_TRUE(walk.has_value());
+      for (const StationInReach& station : reach.stations) {
+        if (station.station == StationOfListPosition(d, home)) continue;
+        ASSERT_FALSE(station.walk.legs.empty());
+        const std::optional<std::uint32_t> walk = station.walk.Minutes(WalkDirection::Down);
         Query r;
-        r.start = StationOfListPosition(d, positionOf(name));
+        r.start = station.station;
         r.destination = StationOfListPosition(d, home);
         r.arriveBy = Clock{2400};
         const auto t = test::LatestDepartureByForwardSearches(state, r);
