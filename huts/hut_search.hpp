@@ -4,7 +4,7 @@
 // The search reads the data set and never writes it. It answers with a value,
 // HutReach: the stations in reach, each with its walk. Its labels (per edge:
 // bestDistance, prevEdge, done) are the HutSearch's work state; they stay
-// readable until the next search (Label, FindArrivalEdge, RouteEdges), for
+// readable until the next search (Label, FindArrivalEdge, WalkFrom), for
 // the tests and the tools that measure the network, but nothing that shows a
 // walk reads them. The data set must outlive the HutSearch and keep its
 // walking edges unchanged.
@@ -170,11 +170,6 @@ class HutSearch {
                              WalkDirection direction = WalkDirection::Up) const {
     return pendlix::FormatWalkLine(d_, edge, totals, decimalSeparator, direction);
   }
-
-  // The edges of the route that ListWalkingRoute lists from `edge`, in the
-  // order walked from the station up to the chosen hut; empty for an edge the
-  // last search did not reach.
-  std::vector<EdgeNo> RouteEdges(EdgeNo edge) const;
 
  private:
   // A hut's state in a search: kNotExpanded until its first expansion (0 for

@@ -108,12 +108,6 @@ int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) c
   return legs;
 }
 
-std::vector<EdgeNo> HutSearch::RouteEdges(EdgeNo edge) const {
-  std::vector<EdgeNo> edges;
-  ForEachLeg(edge, [&](EdgeNo e) { edges.push_back(e); });
-  return edges;
-}
-
 HutWalk HutSearch::WalkFrom(EdgeNo edge) const {
   HutWalk walk;
   // The back links lead from the station to the hut: the order of walking up.

@@ -417,7 +417,7 @@ TEST(HutSearchNearest, TiesFollowEdgeNumbersWhenRunsAreOutOfHutOrder) {
   EXPECT_EQ(search.FindNearestStation(0, box.Seen(d)).nearestDistance, 11);
   literal.FindNearestStation(0, literalBox);
   EXPECT_EQ(search.Label(EdgeNo{4}).prevEdge, EdgeNo{2});
-  EXPECT_EQ(search.RouteEdges(EdgeNo{4}), (std::vector<EdgeNo>{EdgeNo{4}, EdgeNo{2}, EdgeNo{1}}));
+  EXPECT_EQ(search.WalkFrom(EdgeNo{4}).legs, (std::vector<EdgeNo>{EdgeNo{4}, EdgeNo{2}, EdgeNo{1}}));
   EXPECT_EQ(search.Expansions(), literal.Expansions());
   for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
     EXPECT_EQ(search.Label(EdgeNo{i}).bestDistance, literal.Label(EdgeNo{i}).bestDistance) << i;
