@@ -33,7 +33,6 @@
 #include "data/lookup.hpp"
 #include "data/names.hpp"
 #include "huts/walk_gpx.hpp"
-#include "search/board.hpp"
 
 namespace pendlix {
 
@@ -744,13 +743,7 @@ void TForm1::runClick() {
     if (!ReportUnknownName(*box)) return;
   }
   const int firstNew = msg->LineCount();
-  // In hut mode, arriving by a time means the way back from the hut to the
-  // start box's station.
-  if (ankunft->Checked() && nurzur->Checked() && huette->ItemIndex() >= 0) {
-    planner_.ReturnFromHut(Request(), std::nullopt, sink_);
-  } else {
-    planner_.Search(Request(), sink_);
-  }
+  planner_.Submit(Request(), sink_);
   GpxSpeichern->setEnabled(planner_.LastWalk() != nullptr);
   ShowNewLines(firstNew, false);
 }
@@ -948,12 +941,13 @@ void TForm1::nurzurClick() {
   const int remembered = Ortbis->ItemIndex();
   const toolkit::Cursor cursor = toolkit::ScreenCursor();
   toolkit::SetScreenCursor(toolkit::Cursor::HourGlass);
-  DestinationBox box(*Ortbis);
   // When nothing is found, the planner's message is shown before the box goes back.
-  const std::optional<StationNo> nearest = planner_.FindHutStations(hut, box, sink_);
-  if (nearest) {
+  const HutReach& reach = planner_.FindHutStations(hut, sink_);
+  DestinationBox box(*Ortbis);
+  FillDestinations(planner_.Data(), reach, box);
+  if (reach.Found()) {
     Ortbis->SetItemIndex(
-        Ortbis->IndexOf(QString::fromStdString(StationName(planner_.Data(), *nearest))));
+        Ortbis->IndexOf(QString::fromStdString(StationName(planner_.Data(), reach.nearest))));
   } else {
     alleorte->SetChecked(true);
     Ortbis->SetItemIndex(remembered);
@@ -980,11 +974,7 @@ SearchRequest TForm1::Request() const {
   r.strikeNonDaily = cnext->Checked();
   r.walkTime = gehzeit->Checked();
   if (!planner_.Data().calendar.Empty()) r.date = Reisetag->Day();
-  if (ankunft->Checked()) {
-    r.arriveBy = r.from;
-    r.fastest = false;
-    r.nextDeparture = false;
-  }
+  if (ankunft->Checked()) r.arriveBy = r.from;
   return r;
 }
 

@@ -10,7 +10,6 @@
 #include "huts/destination_list.hpp"
 #include "huts/walk_gpx.hpp"
 #include "huts/walking_time.hpp"
-#include "search/board.hpp"
 
 namespace pendlix::cli {
 namespace {
@@ -119,22 +118,24 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
       if (auto e = Lookup(stationNames_, *a.toStation, "station", "route", to)) return e;
     }
     // Moving to "nur zur Hütte": the hut search fills the destination list.
-    SortedNameList box;
-    const int nearest = ReachHut(request.hut, box, out);
+    std::vector<const StationInReach*> list;
+    const int nearest = ReachHut(request.hut, list, out);
     if (nearest < 0) return std::nullopt;
+    std::vector<std::string> names;
+    for (const StationInReach* s : list) names.push_back(StationName(data, s->station));
     int entry = nearest;
     if (a.toStation) {
-      entry = MatchName(box.Names(), *a.toStation).position;
+      entry = MatchName(names, *a.toStation).position;
       if (entry < 0) {
         std::string reachable;
-        for (const auto& n : box.Names()) reachable += (reachable.empty() ? "" : ", ") + n;
+        for (const auto& n : names) reachable += (reachable.empty() ? "" : ", ") + n;
         return UsageError{"station \"" + SafeUtf8(*a.toStation) + "\" is not in walking reach of " +
                               data.hutNames[static_cast<std::size_t>(request.hut)] +
                               "; stations found: " + reachable,
                           "route"};
       }
     }
-    request.destinationName = box.Names()[static_cast<std::size_t>(entry)];
+    request.destinationName = names[static_cast<std::size_t>(entry)];
   }
   planner_.Search(request, out);
   if (a.gpx) {
@@ -152,9 +153,14 @@ std::optional<UsageError> Session::Route(const RouteArgs& a, OutputSink& out) {
   return std::nullopt;
 }
 
-int Session::ReachHut(int hut, SortedNameList& box, OutputSink& out) {
-  const std::optional<StationNo> nearest = planner_.FindHutStations(hut, box, out);
-  return nearest ? box.IndexOf(StationName(planner_.Data(), *nearest)) : -1;
+int Session::ReachHut(int hut, std::vector<const StationInReach*>& list, OutputSink& out) {
+  const HutReach& reach = planner_.FindHutStations(hut, out);
+  if (!reach.Found()) return -1;
+  list = InListOrder(planner_.Data(), reach);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->station == reach.nearest) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::optional<UsageError> Session::Board(const BoardArgs& a, OutputSink& out) {
@@ -187,17 +193,14 @@ std::optional<UsageError> Session::Back(const BackArgs& a, OutputSink& out) {
 std::optional<UsageError> Session::Hut(const HutArgs& a, OutputSink& out) {
   int hut = -1;
   if (auto e = Lookup(hutNames_, a.hut, "hut", "hut", hut)) return e;
-  SortedNameList box;
-  const int selected = ReachHut(hut, box, out);
+  std::vector<const StationInReach*> list;
+  const int selected = ReachHut(hut, list, out);
   if (selected < 0) return std::nullopt;
-  for (std::size_t i = 0; i < box.Names().size(); ++i) {
-    std::string line = (static_cast<int>(i) == selected ? "* " : "  ") + box.Names()[i];
-    if (a.walkTime) {
-      // The box's names stand for stations as the destination box's do in hut mode.
-      const StationNo station = StationOfListedName(planner_.Data(), box.Names()[i]);
-      if (const auto minutes = planner_.Huts().WalkingMinutesToStation(station)) {
-        line += " (Gehzeit " + FormatWalkingDuration(*minutes) + ")";
-      }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string line = (static_cast<int>(i) == selected ? "* " : "  ") +
+                       StationName(planner_.Data(), list[i]->station);
+    if (a.walkTime && !list[i]->walk.legs.empty()) {
+      line += " (Gehzeit " + FormatWalkingDuration(list[i]->walk.Minutes(WalkDirection::Up)) + ")";
     }
     out.Line(line);
   }

@@ -45,7 +45,7 @@ class Session {
   // The hut search for hut list position `hut`, as moving the focus to "nur zur
   // Hütte" runs it: fills `box` and gives the entry of the nearest station, or
   // -1 (after the planner's message) when no station was found.
-  int ReachHut(int hut, SortedNameList& box, OutputSink& out);
+  int ReachHut(int hut, std::vector<const StationInReach*>& list, OutputSink& out);
 
   Planner planner_;
   // The data set's station and hut names, as the commands look them up.

@@ -13,6 +13,7 @@
 //   StationNo, CourseNo, RecordNo  0        (slot 0 / record 0 hold nothing)
 //   EdgeNo                         kNone32  (edge 0 is a real edge)
 //   NodeNo                         kNone32  (node 0 is station slot 0)
+//   HutNo                          kNone32  (hut 0 is the first of the hut list)
 #pragma once
 
 #include <compare>
@@ -41,6 +42,7 @@ using CourseNo = Index<struct CourseTag, 0>;    // slot of the CourseTable
 using RecordNo = Index<struct RecordTag, 0>;    // stop record; none = the sentinel record
 using EdgeNo = Index<struct EdgeTag, kNone32>;  // walking edge
 using NodeNo = Index<struct NodeTag, kNone32>;  // station below the hut-node base, hut k at base + k
+using HutNo = Index<struct HutTag, kNone32>;    // position in the hut list
 
 static_assert(sizeof(StationNo) == 4 && sizeof(RecordNo) == 4 && sizeof(EdgeNo) == 4);
 

@@ -2,9 +2,31 @@
 
 #include <algorithm>
 
+#include "data/lookup.hpp"
 #include "data/names.hpp"
 
 namespace pendlix {
+
+void FillDestinations(const Dataset& d, const HutReach& reach, DestinationCollector& box) {
+  if (reach.stations.empty()) return;
+  box.ClearAndSort();
+  for (const StationInReach& s : reach.stations) box.AddUnlessPresent(StationNameView(d, s.station));
+}
+
+std::vector<const StationInReach*> InListOrder(const Dataset& d, const HutReach& reach) {
+  std::vector<const StationInReach*> list;
+  for (const StationInReach& s : reach.stations) {
+    const std::string_view name = StationNameView(d, s.station);
+    const bool present = std::any_of(list.begin(), list.end(), [&](const StationInReach* e) {
+      return SameTextIgnoringCase(StationNameView(d, e->station), name);
+    });
+    if (!present) list.push_back(&s);
+  }
+  std::stable_sort(list.begin(), list.end(), [&](const StationInReach* a, const StationInReach* b) {
+    return NameLess(StationNameView(d, a->station), StationNameView(d, b->station));
+  });
+  return list;
+}
 
 void SortedNameList::ClearAndSort() {
   names_.clear();

@@ -1,15 +1,19 @@
-// The destination box that the hut search fills, as an interface, and a plain
-// list that implements it for front ends without a window.
+// The stations a hut search found as the destination box lists them: the
+// box as an interface, how it is filled, the same order without a box, and
+// a plain list that implements it. The search itself knows no box.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/dataset.hpp"
+#include "huts/hut_search.hpp"
+
 namespace pendlix {
 
-// The destination box as the hut search fills it. The window's box and the
-// command-line tool's list both implement it.
+// The destination box as a hut search's stations fill it. The window's box
+// implements it.
 class DestinationCollector {
  public:
   virtual ~DestinationCollector() = default;
@@ -23,6 +27,15 @@ class DestinationCollector {
 
 // A plain destination list: unsorted until the first ClearAndSort, sorted by
 // the name order ever after (a sorted box is never switched back).
+// Fills `box` with the names of the stations `reach` found, in the order
+// found: emptied and sorted at the first, nothing changed when there is none.
+void FillDestinations(const Dataset& d, const HutReach& reach, DestinationCollector& box);
+
+// The stations of `reach` in the order a box filled so lists them: by name
+// (CompareNames; of equal names the one found first), a station whose name
+// is the text of an earlier one in another letter case left out.
+std::vector<const StationInReach*> InListOrder(const Dataset& d, const HutReach& reach);
+
 class SortedNameList final : public DestinationCollector {
  public:
   void ClearAndSort() override;

@@ -80,6 +80,7 @@ HutSearch::HutSearch(const Dataset& dataset) : d_(dataset) {
   for (std::uint32_t s = 0; s < huts; ++s) open_[s] = runs_[s].empty() ? 0 : kNotExpanded;
   reached_.resize(huts);
   bestKey_.assign(huts, kNoKey);
+  stationSeen_.assign(d_.stations.size(), 0);
 }
 
 void HutSearch::ResetHutSearch() {
@@ -208,7 +209,7 @@ void HutSearch::SettleOpenCounts() {
 }
 
 void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
-                            DestinationCollector& box, bool& emptied) {
+                            const StationSeen& seen) {
   expanded_.push_back(slot);
   const std::uint32_t first = hutOrderBegin_[slot], end = hutOrderBegin_[slot + 1];
   open_[slot] = end - first;
@@ -226,11 +227,7 @@ void HutSearch::ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via,
       result_.nearestStation = station;
       result_.nearestEdge = stationEdge_[i];
     }
-    if (!emptied) {
-      box.ClearAndSort();
-      emptied = true;
-    }
-    box.AddUnlessPresent(StationNameView(d_, station));
+    if (seen) seen(station);
   }
   // Its edges to huts now all carry labels, which no later expansion
   // changes. The first of them taken into a hut not yet expanded expands
@@ -293,14 +290,13 @@ void HutSearch::SettleSelections() {
   }
 }
 
-const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, DestinationCollector& box) {
+const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, const StationSeen& seen) {
   ResetHutSearch();
   expansions_ = 0;
   if (hut >= d_.hutNames.size() || runs_[slotOfHut_[hut]].empty()) return result_;
 
   settled_ = false;
-  bool emptied = false;  // the box has been emptied in this search
-  ExpandFirst(slotOfHut_[hut], 0, EdgeNo::None(), box, emptied);
+  ExpandFirst(slotOfHut_[hut], 0, EdgeNo::None(), seen);
   // Huts are expanded first in the order of the edges that reach them, by
   // (bestDistance, edge number), as the selection of single edges would
   // reach them; an edge into a hut expanded already changes nothing but the
@@ -318,9 +314,38 @@ const NearestResult& HutSearch::FindNearestStation(std::uint32_t hut, Destinatio
     // distance: no hut is expanded first in between.
     const std::uint32_t nearest = result_.nearestDistance;
     if (base > 4 * nearest || base > nearest + 100) break;
-    ExpandFirst(to, base, hutOrderEdge_[at], box, emptied);
+    ExpandFirst(to, base, hutOrderEdge_[at], seen);
   }
   return result_;
+}
+
+HutReach HutSearch::Reach(HutNo hut) {
+  HutReach reach;
+  reach.hut = hut;
+  std::vector<StationNo> order;  // each station once, as first reached
+  const NearestResult& found = FindNearestStation(hut.v, [&](StationNo s) {
+    if (stationSeen_[s.v] != 0) return;
+    stationSeen_[s.v] = 1;
+    order.push_back(s);
+  });
+  for (const StationNo s : order) stationSeen_[s.v] = 0;
+  reach.nearest = found.nearestStation;
+  reach.stations.reserve(order.size());
+  for (const StationNo s : order) {
+    StationInReach entry;
+    entry.station = s;
+    entry.firstEdge = FindArrivalEdge(s);
+    entry.walk = WalkFrom(entry.firstEdge);
+    reach.stations.push_back(std::move(entry));
+  }
+  return reach;
+}
+
+const StationInReach* HutReach::Find(StationNo station) const {
+  for (const StationInReach& s : stations) {
+    if (s.station == station) return &s;
+  }
+  return nullptr;
 }
 
 }  // namespace pendlix

@@ -1,11 +1,13 @@
 // Hut access: the shortest-walk search from a chosen hut to the stations in
 // walking reach, and the listing of the walk from a station up to that hut.
 //
-// The search reads the data set and never writes it: its labels (per edge:
-// bestDistance, prevEdge, done) are state of the HutSearch. The labels and the
-// three results below live from one search to the next, because the walking
-// route is read from them when a connection is printed later. The data set
-// must outlive the HutSearch and keep its walking edges unchanged.
+// The search reads the data set and never writes it. It answers with a value,
+// HutReach: the stations in reach, each with its walk. Its labels (per edge:
+// bestDistance, prevEdge, done) are the HutSearch's work state; they stay
+// readable until the next search (Label, FindArrivalEdge, WalkFrom), for
+// the tests and the tools that measure the network, but nothing that shows a
+// walk reads them. The data set must outlive the HutSearch and keep its
+// walking edges unchanged.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,6 @@
 #include "data/dataset.hpp"
 #include "data/lookup.hpp"
 #include "data/types.hpp"
-#include "huts/destination_list.hpp"
 
 namespace pendlix {
 
@@ -61,6 +62,60 @@ static_assert(sizeof(EdgeLabel) == 8);
 // Receives one finished text line (UTF-8, no line end).
 using LineSink = std::function<void(std::string_view)>;
 
+// A walk between a station and the chosen hut, as the search found it.
+struct HutWalk {
+  std::vector<EdgeNo> legs;  // in the order walked up: from the station's edge to the hut's
+  WalkTotals up;             // distance and climbs walking up
+
+  // The climbs in `direction`: down, ascent and descent are exchanged.
+  WalkTotals Totals(WalkDirection direction) const;
+  // The walking time in `direction` (WalkingMinutes), minutes.
+  std::uint32_t Minutes(WalkDirection direction) const;
+};
+
+// A station in walking reach of the chosen hut, and the shortest walk
+// between them.
+struct StationInReach {
+  StationNo station;
+  EdgeNo firstEdge = EdgeNo::None();  // the walk's edge at the station
+  HutWalk walk;
+};
+
+// What the search finds for one hut.
+struct HutReach {
+  HutNo hut = HutNo::None();
+  // The station with the shortest walk (of equal ones the first reached); 0
+  // when none lies within 0xFFFF tenths of a km.
+  StationNo nearest;
+  // Every station that counts as a destination (a listed station) in the
+  // order the search reached it, each once.
+  std::vector<StationInReach> stations;
+
+  bool Found() const { return nearest.v != 0; }
+  // The entry of `station`; null when the search did not reach it.
+  const StationInReach* Find(StationNo station) const;
+};
+
+// Sends one line per leg of `walk`, in `direction`, then a totals line when
+// there are two or more legs. With `walkTimeFrom` (the clock value HHMM the
+// walk starts at) the walking-time line follows (FormatWalkingTimeLine).
+// Returns the number of leg lines.
+int ListWalk(const Dataset& d, const HutWalk& walk, const LineSink& sink,
+             std::string_view decimalSeparator,
+             std::optional<std::uint16_t> walkTimeFrom = std::nullopt,
+             WalkDirection direction = WalkDirection::Up);
+
+// The text of the leg along `edge` (walked from `to` up to `from`, or down
+// from `from` to `to`); adds the edge's distance and its climbs in that
+// direction to `totals`.
+std::string FormatWalkLine(const Dataset& d, EdgeNo edge, WalkTotals& totals,
+                           std::string_view decimalSeparator,
+                           WalkDirection direction = WalkDirection::Up);
+
+// Called for a station that counts as a destination each time the search
+// scans an edge to it (once for each edge), in the order of the scans.
+using StationSeen = std::function<void(StationNo)>;
+
 // Tenths of a kilometre as kilometres in the shortest decimal form: 40 -> "4",
 // 35 -> "3,5" with separator ",", 5 -> "0,5". No thousands separator.
 std::string FormatKilometres(std::uint32_t tenths, std::string_view decimalSeparator);
@@ -76,12 +131,16 @@ class HutSearch {
   // the huts the last search reached are touched.
   void ResetHutSearch();
 
-  // Searches the walking network outward from hut `hut` (list position in the
-  // hut list). Stations that count as destinations (listed stations) go into
-  // `box` as their huts are expanded; huts are expanded while their distance is
-  // at most 4 x and at most 100 tenths beyond the nearest station's distance.
-  // A hut outside the hut list finds nothing.
-  const NearestResult& FindNearestStation(std::uint32_t hut, DestinationCollector& box);
+  // Searches the walking network outward from `hut` and gives what it finds
+  // as a value; a hut outside the hut list finds nothing.
+  HutReach Reach(HutNo hut);
+
+  // The search itself: outward from hut `hut` (list position in the hut
+  // list); stations that count as destinations (listed stations) are
+  // reported to `seen` as their huts are expanded; huts are expanded while
+  // their distance is at most 4 x and at most 100 tenths beyond the nearest
+  // station's distance. A hut outside the hut list finds nothing.
+  const NearestResult& FindNearestStation(std::uint32_t hut, const StationSeen& seen = {});
 
   const NearestResult& Result() const { return result_; }
   // The label the last search left on `edge` (reset value for an edge it did
@@ -101,42 +160,16 @@ class HutSearch {
   // edge number on ties; EdgeNo::None() when the last search did not reach it.
   EdgeNo FindArrivalEdge(StationNo station) const;
 
-  // Sends one line per leg, from the leg at `edge` back along prevEdge to the
-  // edge leaving the chosen hut, then a totals line when there are two or more
-  // legs. With `walkTimeFrom` (the clock value HHMM of the arrival at the
-  // station) the walking-time line follows (FormatWalkingTimeLine). Returns
-  // the number of leg lines; an edge that the last search did not reach lists
-  // nothing.
-  // `walkTimeFrom` is then the time the walk starts, HHMM.
-  int ListWalkingRoute(EdgeNo edge, const LineSink& sink, std::string_view decimalSeparator,
-                       std::optional<std::uint16_t> walkTimeFrom = std::nullopt,
-                       WalkDirection direction = WalkDirection::Up) const;
+  // The walk whose leg at the station is `edge`, back along prevEdge to the
+  // edge leaving the chosen hut; no legs for an edge the last search did not
+  // reach.
+  HutWalk WalkFrom(EdgeNo edge) const;
 
-  // The text of the leg along `edge` (walked from `to` up to `from`, or down
-  // from `from` to `to`); adds the edge's distance and its climbs in that
-  // direction to `totals`.
+  // FormatWalkLine on this search's data set.
   std::string FormatWalkLine(EdgeNo edge, WalkTotals& totals, std::string_view decimalSeparator,
-                             WalkDirection direction = WalkDirection::Up) const;
-
-  // The edges of the route that ListWalkingRoute lists from `edge`, in the
-  // order walked from the station up to the chosen hut; empty for an edge the
-  // last search did not reach.
-  std::vector<EdgeNo> RouteEdges(EdgeNo edge) const;
-
-  // What the front ends call for the walking route after a connection:
-  // FindArrivalEdge(destination), then ListWalkingRoute when it found an edge.
-  // Lists nothing when the last search did not reach `destination`. Returns
-  // the number of leg lines. `walkTimeFrom` as for ListWalkingRoute.
-  int ListRouteToStation(StationNo destination, const LineSink& sink,
-                         std::string_view decimalSeparator,
-                         std::optional<std::uint16_t> walkTimeFrom = std::nullopt,
-                         WalkDirection direction = WalkDirection::Up) const;
-
-  // The walking time (WalkingMinutes) of the route that ListRouteToStation
-  // would list for `destination`, walked in `direction`; none when the last
-  // search did not reach it.
-  std::optional<std::uint32_t> WalkingMinutesToStation(
-      StationNo destination, WalkDirection direction = WalkDirection::Up) const;
+                             WalkDirection direction = WalkDirection::Up) const {
+    return pendlix::FormatWalkLine(d_, edge, totals, decimalSeparator, direction);
+  }
 
  private:
   // A hut's state in a search: kNotExpanded until its first expansion (0 for
@@ -206,8 +239,7 @@ class HutSearch {
   // The first expansion of the hut in `slot` at distance `base`, reached
   // through `via`: its stations, and the huts it reaches sooner than before
   // queued.
-  void ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via, DestinationCollector& box,
-                   bool& emptied);
+  void ExpandFirst(std::uint32_t slot, std::uint32_t base, EdgeNo via, const StationSeen& seen);
   // Takes the edges to huts one by one, in the order of their labels, as the
   // search defines its selections, from the chosen hut up to where the stop
   // rule ends the search: the expansions and the done edges. The huts first
@@ -258,6 +290,9 @@ class HutSearch {
   // (bestDistance, edge number) order, as a scan of the whole table for the
   // smallest label would take them.
   std::vector<std::uint64_t> queue_;
+  // Per station slot while Reach collects: 1 once listed. Reset through the
+  // list it builds.
+  std::vector<std::uint8_t> stationSeen_;
   bool settled_ = true;  // open counts and expansions are those of the last search
   NearestResult result_;
   int expansions_ = 0;

@@ -48,7 +48,7 @@ std::string GpxDocument(const GpxWalk& walk);
 void WriteGpxFile(const std::filesystem::path& target, const GpxWalk& walk);
 
 // The walk along `route` (the edges in the order walked, from the station up
-// to the hut, as HutSearch::RouteEdges gives them) from the data set's stored
+// to the hut, as HutWalk::legs holds them) from the data set's stored
 // geometry: the points of every leg's path, the hut each leg reaches as a
 // waypoint, named "Station – Hut". Consecutive points at one place (a
 // station and where it meets the ways, the hut between two legs) are one

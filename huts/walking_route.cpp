@@ -1,5 +1,6 @@
-// The walk from a destination station up to the chosen hut, read from the
-// labels that the last nearest-station search left in the edges.
+// The walk from a destination station up to the chosen hut: taken from the
+// labels once, as the search ends (HutSearch::WalkFrom), and listed from the
+// value.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -67,14 +68,23 @@ void Add(WalkTotals& totals, const WalkTotals& leg) {
 
 }  // namespace
 
-std::string HutSearch::FormatWalkLine(EdgeNo edge, WalkTotals& totals,
-                                      std::string_view decimalSeparator,
-                                      WalkDirection direction) const {
-  const HutEdge& e = d_.Edge(edge);
+WalkTotals HutWalk::Totals(WalkDirection direction) const {
+  if (direction == WalkDirection::Up) return up;
+  return {up.distance, up.descent, up.ascent};
+}
+
+std::uint32_t HutWalk::Minutes(WalkDirection direction) const {
+  const WalkTotals t = Totals(direction);
+  return WalkingMinutes(t.distance, t.ascent, t.descent);
+}
+
+std::string FormatWalkLine(const Dataset& d, EdgeNo edge, WalkTotals& totals,
+                           std::string_view decimalSeparator, WalkDirection direction) {
+  const HutEdge& e = d.Edge(edge);
   // The place the leg reaches: up, the edge's hut; down, its other end.
-  std::string text = direction == WalkDirection::Up ? HutNameOfNode(d_, e.from)
-                     : d_.IsHutNode(e.to)           ? HutNameOfNode(d_, e.to)
-                                                    : StationName(d_, StationOfNode(e.to));
+  std::string text = direction == WalkDirection::Up ? HutNameOfNode(d, e.from)
+                     : d.IsHutNode(e.to)            ? HutNameOfNode(d, e.to)
+                                                    : StationName(d, StationOfNode(e.to));
   const WalkTotals leg = LegOf(e, direction);
   text += ", " + FormatKilometres(leg.distance, decimalSeparator) + " km";
   AppendClimbs(text, leg.ascent, leg.descent);
@@ -98,22 +108,26 @@ int HutSearch::ForEachLeg(EdgeNo edge, const std::function<void(EdgeNo)>& leg) c
   return legs;
 }
 
-std::vector<EdgeNo> HutSearch::RouteEdges(EdgeNo edge) const {
-  std::vector<EdgeNo> edges;
-  ForEachLeg(edge, [&](EdgeNo e) { edges.push_back(e); });
-  return edges;
+HutWalk HutSearch::WalkFrom(EdgeNo edge) const {
+  HutWalk walk;
+  // The back links lead from the station to the hut: the order of walking up.
+  ForEachLeg(edge, [&](EdgeNo e) {
+    walk.legs.push_back(e);
+    Add(walk.up, LegOf(d_.Edge(e), WalkDirection::Up));
+  });
+  return walk;
 }
 
-int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
-                                std::string_view decimalSeparator,
-                                std::optional<std::uint16_t> walkTimeFrom,
-                                WalkDirection direction) const {
+int ListWalk(const Dataset& d, const HutWalk& walk, const LineSink& sink,
+             std::string_view decimalSeparator, std::optional<std::uint16_t> walkTimeFrom,
+             WalkDirection direction) {
   WalkTotals totals;
-  std::vector<EdgeNo> legs;
-  ForEachLeg(edge, [&legs](EdgeNo e) { legs.push_back(e); });
-  // The back links lead from the station to the hut: the order of walking up.
-  if (direction == WalkDirection::Down) std::reverse(legs.begin(), legs.end());
-  for (EdgeNo e : legs) sink(FormatWalkLine(e, totals, decimalSeparator, direction));
+  const std::vector<EdgeNo>& legs = walk.legs;
+  const std::size_t n = legs.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const EdgeNo e = direction == WalkDirection::Up ? legs[i] : legs[n - 1 - i];
+    sink(FormatWalkLine(d, e, totals, decimalSeparator, direction));
+  }
   if (legs.size() > 1) {
     std::string line =
         "Gehstrecke: " + FormatKilometres(totals.distance, decimalSeparator) + " km ";
@@ -125,26 +139,6 @@ int HutSearch::ListWalkingRoute(EdgeNo edge, const LineSink& sink,
                                *walkTimeFrom));
   }
   return static_cast<int>(legs.size());
-}
-
-int HutSearch::ListRouteToStation(StationNo destination, const LineSink& sink,
-                                  std::string_view decimalSeparator,
-                                  std::optional<std::uint16_t> walkTimeFrom,
-                                  WalkDirection direction) const {
-  const EdgeNo arrival = FindArrivalEdge(destination);
-  if (arrival.IsNone()) return 0;
-  return ListWalkingRoute(arrival, sink, decimalSeparator, walkTimeFrom, direction);
-}
-
-std::optional<std::uint32_t> HutSearch::WalkingMinutesToStation(StationNo destination,
-                                                                WalkDirection direction) const {
-  const EdgeNo arrival = FindArrivalEdge(destination);
-  if (arrival.IsNone()) return std::nullopt;
-  WalkTotals totals;
-  const int legs =
-      ForEachLeg(arrival, [&](EdgeNo e) { Add(totals, LegOf(d_.Edge(e), direction)); });
-  if (legs == 0) return std::nullopt;
-  return WalkingMinutes(totals.distance, totals.ascent, totals.descent);
 }
 
 }  // namespace pendlix

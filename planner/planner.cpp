@@ -17,13 +17,6 @@ namespace pendlix {
 
 namespace {
 
-// A destination list nobody sees: the hut search run again only for its labels.
-class DiscardedList final : public DestinationCollector {
- public:
-  void ClearAndSort() override {}
-  void AddUnlessPresent(std::string_view) override {}
-};
-
 // Puts the travel day's line in front of the first text a dated search or
 // board shows, so that every block says which day it is for; messages (no
 // connection, bad input) get none.
@@ -60,34 +53,39 @@ std::string DayLine(DayNumber day) {
 
 class Planner::WalkToHut final : public JourneyAddendum {
  public:
-  WalkToHut(const Planner& planner, const SearchRequest& request)
-      : planner_(planner), walkTime_(request.walkTime), date_(request.date), hut_(request.hut) {}
+  WalkToHut(const Planner& planner, const HutReach& reach, const SearchRequest& request)
+      : planner_(planner), reach_(reach), walkTime_(request.walkTime), date_(request.date),
+        hut_(request.hut) {}
   void Append(const Journey& journey, StationNo destination, OutputSink& out) override {
+    const StationInReach* station = reach_.Find(destination);
+    if (station == nullptr) return;
     // The walking time counts from the journey's arrival.
-    const int legs = planner_.huts_->ListRouteToStation(
-        destination, [&out](std::string_view line) { out.Line(line); }, planner_.decimalSeparator_,
+    const int legs = ListWalk(
+        planner_.data_, station->walk, [&out](std::string_view line) { out.Line(line); },
+        planner_.decimalSeparator_,
         walkTime_ ? std::optional(journey.legs.back().arrival.v) : std::nullopt);
-    if (legs > 0) printedTo_ = destination;
-    const auto walk = planner_.huts_->WalkingMinutesToStation(destination, WalkDirection::Up);
-    if (legs > 0 && date_ && walk && journey.daysAfterRequestDate) {
+    if (legs > 0) printed_ = station;
+    if (legs > 0 && date_ && journey.daysAfterRequestDate) {
+      const std::uint32_t walk = station->walk.Minutes(WalkDirection::Up);
       // The arrival at the hut, in minutes from 00:00 of the travel date.
       const std::int32_t atHut = *journey.daysAfterRequestDate * kMinutesPerDay +
                                  MinutesOfDay(journey.legs.front().departure).v +
-                                 journey.travelMinutes.v + static_cast<std::int32_t>(*walk);
+                                 journey.travelMinutes.v + static_cast<std::int32_t>(walk);
       const std::string warning = ArrivalAfterSunsetWarning(
           HutSiteOf(planner_.data_, static_cast<std::uint32_t>(hut_)).at, *date_, atHut);
       if (!warning.empty()) out.Line(warning);
     }
   }
-  // The station the printed walk starts at; none while no walk was printed.
-  const std::optional<StationNo>& PrintedTo() const { return printedTo_; }
+  // The walk printed; null while none was.
+  const StationInReach* Printed() const { return printed_; }
 
  private:
   const Planner& planner_;
+  const HutReach& reach_;
   bool walkTime_;  // "Gehzeit anzeigen"
   std::optional<DayNumber> date_;
   int hut_;
-  std::optional<StationNo> printedTo_;
+  const StationInReach* printed_ = nullptr;
 };
 
 Planner::Planner(Dataset data, std::string decimalSeparator)
@@ -100,19 +98,25 @@ void Planner::Open(Dataset data) {
   latest_.reset();
   huts_.reset();
   search_.reset();
+  timetable_.reset();
   data_ = std::move(data);
   huts_.emplace(data_);
-  lastHut_ = -1;
+  reach_.reset();
   lastWalk_.reset();
+}
+
+const PreparedTimetable& Planner::Timetable() {
+  if (!timetable_) timetable_.emplace(data_);
+  return *timetable_;
 }
 
 SearchState& Planner::BuiltState() {
   if (!search_) {
     if (spareQueue_) {
-      search_.emplace(data_, std::move(*spareQueue_));
+      search_.emplace(Timetable(), std::move(*spareQueue_));
       spareQueue_.reset();
     } else {
-      search_.emplace(data_);
+      search_.emplace(Timetable());
     }
     search_->InitSearchTables();
   }
@@ -120,12 +124,12 @@ SearchState& Planner::BuiltState() {
 }
 
 void Planner::Restart() {
-  // The arrive-by search stays: its rides come from the static tables, and
-  // each scan clears its own work before it starts.
+  // The timetable and the arrive-by search stay: they come from the static
+  // tables, and each scan clears its own work before it starts.
   // A state not built yet has written nothing; it is built when first used.
   if (search_) search_->StartAfresh();
   huts_->ResetHutSearch();
-  lastHut_ = -1;
+  reach_.reset();
   lastWalk_.reset();
   InitialiseSearchTables();
 }
@@ -144,15 +148,20 @@ void Planner::Search(const SearchRequest& request, OutputSink& sink) {
     Connect(query, out, nullptr);
     return;
   }
-  // The walk is read from the labels of the last hut search; they must be
-  // those of the hut the request names.
-  EnsureHutSearched(request.hut);
-  WalkToHut walk(*this, request);
+  // The walk is the one the hut search found for the hut the request names.
+  WalkToHut walk(*this, ReachOf(request.hut), request);
   Connect(query, out, &walk);
-  // The track is taken now: a later hut search replaces the labels it is read from.
-  if (walk.PrintedTo() && HasWalkGeometry(data_)) {
-    GpxWalk track = WalkToHutGpx(data_, huts_->RouteEdges(huts_->FindArrivalEdge(*walk.PrintedTo())));
+  if (walk.Printed() && HasWalkGeometry(data_)) {
+    GpxWalk track = WalkToHutGpx(data_, walk.Printed()->walk.legs);
     if (!track.points.empty()) lastWalk_ = std::move(track);
+  }
+}
+
+void Planner::Submit(const SearchRequest& request, OutputSink& out) {
+  if (IsWayBack(request)) {
+    ReturnFromHut(request, std::nullopt, out);
+  } else {
+    Search(request, out);
   }
 }
 
@@ -164,7 +173,7 @@ void Planner::Connect(const Query& query, OutputSink& out, JourneyAddendum* adde
 }
 
 LatestDepartureSearch& Planner::Latest() {
-  if (!latest_) latest_.emplace(BuiltState());
+  if (!latest_) latest_.emplace(Timetable());
   return *latest_;
 }
 
@@ -174,6 +183,7 @@ namespace {
 // connection home from it gives.
 struct WayDown {
   StationNo station;
+  const HutWalk* down = nullptr;  // the walk, in the planner's hut search value
   std::uint32_t walk = 0;  // minutes down from the hut
   ScanMinutes rank = 0;    // the time compared: leaving the hut, or arriving home (less is better)
   Query connection;
@@ -187,26 +197,23 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
   DayLineSink out(sink, request.date);
   lastWalk_.reset();
   const StationNo home = StationOfListPosition(data_, request.start);
-  if (request.start < 0 || home.v == 0) {
-    out.Message(kNoStartMessage);
-    return;
-  }
+  if (!CheckStart(Timetable(), home, out)) return;
   // Moving to "nur zur Hütte": the stations in walking reach.
-  SortedNameList box;
-  if (!FindHutStations(request.hut, box, out)) return;
+  if (request.hut < 0 || !FindHutStations(request.hut, out).Found()) return;
   // Home as the request asks for it; from each station in turn the connection.
   const Query homeward = QueryOf(data_, request, home);
   // Leaving the hut at a given time: the minute of the day it stands for.
-  const ScanMinutes leaveAt = leave ? MinutesOfDay(std::min(*leave, Clock{2400})).v : 0;
+  const ScanMinutes leaveAt = leave ? MinutesOfDay(LeaveTimeOf(*leave)).v : 0;
   std::vector<WayDown> ways;
   std::vector<StationNo> stations;
-  for (const std::string& name : box.Names()) {
+  // In the order of the destination box, which settles equal ranks.
+  for (const StationInReach* station : InListOrder(data_, *reach_)) {
     WayDown w;
-    w.station = StationOfListedName(data_, name);
-    const auto walk = huts_->WalkingMinutesToStation(w.station, WalkDirection::Down);
+    w.station = station->station;
     if (w.station == home) continue;  // already home: no connection to search
-    if (!walk) continue;
-    w.walk = *walk;
+    if (station->walk.legs.empty()) continue;
+    w.walk = station->walk.Minutes(WalkDirection::Down);
+    w.down = &station->walk;
     w.connection = homeward;
     w.connection.start = w.station;
     w.connection.arriveBy.reset();
@@ -219,7 +226,7 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     // One scan back from the arrival home answers for every station at once.
     // A built state always has its tables set up.
     BuiltState().ResetSearchState(!request.strikeNonDaily, home);
-    const auto latest = Latest().Run(ScanQueryOf(homeward), stations);
+    const auto latest = Latest().Run(ScanQueryOf(homeward), stations, BuiltState().Struck());
     for (std::size_t i = 0; i < ways.size(); ++i) {
       if (!latest[i]) continue;
       WayDown w = ways[i];
@@ -235,9 +242,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
       // The walk may end after midnight: then the window opens on the next day.
       const ScanMinutes atStation = leaveAt + static_cast<ScanMinutes>(w.walk);
       w.connection.from = ClockOf(Minutes{atStation});
-      w.connection.to = Clock{2400};
-      w.connection.nextDeparture = false;
-      w.connection.fastest = false;
+      w.connection.to = kEndOfDay;
+      ClearWindowOptions(w.connection);
       if (w.connection.date) *w.connection.date = *w.connection.date + atStation / kMinutesPerDay;
       const auto value = EarliestArrivalValue(BuiltState(), w.connection);
       if (!value) continue;
@@ -263,8 +269,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     if (!warning.empty()) out.Line(warning);
   };
   if (request.date) warn(StartBeforeSunriseWarning(hutPlace, *request.date, setOff));
-  huts_->ListRouteToStation(
-      best->station, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
+  ListWalk(
+      data_, *best->down, [&out](std::string_view line) { out.Line(line); }, decimalSeparator_,
       ClockOf(Minutes{setOff}).v, WalkDirection::Down);
   if (request.date) {
     warn(ArrivalAfterSunsetWarning(hutPlace, *request.date,
@@ -304,23 +310,21 @@ void Planner::DepartureBoard(const SearchRequest& request, StationBox box, Outpu
   ShowDepartureBoard(BuiltState(), QueryOf(data_, request), *station, out);
 }
 
-std::optional<StationNo> Planner::FindHutStations(int hut, DestinationCollector& box,
-                                                  OutputSink& out) {
-  if (hut < 0) return std::nullopt;
-  const NearestResult& found = huts_->FindNearestStation(static_cast<std::uint32_t>(hut), box);
-  lastHut_ = hut;
-  if (!found.Found()) {
-    out.Message(kNoPlaceFoundMessage);
-    return std::nullopt;
+const HutReach& Planner::FindHutStations(int hut, OutputSink& out) {
+  if (hut < 0) {
+    // No hut chosen: nothing to search, nothing to say.
+    reach_.emplace();
+    return *reach_;
   }
-  return found.nearestStation;
+  reach_ = huts_->Reach(HutNo{static_cast<std::uint32_t>(hut)});
+  if (!reach_->Found()) out.Message(kNoPlaceFoundMessage);
+  return *reach_;
 }
 
-void Planner::EnsureHutSearched(int hut) {
-  if (hut == lastHut_) return;
-  DiscardedList nobody;
-  huts_->FindNearestStation(static_cast<std::uint32_t>(hut), nobody);
-  lastHut_ = hut;
+const HutReach& Planner::ReachOf(int hut) {
+  const HutNo h{static_cast<std::uint32_t>(hut)};
+  if (!reach_ || reach_->hut != h) reach_ = huts_->Reach(h);
+  return *reach_;
 }
 
 bool Planner::HasDestination(const SearchRequest& request) const {

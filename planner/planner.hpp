@@ -1,10 +1,12 @@
-// One planner session: the data set, the connection search state and the hut
-// search, alive as long as a window is open or a command-line run lasts. The
+// One planner session: the data set, its prepared timetable, the search
+// states and the hut search, alive as long as a window is open or a
+// command-line run lasts. The
 // window, pendlix-cli, the tests and the benchmarks all search through it, so
-// the rules that sit between the inputs and the search live here once: which
-// station the destination is in hut mode, when the walk up to the hut follows
-// a journey, and what carries over from one search to the next (struck marks,
-// the last departure shown, the last hut search).
+// the rules that sit between the inputs and the search live here once: when
+// "Ankunft bis" means the way back, which station the destination is in hut
+// mode, when the walk up to the hut follows a journey, and what carries over
+// from one search to the next (struck marks, the last departure shown, the
+// value of the last hut search).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "planner/request.hpp"
 #include "search/output_sink.hpp"
 #include "search/search_state.hpp"
+#include "search/timetable.hpp"
 
 namespace pendlix {
 
@@ -50,9 +53,11 @@ class Planner {
   void Restart();
 
   const Dataset& Data() const { return data_; }
+  // The timetable every search of this data set reads; built when first
+  // asked for.
+  const PreparedTimetable& Timetable();
   // Builds the search state when no search has yet.
   const SearchState& State() { return BuiltState(); }
-  const HutSearch& Huts() const { return *huts_; }
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 
   // Sets up the search tables as the window's activation does; the struck
@@ -64,6 +69,14 @@ class Planner {
   // from the destination up to the hut. A dated request's result begins with its
   // DayLine; so does its departure board.
   void Search(const SearchRequest& request, OutputSink& out);
+
+  // What "Suchen" runs for the form's request: in hut mode with a hut
+  // chosen, arriving by a time ("Ankunft bis") means the way back from the
+  // hut to the start box's station (ReturnFromHut); anything else is Search.
+  void Submit(const SearchRequest& request, OutputSink& out);
+  static bool IsWayBack(const SearchRequest& request) {
+    return request.arriveBy && request.hutMode && request.hut >= 0;
+  }
 
   // The way back from the hut at `request.hut` to the start box's station
   // (`request.start`): down on foot to one of the stations in walking reach,
@@ -88,11 +101,11 @@ class Planner {
   // request. Nothing happens while the box has no selection.
   void DepartureBoard(const SearchRequest& request, StationBox box, OutputSink& out);
 
-  // Moving to "nur zur Hütte": the hut search from hut list position `hut`
-  // fills `box` with the stations in walking reach and gives the nearest one.
-  // When it finds none, "Kein Ort gefunden!" goes to `out` and the result is
-  // empty.
-  std::optional<StationNo> FindHutStations(int hut, DestinationCollector& box, OutputSink& out);
+  // Moving to "nur zur Hütte": the hut search from hut list position `hut`,
+  // the stations in walking reach and the nearest one. When it finds none,
+  // "Kein Ort gefunden!" goes to `out`. The value is kept until the next hut
+  // search, data set or restart; the walk after a journey is read from it.
+  const HutReach& FindHutStations(int hut, OutputSink& out);
 
   // Whether the destination box has a selection, and the station it stands
   // for (0 when none). In hut mode the box holds its own short list, so the
@@ -111,8 +124,9 @@ class Planner {
   // The station chosen in `box`, none while it has no selection.
   std::optional<StationNo> StationOfBox(const SearchRequest& request, StationBox box) const;
   class WalkToHut;
-  // The last hut search is the one for `hut`; runs it when it is not.
-  void EnsureHutSearched(int hut);
+  // What the hut search finds for `hut`: the value kept from the last one
+  // when it was for the same hut, else a new search's.
+  const HutReach& ReachOf(int hut);
 
   // The search state, built with its tables set up on first use: a window
   // that opens a data set need not wait for it (it is the largest part of
@@ -120,7 +134,10 @@ class Planner {
   SearchState& BuiltState();
 
   Dataset data_;
-  // Both hold on to data_, so they are rebuilt whenever it is replaced.
+  // All three hold on to data_, so they are rebuilt whenever it is replaced;
+  // the searches hold on to timetable_, declared first so that it outlives
+  // them.
+  std::optional<PreparedTimetable> timetable_;
   std::optional<SearchState> search_;
   std::optional<BucketQueue<WorkSlots>> spareQueue_;
   std::optional<HutSearch> huts_;
@@ -128,7 +145,7 @@ class Planner {
   std::optional<LatestDepartureSearch> latest_;
   LatestDepartureSearch& Latest();
   void Connect(const Query& query, OutputSink& out, JourneyAddendum* addendum);
-  int lastHut_ = -1;  // hut list position of the last hut search, -1 = none yet
+  std::optional<HutReach> reach_;  // of the last hut search
   std::optional<GpxWalk> lastWalk_;
   std::string decimalSeparator_;
 };

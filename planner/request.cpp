@@ -20,6 +20,7 @@ Query QueryOf(const Dataset& d, const SearchRequest& request, StationNo destinat
   q.strikeNonDaily = request.strikeNonDaily;
   q.date = request.date;
   q.arriveBy = request.arriveBy;
+  if (q.arriveBy) ClearWindowOptions(q);
   return q;
 }
 

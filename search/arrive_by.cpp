@@ -11,8 +11,9 @@ namespace {
 constexpr ScanMinutes kDay = kMinutesPerDay;
 constexpr std::uint32_t kNoRide = 0xFFFFFFFF;
 
-// Minutes from clock value `from` to clock value `to`, across midnight when
-// `to` is earlier: a ride or a stay on board, as the forward search counts it.
+// Minutes from minute of the day `fromMinutes` to `toMinutes`, across
+// midnight when `toMinutes` is earlier: a ride or a stay on board, as the
+// forward search counts it.
 std::uint16_t MinutesBetween(std::uint16_t fromMinutes, std::uint16_t toMinutes) {
   return static_cast<std::uint16_t>(toMinutes >= fromMinutes ? toMinutes - fromMinutes
                                                              : toMinutes + kDay - fromMinutes);
@@ -25,9 +26,7 @@ ScanMinutes FloorDay(ScanMinutes t) {
 }  // namespace
 
 ScanMinutes DeadlineOf(Clock arriveBy) {
-  // 00:00 as a time field holds it, before any time is typed: the end of the day.
-  if (arriveBy.IsNone() || arriveBy > Clock{2400}) return kDay;
-  return std::min<ScanMinutes>(MinutesOfDay(arriveBy).v, kDay);
+  return MinutesOfDay(ArriveByOf(arriveBy)).v;
 }
 
 Clock LatestDeparture::ClockValue() const {
@@ -38,19 +37,20 @@ std::int32_t LatestDeparture::DayOffset() const {
   return FloorDay(at);
 }
 
-LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(state) {
-  const Dataset& d = state.Data();
+LatestDepartureSearch::LatestDepartureSearch(const PreparedTimetable& timetable)
+    : timetable_(timetable) {
+  const Dataset& d = timetable.Data();
   for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
     const StopRecord& s = d.stops[r];
     if (s.departure == 0) continue;
     // The ride the forward search takes from this departure.
-    const Hop h = state.Index().Settle(RecordNo{r}).own;
+    const Hop h = timetable.Index().Settle(RecordNo{r}).own;
     if (h.next.v == 0 || h.next.v >= d.stops.size()) continue;
     const bool joins = !d.members.records.empty();
     const std::uint16_t leftFrom = joins ? d.members.records[r].departure : kNoMember;
     const std::uint16_t arrivedAt = joins ? d.members.records[h.next.v].arrival : kNoMember;
     rides_.push_back({RecordNo{r}, h.next, s.station, h.nextStation,
-                      state.Members().Of(s.station, leftFrom), h.departureMinutes,
+                      timetable.Members().Of(s.station, leftFrom), h.departureMinutes,
                       MinutesBetween(h.departureMinutes, h.arrivalMinutes), arrivedAt});
   }
   std::sort(rides_.begin(), rides_.end(), [](const Ride& a, const Ride& b) {
@@ -63,19 +63,18 @@ LatestDepartureSearch::LatestDepartureSearch(const SearchState& state) : state_(
     rideOf_[rides_[i].from.v] = i;
   }
   onward_.assign(2 * d.stops.size(), kUnreached);
-  profile_.resize(state.Members().Count());
+  profile_.resize(timetable.Members().Count());
   startIndex_.assign(d.stations.size(), -1);
 }
 
 bool LatestDepartureSearch::OfferedOn(const Ride& ride, std::int32_t day) const {
   // The forward search's test: not struck, and on a travel date the course's
   // run that makes this departure on that day runs.
-  if (state_.IsStruck(ride.from)) return false;
+  if (struck_->IsStruck(ride.from)) return false;
   if (!dated_) return true;
-  // A departure leaving on day x belongs to its course's run of day x - shift.
-  const std::int32_t service = travelDay_ + day - state_.Index().DepartureShift(ride.from);
-  const CourseCalendar& cal = state_.Data().calendar;
-  return cal.RunsOn(state_.Data().Stop(ride.from).course, CalendarDay{service});
+  const std::int32_t service =
+      PreparedTimetable::RunDay(travelDay_ + day, timetable_.Index().DepartureShift(ride.from));
+  return timetable_.RunsOn(timetable_.Data().Stop(ride.from).course, service);
 }
 
 const LatestDepartureSearch::ProfileEntry* LatestDepartureSearch::Boarding(
@@ -90,11 +89,11 @@ const LatestDepartureSearch::ProfileEntry* LatestDepartureSearch::Boarding(
 
 const LatestDepartureSearch::ProfileEntry* LatestDepartureSearch::Change(
     StationNo s, std::uint16_t arrivedAt, ScanMinutes at) const {
-  const MemberSlots& slots = state_.Members();
+  const MemberSlots& slots = timetable_.Members();
   if (arrivedAt == kNoMember || !slots.Joined(s)) return Boarding(s.v, at);
   // The forward search's rule, turned round: a departure from member c may
   // be boarded from the shortest wait that ChangeAllowed admits on.
-  const JoinedStation* j = JoinedStationOf(state_.Data(), s);
+  const JoinedStation* j = JoinedStationOf(timetable_.Data(), s);
   const ProfileEntry* best = nullptr;
   for (std::uint16_t c = 1; c <= j->MemberCount(); ++c) {
     const std::uint32_t wait = ShortestChangeWait(j->ChangeMinutes(arrivedAt, c));
@@ -120,7 +119,7 @@ void LatestDepartureSearch::Enter(std::uint32_t slot, ScanMinutes departure, Ran
 
 std::optional<LatestDepartureSearch::OnBoard> LatestDepartureSearch::StayOnBoard(
     const Ride& ride, ScanMinutes arrival) const {
-  const StopRecord& n = state_.Data().Stop(ride.next);
+  const StopRecord& n = timetable_.Data().Stop(ride.next);
   if (n.departure == 0) return std::nullopt;
   const ScanMinutes on =
       arrival + MinutesBetween(MinutesOfDay(n.arrival), MinutesOfDay(n.departure));
@@ -148,14 +147,14 @@ void LatestDepartureSearch::ClearWork() {
 }
 
 std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
-    const Query& query, const std::vector<StationNo>& starts) {
+    const Query& query, const std::vector<StationNo>& starts, const StruckMarks& struck) {
   ClearWork();
-  const Dataset& d = state_.Data();
+  struck_ = &struck;
   std::vector<std::optional<LatestDeparture>> found(starts.size());
   std::size_t open = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const StationNo s = starts[i];
-    if (s.v == 0 || s.v >= d.stations.size() || s == query.destination) continue;
+    if (!timetable_.IsStation(s) || s == query.destination) continue;
     if (startIndex_[s.v] < 0) {
       startIndex_[s.v] = static_cast<std::int32_t>(i);
       ++open;
@@ -163,8 +162,9 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
   }
   destination_ = query.destination;
   dateAsked_ = query.date.has_value();
-  dated_ = dateAsked_ && !d.calendar.Empty();
-  travelDay_ = dated_ ? d.calendar.DayOf(*query.date).v : 0;
+  const std::optional<std::int32_t> travelDay = timetable_.TravelDayOf(query.date);
+  dated_ = travelDay.has_value();
+  travelDay_ = travelDay.value_or(0);
   const ScanMinutes deadline = DeadlineOf(query.arriveBy);
   // Any journey arriving at the deadline ranks below this.
   const Rank latestRank = (deadline + 1) * kArrivalRank - 1;
@@ -226,7 +226,7 @@ std::vector<std::optional<LatestDeparture>> LatestDepartureSearch::Run(
 
 std::optional<Journey> LatestDepartureSearch::JourneyFrom(StationNo start,
                                                           const LatestDeparture& found) const {
-  const Dataset& d = state_.Data();
+  const Dataset& d = timetable_.Data();
   // The first ride: of those leaving the start at the minute found, the one
   // of the smallest rank.
   const auto minute = static_cast<std::uint16_t>(found.at - found.DayOffset() * kDay);
@@ -303,7 +303,7 @@ std::optional<Journey> LatestDepartureSearch::JourneyFrom(StationNo start,
 LatestDepartureSearch::Query ScanQueryOf(const Query& query) {
   LatestDepartureSearch::Query scan;
   scan.destination = query.destination;
-  scan.arriveBy = query.arriveBy.value_or(Clock{2400});
+  scan.arriveBy = query.arriveBy.value_or(kEndOfDay);
   scan.overnight = query.overnight;
   scan.date = query.date;
   return scan;
@@ -314,8 +314,7 @@ Query ForwardQueryFor(const Query& query, const LatestDeparture& found) {
   forward.arriveBy.reset();
   forward.from = found.ClockValue();
   forward.to = found.ClockValue();
-  forward.fastest = false;
-  forward.nextDeparture = false;
+  ClearWindowOptions(forward);
   if (forward.date) *forward.date = *forward.date + found.DayOffset();
   return forward;
 }
@@ -324,12 +323,13 @@ std::optional<Journey> FindArrivalConnection(SearchState& state, LatestDeparture
                                              const Query& query, OutputSink& out,
                                              JourneyAddendum* addendum) {
   state.SetTravelDate(query.date);
-  if (!CheckStations(state.Data(), query, out)) return std::nullopt;
+  if (!CheckStations(state.Timetable(), query, out)) return std::nullopt;
   out.BeginBusy();
   if (!state.TablesInitialised()) state.InitSearchTables();
   // The struck marks as the forward search will find them.
   state.ResetSearchState(!query.strikeNonDaily, query.start);
-  const std::optional<LatestDeparture> found = scan.Run(ScanQueryOf(query), {query.start})[0];
+  const std::optional<LatestDeparture> found =
+      scan.Run(ScanQueryOf(query), {query.start}, state.Struck())[0];
   std::optional<Journey> journey;
   if (!found) {
     out.Message(kNoConnectionMessage);

@@ -32,8 +32,7 @@ namespace pendlix {
 // the evening before.
 using ScanMinutes = std::int32_t;
 
-// The minute of the travel day an arrive-by time stands for: HHMM up to
-// 24:00; 0 (a time field's 00:00) and anything above 2400 count as 24:00.
+// The minute of the travel day an arrive-by time stands for (ArriveByOf).
 ScanMinutes DeadlineOf(Clock arriveBy);
 
 struct LatestDeparture {
@@ -43,25 +42,26 @@ struct LatestDeparture {
 };
 
 // The rides of one data set in order of departure, built once, and the work
-// of one scan, reused from query to query. Holds on to the search state for
-// its read-only tables, day shifts and struck marks.
+// of one scan, reused from query to query. Holds on to the timetable, which
+// must outlive it.
 class LatestDepartureSearch {
  public:
-  explicit LatestDepartureSearch(const SearchState& state);
+  explicit LatestDepartureSearch(const PreparedTimetable& timetable);
 
   struct Query {
     StationNo destination;
-    Clock arriveBy{2400};           // above 2400 counts as 2400
+    Clock arriveBy = kEndOfDay;     // see ArriveByOf
     bool overnight = false;            // "warten über Mitternacht"
     std::optional<DayNumber> date;  // the date of the arrival
   };
 
   // For each station of `starts`, the latest
   // departure from it that arrives by the time asked; nullopt where none does
-  // (and for the destination itself). Struck departures are not taken, as the
-  // marks stand. The scan ends as soon as every start has its answer.
+  // (and for the destination itself). Departures struck in `struck` are not
+  // taken. The scan ends as soon as every start has its answer.
   std::vector<std::optional<LatestDeparture>> Run(const Query& query,
-                                                  const std::vector<StationNo>& starts);
+                                                  const std::vector<StationNo>& starts,
+                                                  const StruckMarks& struck);
 
   // After Run: the journey from `start` (one of its starts) leaving at
   // `found` (its answer there) that arrives earliest, then with the fewest
@@ -119,7 +119,8 @@ class LatestDepartureSearch {
   void Enter(std::uint32_t slot, ScanMinutes departure, Rank value, std::uint32_t ride);
   void ClearWork();
 
-  const SearchState& state_;
+  const PreparedTimetable& timetable_;
+  const StruckMarks* struck_ = nullptr;  // those of the scan being run
   std::vector<Ride> rides_;                   // by departure minute, then record number, ascending
   std::vector<std::uint16_t> rideDeparture_;  // rides_[i].departure, for the binary search
   std::vector<std::uint32_t> rideOf_;         // per departure record: its index in rides_

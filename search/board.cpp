@@ -22,7 +22,7 @@ RecordNo EnterBoardWindow(SearchState& state, const Query& query, StationNo stat
   const Dataset& d = state.Data();
   state.SetWindow(WindowStartOf(query.from), query.to);
   state.vars.currentStation = station;
-  if (station.v >= d.stations.size()) return RecordNo{0};
+  if (!state.Timetable().HasSlot(station)) return RecordNo{0};
   const RecordNo head = d.Station(station).firstDeparture;
   return state.vars.wrap ? state.FirstDepartureInWrappedWindow(head)
                          : state.FirstDepartureInWindow(head);
@@ -32,7 +32,7 @@ void ShowDepartureBoard(SearchState& state, const Query& query, StationNo statio
                         OutputSink& out) {
   const Dataset& d = state.Data();
   RecordNo r = EnterBoardWindow(state, query, station);
-  if (station.v >= d.stations.size()) return;
+  if (!state.Timetable().HasSlot(station)) return;
   out.Line(StationName(d, station) + ", ab");
   while (r.v != 0) {
     const StopRecord& s = d.Stop(r);

@@ -16,8 +16,6 @@
 
 namespace pendlix {
 
-class LiteralSearchState;
-
 inline constexpr std::string_view kNoStartMessage = "Ungültige Eingabe: Startort!";
 inline constexpr std::string_view kNoDestinationMessage = "Ungültige Eingabe: Zielort!";
 inline constexpr std::string_view kSameStationMessage = "Ungültige Eingabe: Startort=Zielort!";
@@ -83,17 +81,17 @@ void PrintJourney(const Dataset& d, const Journey& journey, StationNo destinatio
 // last departure shown that earlier journeys carried over) and reports
 // through `out`. `addendum`, when given, appends its lines after a journey. Returns
 // the journey shown, none after a message; what it carries over is not yet
-// applied (ApplyCarryOver). On a LiteralSearchState the reference search
-// runs, with the same results.
+// applied (ApplyCarryOver).
 std::optional<Journey> FindConnection(SearchState& state, const Query& query, OutputSink& out,
                                       JourneyAddendum* addendum = nullptr);
-std::optional<Journey> FindConnection(LiteralSearchState& state, const Query& query,
-                                      OutputSink& out, JourneyAddendum* addendum = nullptr);
 
 // The input checks of FindConnection: whether the query's stations make a
 // route; false after the message (no start, no destination, the same station
 // twice).
-bool CheckStations(const Dataset& d, const Query& query, OutputSink& out);
+bool CheckStations(const PreparedTimetable& timetable, const Query& query, OutputSink& out);
+// The first of them alone, where the start is all there is to check (the way
+// back from a hut, whose stations the hut search gives).
+bool CheckStart(const PreparedTimetable& timetable, StationNo start, OutputSink& out);
 
 // The search of FindConnection without its text: the best destination arrival
 // (minutes from the window start, 2 more for every change), none when there

@@ -34,4 +34,13 @@ struct Query {
   std::optional<Clock> arriveBy;
 };
 
+// The options of the user's departure window ("den schnellsten suchen",
+// "nächste Abfahrt") play no part where the window is not the user's: with
+// an arrive-by time, and in a window the search sets itself (the departure
+// an arrive-by scan found, the arrival at a station after a walk).
+inline void ClearWindowOptions(Query& query) {
+  query.fastest = false;
+  query.nextDeparture = false;
+}
+
 }  // namespace pendlix

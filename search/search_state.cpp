@@ -4,15 +4,18 @@
 #include <utility>
 
 #include "data/clock.hpp"
-#include "data/large_tables.hpp"
 
 namespace pendlix {
 
-SearchState::SearchState(const Dataset& data) : SearchState(data, BucketQueue<WorkSlots>{}) {}
+SearchState::SearchState(const PreparedTimetable& timetable)
+    : SearchState(timetable, BucketQueue<WorkSlots>{}) {}
 
-SearchState::SearchState(const Dataset& data, BucketQueue<WorkSlots>&& queue)
-    : data_(data), index_(data), memberSlots_(data), queue_(std::move(queue)) {
-  ReserveLarge(struckMark_, data_.stops.size());
+SearchState::SearchState(const PreparedTimetable& timetable, BucketQueue<WorkSlots>&& queue)
+    : timetable_(timetable),
+      data_(timetable.Data()),
+      index_(timetable.Index()),
+      memberSlots_(timetable.Members()),
+      queue_(std::move(queue)) {
   Clear();
   queue_.Reserve(data_.stops.size());
   if (index_.PruneSafe()) front_.Reserve(data_.stops.size(), data_.stations.size());
@@ -30,7 +33,7 @@ void SearchState::StartAfresh() {
     // as at construction, at the cost of what was touched rather than of
     // the table.
     PutBackTouchedSlots();
-    ClearStruck();
+    struck_.Clear();
     tablesInitialised_ = false;
     vars.recordCount = data_.RecordCount();
   }
@@ -47,13 +50,13 @@ void SearchState::Clear() {
   tablesInitialised_ = false;
   vars.recordCount = data_.RecordCount();
   slots_.Resize(data_.stops.size());
-  struckMark_.assign(data_.stops.size(), 0);
-  struck_.clear();
+  struck_.Resize(data_.stops.size());
 }
 
 void SearchState::SetTravelDate(std::optional<DayNumber> dayNumber) {
-  vars.dated = dayNumber.has_value() && !data_.calendar.Empty();
-  vars.travelDay = vars.dated ? data_.calendar.DayOf(*dayNumber).v : 0;
+  const std::optional<std::int32_t> day = timetable_.TravelDayOf(dayNumber);
+  vars.dated = day.has_value();
+  vars.travelDay = day.value_or(0);
   vars.legDay = vars.travelDay;
 }
 
@@ -90,7 +93,7 @@ void SearchState::ResetSearchState(bool clearStruck, StationNo start) {
   } else {
     PutBackTouchedSlots();
   }
-  if (clearStruck) ClearStruck();
+  if (clearStruck) struck_.Clear();
   // Station 0 holds the sentinel only, which the reset never covers.
   if (start.v != 0) {
     for (RecordNo r : index_.RecordsOf(start)) slots_[r.v].label.bestArrival = 0;
@@ -104,18 +107,7 @@ WorkWords SearchState::Work(RecordNo r) const {
   const WorkSlot& q = slots_[r.v];
   // The sentinel's slot is never written; its openNext is the list's head.
   const RecordNo next = r.v == 0 ? slots_.Head() : slots_.Following(r);
-  return {q.label.bestArrival, q.prevCourse, q.settled, struckMark_[r.v], q.label.waitSum, next};
-}
-
-void SearchState::ClearStruck() {
-  for (RecordNo r : struck_) struckMark_[r.v] = 0;
-  struck_.clear();
-}
-
-void SearchState::Strike(RecordNo r) {
-  if (struckMark_[r.v] != 0) return;
-  struck_.push_back(r);
-  struckMark_[r.v] = 1;
+  return {q.label.bestArrival, q.prevCourse, q.settled, struck_.Mark(r), q.label.waitSum, next};
 }
 
 void SearchState::SetWindow(Clock start, Clock end) {

@@ -4,21 +4,21 @@
 // struck marks and the last departure shown carry over from one search to
 // the next.
 //
-// The data set is only read: every word a search writes (the work words,
+// The timetable is only read: every word a search writes (the work words,
 // the struck marks, whether the search tables are set up) is kept here, so
-// that any number of states may search one data set.
+// that any number of states may search one PreparedTimetable.
 //
 // Its parts, each with its own invariants:
-// - SearchIndex: the data set's static words in the layout of the walks,
-//   built here once and read-only afterwards;
+// - the PreparedTimetable's SearchIndex: the data set's static words in the
+//   layout of the walks, read-only;
 // - WorkSlots: the fast pick's work words, one 16-byte slot per record, and
 //   the touched reset;
 // - BucketQueue: the fast pick's reached records in (bestArrival, OpenList)
 //   order;
 // - DominanceFront: the labels settled at each station, which spare the walk
 //   after settling the departures it could not improve.
-// LiteralSearchState (literal_state.hpp) builds on this state with the
-// reference pick, which the fast one is checked against.
+// The reference search that the fast one is checked against lives with the
+// tests; it is a type of its own, not a SearchState.
 // Nothing allocates per search once the bucket arrays, the OpenList and the
 // lists of struck and boarded records have grown.
 #pragma once
@@ -35,15 +35,11 @@
 #include "search/dominance_front.hpp"
 #include "search/member_slots.hpp"
 #include "search/search_index.hpp"
+#include "search/struck_marks.hpp"
+#include "search/timetable.hpp"
 #include "search/work_slots.hpp"
 
 namespace pendlix {
-
-// A window start above 2400 (typed, or from "nächste Abfahrt") means 00:01;
-// 2400 itself stays and admits nothing.
-constexpr Clock WindowStartOf(Clock value) {
-  return value > Clock{2400} ? Clock{1} : value;
-}
 
 // The module variables shared by the search, the reconstruction and the board.
 struct SearchVariables {
@@ -82,19 +78,18 @@ struct WorkWords {
   bool operator==(const WorkWords&) const = default;
 };
 
-// Holds on to `data` and builds its SearchIndex at construction: the tables
-// must keep their sizes and words for the life of the object. The fast pick
+// Holds on to `timetable`, which must outlive it. The fast pick
 // keeps the work words in a dense slot per record beside its queue of value
 // buckets (a search writes about one record in two of a country's table),
 // walks the index's copies of the chains, and resets only what the last
 // search touched.
 class SearchState {
  public:
-  explicit SearchState(const Dataset& data);
+  explicit SearchState(const PreparedTimetable& timetable);
   // The same, with the bucket queue of a state given up before (see
   // TakeQueue): its one bucket per 16-bit value costs more to build than
   // a small data set's index.
-  SearchState(const Dataset& data, BucketQueue<WorkSlots>&& queue);
+  SearchState(const PreparedTimetable& timetable, BucketQueue<WorkSlots>&& queue);
 
   // The bucket queue, emptied, for the next state object; this one is done.
   BucketQueue<WorkSlots> TakeQueue() && {
@@ -109,6 +104,7 @@ class SearchState {
   void StartAfresh();
 
   const Dataset& Data() const { return data_; }
+  const PreparedTimetable& Timetable() const { return timetable_; }
 
   // The work words of record r as the search left them. Record 0 holds the
   // OpenList head.
@@ -138,13 +134,14 @@ class SearchState {
     if (IsStruck(r)) return false;
     if (!vars.dated) return true;
     const SettleRecord& s = index_.Settle(r);
-    return RunsOn(s.course, ServiceDay(s.departure, index_.DepartureShift(r)));
+    return timetable_.RunsOn(s.course, ServiceDay(s.departure, index_.DepartureShift(r)));
   }
-  // Tests the list first: with nothing struck the walks need not read the marks.
-  bool IsStruck(RecordNo r) const { return !struck_.empty() && struckMark_[r.v] != 0; }
-  // The read-only index the walks read, for other searches over the same data.
+  bool IsStruck(RecordNo r) const { return struck_.IsStruck(r); }
+  // The marks as they stand, for the arrive-by scan.
+  const StruckMarks& Struck() const { return struck_; }
+  // The read-only index the walks read.
   const SearchIndex& Index() const { return index_; }
-  // The slots per member stop of joined stations, for the same.
+  // The slots per member stop of joined stations.
   const MemberSlots& Members() const { return memberSlots_; }
   // The same for the departure at chain position i, from the copies beside
   // the chain, so that a dated walk reads neither the departures' records nor
@@ -154,7 +151,7 @@ class SearchState {
     if (!vars.dated) return true;
     const std::int32_t day =
         ServiceDay(index_.ChainDepartures()[i], index_.ChainDepartureShift(i));
-    if (!RunsOn(index_.ChainCourse(i), day)) return false;
+    if (!timetable_.RunsOn(index_.ChainCourse(i), day)) return false;
     arrivalDay = day + index_.ChainArrivalShift(i);
     return true;
   }
@@ -190,7 +187,7 @@ class SearchState {
   }
   // Strikes departure r ("nicht tgl"-Kurs streichen); the mark stays until a
   // reset clears the struck marks.
-  void Strike(RecordNo r);
+  void Strike(RecordNo r) { struck_.Strike(r); }
   // Remembers on boarding record r the course the traveller arrived with.
   void SetPrevCourse(RecordNo r, CourseNo course) { slots_.SetPrevCourse(r, course); }
 
@@ -333,26 +330,23 @@ class SearchState {
   RecordNo OpenListHead() const { return slots_.Head(); }
   RecordNo OpenListTail() const { return slots_.Tail(); }
 
- protected:
-  // The first offered departure of the chain from r on; 0 when none.
+  // For a pick that keeps its own work words beside these slots (the
+  // reference search): the first offered departure of the chain from r on,
+  // 0 when none; making the next ResetSearchState cover every record; and
+  // appending r to the OpenList unless it is listed (false then; the tail
+  // before it is OpenListTail()).
   RecordNo FirstOfferedFrom(RecordNo r) const;
-  // Makes the next ResetSearchState cover every record.
   void ResetEveryRecordNext() { fullResetPending_ = true; }
-  // Appends r to the OpenList unless it is listed; false then. The tail
-  // before it is OpenListTail().
   bool List(RecordNo r) { return slots_.List(r); }
-
-  const Dataset& data_;
 
  private:
   // Calendar day on which the course of a departure leaving the station being
   // walked at HHMM `departure` made its first departure, `shift` midnights
-  // before this one.
+  // before this one: it leaves on the day of the time base, or the next
+  // when it leaves before the time base's clock value.
   std::int32_t ServiceDay(std::uint16_t departure, std::uint8_t shift) const {
-    return vars.legDay + (departure < vars.dayReference ? 1 : 0) - shift;
-  }
-  bool RunsOn(CourseNo course, std::int32_t day) const {
-    return data_.calendar.RunsOn(course, CalendarDay{day});
+    return PreparedTimetable::RunDay(vars.legDay + (departure < vars.dayReference ? 1 : 0),
+                                     shift);
   }
 
   // Position in the index's chain arrays of the walk's first departure; the
@@ -363,28 +357,25 @@ class SearchState {
   void Clear();
   // The slots the searches since the last reset wrote, as a reset leaves them.
   void PutBackTouchedSlots();
-  void ClearStruck();
   RecordNo WrapToDayStart();
   // Asks for the data of the records most likely settled next.
   void AskForTheNextSettles();
 
-  const SearchIndex index_;
-  const MemberSlots memberSlots_;  // joined stations' change times and slots per member
+  const PreparedTimetable& timetable_;
+  const Dataset& data_;            // the timetable's
+  const SearchIndex& index_;       // the timetable's
+  const MemberSlots& memberSlots_;  // joined stations' change times and slots per member
   WorkSlots slots_;               // the work words and the OpenList
   BucketQueue<WorkSlots> queue_;  // reached records at stations with departures
   DominanceFront front_;          // labels of settled records
-  // Per record the struck mark (1 = struck), which the walks read for every
-  // departure they try, and the records struck, so that clearing the marks
-  // costs what was struck.
-  std::vector<std::uint8_t> struckMark_;
-  std::vector<RecordNo> struck_;
+  StruckMarks struck_;  // read by the walks for every departure they try
   StationNo lastStart_;  // the last search's records here began with bestArrival 0
   bool fullResetPending_ = true;
   bool tablesInitialised_ = false;  // InitSearchTables ran since construction or StartAfresh
 };
 
 // The walks of the product's search as a policy of EarliestArrival; the
-// reference it is checked with is LiteralWalks (literal_state.hpp).
+// reference search's policy lives with the tests.
 struct FastWalks {
   using State = SearchState;
   // Calls f(r, h = HopOf(r), RideArrivalDay(r, h.next), DepartureMember(r)) for the first

@@ -253,14 +253,6 @@ class DijkstraFloor {
   std::vector<std::uint64_t> heap_;  // binary min-heap
 };
 
-// The destination box is only counted.
-class CountingBox final : public DestinationCollector {
- public:
-  void ClearAndSort() override {}
-  void AddUnlessPresent(std::string_view) override { ++added; }
-  std::size_t added = 0;
-};
-
 struct QuerySet {
   std::string name;
   std::shared_ptr<const Dataset> data;
@@ -271,7 +263,9 @@ struct Searches {
   explicit Searches(const Dataset& d) : huts(d), floor(d) {}
   HutSearch huts;
   DijkstraFloor floor;
-  CountingBox box;
+  // The stations found are only counted.
+  std::size_t added = 0;
+  const StationSeen box = [this](StationNo) { ++added; };
 
   std::uint64_t RunHutSearch(const std::vector<std::uint32_t>& queries) {
     std::uint64_t sum = 0;

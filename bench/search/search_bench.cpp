@@ -50,7 +50,7 @@
 #include "data/lookup.hpp"
 #include "search/connection.hpp"
 #include "planner/planner.hpp"
-#include "search/literal_state.hpp"
+#include "tests/search/literal_state.hpp"
 #include "tests/search/random_timetable.hpp"
 
 #include "data/builtin.hpp"
@@ -85,7 +85,8 @@ class Searcher {
     if (pick == PickMethod::Fast) {
       planner_.emplace(data);
     } else {
-      reference_.emplace(data);
+      referenceTimetable_.emplace(data);
+      reference_.emplace(*referenceTimetable_);
       reference_->InitSearchTables();
     }
   }
@@ -100,6 +101,7 @@ class Searcher {
  private:
   const Dataset& data_;
   std::optional<Planner> planner_;
+  std::optional<PreparedTimetable> referenceTimetable_;  // declared first: reference_ reads it
   std::optional<LiteralSearchState> reference_;
 };
 

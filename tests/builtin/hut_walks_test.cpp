@@ -28,16 +28,25 @@ class HutWalks : public ::testing::Test {
     EXPECT_NE(it, d_.stationNames.end()) << name;
     return StationOfListPosition(d_, static_cast<int>(it - d_.stationNames.begin()));
   }
+  // The search from `hut`, its stations in `box`; the search's own result.
+  const NearestResult& Search(std::uint16_t hut, DestinationCollector& box) {
+    reach_ = search_.Reach(HutNo{hut});
+    FillDestinations(d_, reach_, box);
+    return search_.Result();
+  }
+  // The walk the last Search found from `station` up to its hut.
   std::vector<std::string> Route(const std::string& station) const {
     std::vector<std::string> lines;
-    search_.ListRouteToStation(
-        Station(station), [&](std::string_view l) { lines.emplace_back(l); }, ",");
+    if (const StationInReach* s = reach_.Find(Station(station))) {
+      ListWalk(d_, s->walk, [&](std::string_view l) { lines.emplace_back(l); }, ",");
+    }
     return lines;
   }
 
   Dataset d_;
   HutSearch search_;
   SortedNameList box_;
+  HutReach reach_;
 };
 
 struct NearestCase {
@@ -63,7 +72,7 @@ TEST_F(HutWalks, NearestStationAndOfferedStations) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hut);
     SortedNameList box;
-    const auto& r = search_.FindNearestStation(Hut(c.hut), box);
+    const auto& r = Search(Hut(c.hut), box);
     if (c.nearest == nullptr) {
       EXPECT_FALSE(r.Found());
       EXPECT_FALSE(box.IsSorted());  // the box was not touched
@@ -87,7 +96,7 @@ TEST_F(HutWalks, FarHutsCollectManyStations) {
                         Case{"Gößnitzkopf-Biwak", "Heiligenblut", 185, 9}}) {
     SCOPED_TRACE(c.hut);
     SortedNameList box;
-    const auto& r = search_.FindNearestStation(Hut(c.hut), box);
+    const auto& r = Search(Hut(c.hut), box);
     ASSERT_TRUE(r.Found());
     EXPECT_EQ(StationName(d_, r.nearestStation), c.nearest);
     EXPECT_EQ(r.nearestDistance, c.distance);
@@ -111,7 +120,7 @@ TEST_F(HutWalks, StationsBeyondTheStopRuleAreCollectedThroughTheirHut) {
         Case{"Almreserlhaus", "Puchberg am Schneeberg", 115, "Mamauwiese BergGh", 45},
         Case{"Almreserlhaus", "Schwarzau i.Geb", 225, "Mamauwiese BergGh", 45}}) {
     SCOPED_TRACE(std::string(c.hut) + " to " + c.station);
-    search_.FindNearestStation(Hut(c.hut), box_);
+    Search(Hut(c.hut), box_);
     const EdgeNo arrival = search_.FindArrivalEdge(Station(c.station));
     ASSERT_NE(arrival, EdgeNo::None());
     const EdgeLabel& label = search_.Label(arrival);
@@ -124,14 +133,14 @@ TEST_F(HutWalks, StationsBeyondTheStopRuleAreCollectedThroughTheirHut) {
 
 TEST_F(HutWalks, ExpansionsFollowTheStopRule) {
   // Almreserlhaus: Losenheim at 20, so huts up to 80 (at 0, 5, 10, 45, 65).
-  search_.FindNearestStation(Hut("Almreserlhaus"), box_);
+  Search(Hut("Almreserlhaus"), box_);
   EXPECT_EQ(search_.Expansions(), 5);
   // Arthurhaus: a station at distance 0 ends the search after the first hut.
-  search_.FindNearestStation(Hut("Arthurhaus"), box_);
+  Search(Hut("Arthurhaus"), box_);
   EXPECT_EQ(search_.Expansions(), 1);
   // Ackerlhütte: huts up to 140, which are Ackerlhütte, Gaudeamushütte,
   // Fritz-Pflaum-Hütte and Stripsenjochhaus.
-  search_.FindNearestStation(Hut("Ackerlhütte"), box_);
+  Search(Hut("Ackerlhütte"), box_);
   EXPECT_EQ(search_.Expansions(), 4);
 }
 
@@ -139,7 +148,7 @@ TEST_F(HutWalks, ExpansionsFollowTheStopRule) {
 // once, and the route goes through the edge with the lower number.
 TEST_F(HutWalks, TwoEqualEdgesToOneStation) {
   SortedNameList box;
-  search_.FindNearestStation(Hut("Gablonzer Hütte"), box);
+  Search(Hut("Gablonzer Hütte"), box);
   EXPECT_EQ(std::count(box.Names().begin(), box.Names().end(), "Gosausee"), 1);
   const EdgeRange edges = EdgesOfHut(d_, Hut("Gablonzer Hütte"));
   std::vector<std::uint32_t> toGosausee;
@@ -153,7 +162,7 @@ TEST_F(HutWalks, TwoEqualEdgesToOneStation) {
 // Gsengalmhütte's nearest station stands first in the station list, where
 // the name word is 0 as for the unnamed stations; it still counts.
 TEST_F(HutWalks, NearestStationAtListPositionZero) {
-  const auto& r = search_.FindNearestStation(Hut("Gsengalmhütte"), box_);
+  const auto& r = Search(Hut("Gsengalmhütte"), box_);
   ASSERT_TRUE(r.Found());
   EXPECT_EQ(d_.Station(r.nearestStation).nameIndex, 0);
   EXPECT_EQ(StationOfListPosition(d_, 0), r.nearestStation);
@@ -187,13 +196,13 @@ TEST_F(HutWalks, RouteLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.hut) + " to " + c.station);
-    search_.FindNearestStation(Hut(c.hut), box_);
+    Search(Hut(c.hut), box_);
     EXPECT_EQ(Route(c.station), c.lines);
   }
 }
 
 TEST_F(HutWalks, LongestRoutesFromGoessnitzkopfBiwak) {
-  search_.FindNearestStation(Hut("Gößnitzkopf-Biwak"), box_);
+  Search(Hut("Gößnitzkopf-Biwak"), box_);
   // A leg with descent only prints the descent alone.
   const auto glockner = Route("Kaiser Franz Josefs Höhe");
   EXPECT_NE(std::find(glockner.begin(), glockner.end(), "Elberfelder Hütte, 5 km, 600 hm ab "),

@@ -18,7 +18,7 @@
 #include "data/text_form.hpp"
 #include "search/board.hpp"
 #include "search/connection.hpp"
-#include "search/literal_state.hpp"
+#include "tests/search/literal_state.hpp"
 #include "search/search_state.hpp"
 #include "tests/gtfs/test_support.hpp"
 #include "tools/gtfs/build_dataset.hpp"
@@ -294,16 +294,19 @@ TEST(TransferTimes, SearchesHonourChangeTimesAndNameTheStops) {
   };
   for (const std::optional<DayNumber>& date :
        std::vector<std::optional<DayNumber>>{std::nullopt, pendlix::ParseIsoDate("2025-06-17")}) {
-    SearchState fast(d);
+    const PreparedTimetable fastTimetable(d);
+    SearchState fast(fastTimetable);
     check(fast, "fast", date);
-    LiteralSearchState literal(d);
+    const PreparedTimetable literalTimetable(d);
+    LiteralSearchState literal(literalTimetable);
     check(literal, "literal", date);
   }
 }
 
 TEST(TransferTimes, BoardNamesTheStopOfEachDeparture) {
   Dataset d = ImportTransfers().data;
-  SearchState state(d);
+  const PreparedTimetable stateTimetable(d);
+  SearchState state(stateTimetable);
   Query query;
   query.from = Clock{700};
   query.to = Clock{800};

@@ -375,7 +375,8 @@ TEST(ZugFeed, ChangesBetweenStopsTakeTheFeedsTime) {
     return static_cast<std::uint16_t>(std::stoi(line.substr(at, 2)) * 100 +
                                       std::stoi(line.substr(at + 3, 2)));
   };
-  SearchState state(d);
+  const PreparedTimetable stateTimetable(d);
+  SearchState state(stateTimetable);
   std::mt19937 rng(27);
   const int names = static_cast<int>(d.stationNames.size());
   int changes = 0, walks = 0;

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/lookup.hpp"
+#include "walk_net.hpp"
+
 namespace pendlix {
 namespace {
 
@@ -42,6 +45,38 @@ TEST(SortedNameList, StaysUnsortedUntilFirstClearAndSortedAfterwards) {
   box.Assign({"Zell am See", "Abtenau", "Mayrhofen"});
   EXPECT_EQ(box.Names(), (Names{"Abtenau", "Mayrhofen", "Zell am See"}));
   EXPECT_TRUE(box.IsSorted());
+}
+
+// The stations of a hut search, as the box lists them after FillDestinations
+// and as InListOrder gives them without a box: the same names, in the same
+// order, each standing for the station found under it first.
+TEST(InListOrder, ListsAReachAsTheBoxDoes) {
+  test::WalkNet net;
+  const char* names[] = {"Ötztal", "kufstein", "Oberndorf", "Kufstein", "Gößl", "Gössl", "Abtenau"};
+  std::vector<StationNo> stations;
+  for (std::uint16_t i = 0; i < std::size(names); ++i) {
+    stations.push_back(net.Listed(static_cast<std::uint16_t>(i + 1), names[i]));
+  }
+  const Dataset d = net.Build();
+  HutReach reach;
+  for (const StationNo s : stations) reach.stations.push_back({s, EdgeNo::None(), {}});
+
+  SortedNameList box;
+  box.Assign({"Zell am See"});
+  FillDestinations(d, reach, box);
+  Names listed;
+  for (const StationInReach* s : InListOrder(d, reach)) listed.push_back(StationName(d, s->station));
+  EXPECT_EQ(listed, (Names{"Abtenau", "Gößl", "Gössl", "kufstein", "Oberndorf", "Ötztal"}));
+  EXPECT_EQ(listed, box.Names());
+  EXPECT_EQ(InListOrder(d, reach)[3]->station, stations[1]) << "the first found of the two";
+
+  // A search that found nothing leaves the box as it was.
+  SortedNameList untouched;
+  untouched.Assign({"Zell am See", "Abtenau"});
+  FillDestinations(d, HutReach{}, untouched);
+  EXPECT_EQ(untouched.Names(), (Names{"Zell am See", "Abtenau"}));
+  EXPECT_FALSE(untouched.IsSorted());
+  EXPECT_TRUE(InListOrder(d, HutReach{}).empty());
 }
 
 }  // namespace

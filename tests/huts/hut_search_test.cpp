@@ -7,9 +7,11 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/lookup.hpp"
+#include "huts/destination_list.hpp"
 #include "literal_hut_search.hpp"
 #include "walk_net.hpp"
 
@@ -26,7 +28,24 @@ class RecordingBox final : public DestinationCollector {
   void ClearAndSort() override { calls.push_back("clear"); }
   void AddUnlessPresent(std::string_view name) override { calls.push_back(std::string(name)); }
   Names calls;
+  // What the search reports, as the calls a box filled edge by edge would
+  // get: "clear" before the first station of a search, then each station's
+  // name for each edge to it.
+  StationSeen Seen(const Dataset& d) {
+    return [this, &d, emptied = false](StationNo s) mutable {
+      if (!std::exchange(emptied, true)) ClearAndSort();
+      AddUnlessPresent(StationName(d, s));
+    };
+  }
 };
+
+// The search from `hut`, its stations filled into `box` as the window fills
+// its box; the search's own result.
+const NearestResult& SearchInto(HutSearch& search, const Dataset& d, std::uint32_t hut,
+                                DestinationCollector& box) {
+  FillDestinations(d, search.Reach(HutNo{hut}), box);
+  return search.Result();
+}
 
 HutEdge OfHut(std::uint16_t from) {
   HutEdge e{};
@@ -101,7 +120,7 @@ TEST(HutSearchReset, ClearsLabelsAndLeavesTheDataSetAlone) {
 
   HutSearch search(d);
   SortedNameList box;
-  ASSERT_TRUE(search.FindNearestStation(0, box).Found());
+  ASSERT_TRUE(SearchInto(search, d, 0, box).Found());
   ASSERT_EQ(search.Label(EdgeNo{2}).done, 1);
   search.ResetHutSearch();
   EXPECT_FALSE(search.Result().Found());
@@ -133,14 +152,14 @@ TEST(HutSearchNearest, HutWithoutEdgesIsNotTakenForEdgeZero) {
 
   for (const std::uint16_t hut :
        {std::uint16_t{1}, std::uint16_t{2}}) {  // no edges; outside the hut list
-    const NearestResult& r = search.FindNearestStation(hut, box);
+    const NearestResult& r = search.FindNearestStation(hut, box.Seen(d));
     EXPECT_FALSE(r.Found()) << hut;
     EXPECT_EQ(r.nearestDistance, 0xFFFF);
     EXPECT_EQ(search.Expansions(), 0);
     EXPECT_TRUE(box.calls.empty()) << "a search that finds nothing leaves the box alone";
   }
 
-  const NearestResult& r = search.FindNearestStation(0, box);
+  const NearestResult& r = search.FindNearestStation(0, box.Seen(d));
   EXPECT_EQ(r.nearestEdge, EdgeNo{0});
   EXPECT_EQ(r.nearestDistance, 10);
   EXPECT_EQ(r.nearestStation, tal);
@@ -161,14 +180,14 @@ TEST(HutSearchNearest, CountsOnlyListedStationsIncludingTheFirstOfTheList) {
   HutSearch search(d);
   RecordingBox box;
 
-  const NearestResult& r = search.FindNearestStation(0, box);
+  const NearestResult& r = search.FindNearestStation(0, box.Seen(d));
   EXPECT_EQ(r.nearestStation, abtenau);
   EXPECT_EQ(r.nearestDistance, 30);
   EXPECT_EQ(box.calls, (Names{"clear", "Abtenau"}));
   EXPECT_EQ(search.Label(EdgeNo{0}).done, 1) << "an unlisted station's edge is scanned all the same";
 
   box.calls.clear();
-  EXPECT_FALSE(search.FindNearestStation(1, box).Found());
+  EXPECT_FALSE(search.FindNearestStation(1, box.Seen(d)).Found());
   EXPECT_TRUE(box.calls.empty());
 }
 
@@ -185,7 +204,7 @@ TEST(HutSearchNearest, StationOverSeveralEdgesIsListedOnce) {
   HutSearch search(d);
   SortedNameList box;
 
-  const NearestResult& r = search.FindNearestStation(0, box);
+  const NearestResult& r = SearchInto(search, d, 0, box);
   EXPECT_EQ(box.Names(), Names{"Kufstein"});
   EXPECT_EQ(r.nearestEdge, EdgeNo{0});  // scanned before edge 3 at the same distance
   EXPECT_EQ(search.FindArrivalEdge(kufstein), EdgeNo{0});
@@ -202,7 +221,7 @@ TEST(HutSearchNearest, TiesGoToTheEdgeScannedFirst) {
     Dataset d = net.Build();
     HutSearch search(d);
     SortedNameList box;
-    EXPECT_EQ(search.FindNearestStation(0, box).nearestStation, zell);
+    EXPECT_EQ(SearchInto(search, d, 0, box).nearestStation, zell);
     EXPECT_EQ(box.Names(), (Names{"Alm", "Zell"}));
   }
   {  // across huts: the hut selected first (lower selected edge), although its
@@ -220,7 +239,7 @@ TEST(HutSearchNearest, TiesGoToTheEdgeScannedFirst) {
     Dataset d = net.Build();
     HutSearch search(d);
     SortedNameList box;
-    const NearestResult& r = search.FindNearestStation(0, box);
+    const NearestResult& r = SearchInto(search, d, 0, box);
     EXPECT_EQ(r.nearestStation, zell);
     EXPECT_EQ(r.nearestEdge, EdgeNo{3});
     EXPECT_EQ(box.Names(), (Names{"Alm", "Zell"}));
@@ -258,7 +277,7 @@ TEST(HutSearchNearest, StopRuleFactorFourAndTenKilometreMargin) {
     HutSearch search(d);
     SortedNameList box;
 
-    const NearestResult& r = search.FindNearestStation(0, box);
+    const NearestResult& r = SearchInto(search, d, 0, box);
     EXPECT_EQ(r.nearestStation, nah) << c.nearest;
     EXPECT_EQ(r.nearestDistance, c.nearest);
     EXPECT_EQ(box.Names(), (Names{"Innen", "Nah"})) << c.nearest;
@@ -278,7 +297,7 @@ TEST(HutSearchNearest, FarSearchesDoNotWrapSixteenBits) {
     Dataset d = net.Build();
     HutSearch search(d);
     SortedNameList box;
-    const NearestResult& r = search.FindNearestStation(0, box);
+    const NearestResult& r = SearchInto(search, d, 0, box);
     EXPECT_EQ(r.nearestStation, fern);
     EXPECT_EQ(r.nearestDistance, 160);
   }
@@ -294,7 +313,7 @@ TEST(HutSearchNearest, FarSearchesDoNotWrapSixteenBits) {
     Dataset d = net.Build();
     HutSearch search(d);
     RecordingBox box;
-    EXPECT_FALSE(search.FindNearestStation(0, box).Found());
+    EXPECT_FALSE(search.FindNearestStation(0, box.Seen(d)).Found());
     EXPECT_EQ(search.Label(EdgeNo{1}).bestDistance, 0xFFFF);
     EXPECT_TRUE(box.calls.empty());
   }
@@ -331,7 +350,7 @@ class ExpandedAgain : public ::testing::Test {
 TEST_F(ExpandedAgain, LabelsStayAndHutsWithAllEdgesDoneArePassedOver) {
   HutSearch search(d);
   RecordingBox box;
-  const NearestResult& r = search.FindNearestStation(0, box);
+  const NearestResult& r = search.FindNearestStation(0, box.Seen(d));
   EXPECT_EQ(r.nearestStation, ziel);
   EXPECT_EQ(r.nearestDistance, 56);
   EXPECT_EQ(box.calls, (Names{"clear", "Brunn", "Ziel"}));
@@ -347,16 +366,16 @@ TEST_F(ExpandedAgain, LabelsStayAndHutsWithAllEdgesDoneArePassedOver) {
 TEST_F(ExpandedAgain, ResultsLiveUntilTheNextSearchAndRepeatExactly) {
   HutSearch search(d);
   SortedNameList box;
-  search.FindNearestStation(0, box);
+  SearchInto(search, d, 0, box);
   std::vector<EdgeLabel> first;
   for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) first.push_back(search.Label(EdgeNo{i}));
 
-  search.FindNearestStation(3, box);  // from Delta: Ziel at 1
+  SearchInto(search, d, 3, box);  // from Delta: Ziel at 1
   EXPECT_EQ(search.Result().nearestDistance, 1);
   EXPECT_EQ(search.Result().nearestEdge, EdgeNo{7});
   EXPECT_EQ(box.Names(), Names{"Ziel"});
 
-  search.FindNearestStation(0, box);
+  SearchInto(search, d, 0, box);
   EXPECT_EQ(search.Result().nearestDistance, 56);
   EXPECT_EQ(box.Names(), (Names{"Brunn", "Ziel"}));
   for (std::size_t i = 0; i < first.size(); ++i) {
@@ -395,10 +414,10 @@ TEST(HutSearchNearest, TiesFollowEdgeNumbersWhenRunsAreOutOfHutOrder) {
   HutSearch search(d);
   LiteralHutSearch literal(d);
   RecordingBox box, literalBox;
-  EXPECT_EQ(search.FindNearestStation(0, box).nearestDistance, 11);
+  EXPECT_EQ(search.FindNearestStation(0, box.Seen(d)).nearestDistance, 11);
   literal.FindNearestStation(0, literalBox);
   EXPECT_EQ(search.Label(EdgeNo{4}).prevEdge, EdgeNo{2});
-  EXPECT_EQ(search.RouteEdges(EdgeNo{4}), (std::vector<EdgeNo>{EdgeNo{4}, EdgeNo{2}, EdgeNo{1}}));
+  EXPECT_EQ(search.WalkFrom(EdgeNo{4}).legs, (std::vector<EdgeNo>{EdgeNo{4}, EdgeNo{2}, EdgeNo{1}}));
   EXPECT_EQ(search.Expansions(), literal.Expansions());
   for (std::uint32_t i = 0; i < d.EdgeCount(); ++i) {
     EXPECT_EQ(search.Label(EdgeNo{i}).bestDistance, literal.Label(EdgeNo{i}).bestDistance) << i;
@@ -472,7 +491,7 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
 
     HutSearch search(d);
     SortedNameList box;
-    const NearestResult& r = search.FindNearestStation(chosen, box);
+    const NearestResult& r = SearchInto(search, d, chosen, box);
     ASSERT_EQ(r.nearestDistance, nearest) << "round " << round;
     for (std::uint16_t i = 0; i < d.EdgeCount(); ++i) {
       const HutEdge& e = d.hutEdges[i];
@@ -480,8 +499,8 @@ TEST(HutSearchNearest, AgreesWithShortestPathsOnRandomNetworks) {
       if (IsHutNode(e.to, kHutNodeBase) || label.done == 0) continue;
       ASSERT_EQ(label.bestDistance, dist[HutOfNode(e.from, kHutNodeBase)] + e.distance) << "round " << round;
       std::uint32_t walked = 0;
-      search.ListWalkingRoute(
-          EdgeNo{i},
+      ListWalk(
+          d, search.WalkFrom(EdgeNo{i}),
           [&](std::string_view line) {
             if (line.starts_with("Gehstrecke: ")) return;
             const auto comma = line.find(", ");
@@ -552,7 +571,7 @@ TEST(HutSearchNearest, AgreesWithTheTableScanningSearchLabelForLabel) {
     for (int query = 0; query < 8; ++query) {
       const auto chosen = static_cast<std::uint32_t>(roll(0, huts));  // huts: outside the list
       RecordingBox box, literalBox;
-      const NearestResult r = search.FindNearestStation(chosen, box);
+      const NearestResult r = search.FindNearestStation(chosen, box.Seen(d));
       const NearestResult l = literal.FindNearestStation(chosen, literalBox);
       SCOPED_TRACE("round " + std::to_string(round) + " hut " + std::to_string(chosen));
       ASSERT_EQ(r.nearestEdge, l.nearestEdge);

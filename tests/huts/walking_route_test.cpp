@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "huts/destination_list.hpp"
 #include "huts/hut_search.hpp"
 #include "walk_net.hpp"
 
@@ -50,10 +51,23 @@ class Route : public ::testing::Test {
     return net.Build();
   }
 
-  Lines List(StationNo station, const char* separator, int* legs = nullptr) {
+  // The search from `hut`, its stations in the destination box.
+  const HutReach& Search(std::uint32_t hut) {
+    reach = search.Reach(HutNo{hut});
+    FillDestinations(d, reach, box);
+    return reach;
+  }
+  // The walk the search found from `station` up to the hut; none when it did
+  // not reach the station.
+  Lines List(StationNo station, const char* separator, int* legs = nullptr,
+             std::optional<std::uint16_t> arrival = std::nullopt) {
     Lines lines;
-    const int n = search.ListRouteToStation(
-        station, [&](std::string_view line) { lines.emplace_back(line); }, separator);
+    const StationInReach* s = reach.Find(station);
+    const int n = s == nullptr ? 0
+                               : ListWalk(
+                                     d, s->walk,
+                                     [&](std::string_view line) { lines.emplace_back(line); },
+                                     separator, arrival);
     if (legs != nullptr) *legs = n;
     return lines;
   }
@@ -61,12 +75,25 @@ class Route : public ::testing::Test {
   Dataset d = Network();
   HutSearch search{d};  // after d: it reads the edge runs of d when constructed
   SortedNameList box;
+  HutReach reach;
   StationNo boden{1}, tal{2}, unreached{3};
 };
 
 TEST_F(Route, LegLinesAndTotalsWithTheirExactBlanks) {
-  ASSERT_EQ(search.FindNearestStation(0, box).nearestStation, boden);
+  ASSERT_EQ(Search(0).nearest, boden);
   EXPECT_EQ(box.Names(), (Lines{"Boden", "Fern", "Tal"}));
+  // The reach in the order found, each station with its first edge and walk.
+  ASSERT_EQ(reach.stations.size(), 3u);
+  EXPECT_EQ(reach.stations[0].station, boden);
+  EXPECT_EQ(reach.stations[0].firstEdge, EdgeNo{0});
+  const StationInReach* toTal = reach.Find(tal);
+  ASSERT_NE(toTal, nullptr);
+  EXPECT_EQ(toTal->firstEdge, EdgeNo{4});
+  EXPECT_EQ(toTal->walk.legs, (std::vector<EdgeNo>{EdgeNo{4}, EdgeNo{2}, EdgeNo{1}}));
+  EXPECT_EQ(toTal->walk.up.distance, 175u);
+  EXPECT_EQ(toTal->walk.up.ascent, 1710u);
+  EXPECT_EQ(toTal->walk.up.descent, 800u);
+  EXPECT_EQ(toTal->walk.Totals(WalkDirection::Down).ascent, 800u);
   int legs = 0;
   EXPECT_EQ(List(tal, ",", &legs), (Lines{
                                        "Talhütte, 0 km, 1250 hm auf , 200 hm ab ",
@@ -80,37 +107,28 @@ TEST_F(Route, LegLinesAndTotalsWithTheirExactBlanks) {
   EXPECT_EQ(List(boden, ","), Lines{"Gipfelhütte, 12 km"});
 }
 
-TEST_F(Route, NothingIsListedForAStationTheLastSearchDidNotReach) {
-  search.FindNearestStation(0, box);
+TEST_F(Route, NothingIsListedForAStationTheSearchDidNotReach) {
+  Search(0);
   // Fern's hut was expanded, so Fern was collected and has a route.
   EXPECT_EQ(List(unreached, ",").size(), 4u);
 
-  search.FindNearestStation(2, box);  // from Talhütte: Tal at 0 ends the search
+  Search(2);  // from Talhütte: Tal at 0 ends the search
   int legs = -1;
   EXPECT_TRUE(List(boden, ",", &legs).empty());
   EXPECT_EQ(legs, 0);
   EXPECT_EQ(search.FindArrivalEdge(boden), EdgeNo::None());
   // Asked directly for an edge that was never reached, the listing must not
   // follow its reset back link (0) into unrelated edges.
-  Lines lines;
-  EXPECT_EQ(search.ListWalkingRoute(
-                EdgeNo{0}, [&](std::string_view l) { lines.emplace_back(l); }, ","),
-            0);
-  EXPECT_EQ(search.ListWalkingRoute(
-                EdgeNo::None(), [&](std::string_view l) { lines.emplace_back(l); }, ","),
-            0);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(search.WalkFrom(EdgeNo{0}).legs.empty());
+  EXPECT_TRUE(search.WalkFrom(EdgeNo::None()).legs.empty());
 }
 
 // The walking-time line follows the totals line, or the only leg line, and
 // uses the sums of the legs listed.
 TEST_F(Route, WalkingTimeLineFollowsTheLegsListed) {
-  search.FindNearestStation(0, box);
+  Search(0);
   const auto list = [&](StationNo station, std::uint16_t arrival) {
-    Lines lines;
-    search.ListRouteToStation(
-        station, [&](std::string_view line) { lines.emplace_back(line); }, ",", arrival);
-    return lines;
+    return List(station, ",", nullptr, arrival);
   };
   // 17.5 km: 262.5 min; 1710 m up and 800 m down: 342 + 96 min; 438 + 131.25.
   EXPECT_EQ(list(tal, 1500), (Lines{
@@ -124,13 +142,13 @@ TEST_F(Route, WalkingTimeLineFollowsTheLegsListed) {
                                   "Gipfelhütte, 12 km",
                                   "Gehzeit: ca. 3 Std 0 Min, Ankunft ca. 11:53",
                               }));
-  EXPECT_EQ(search.WalkingMinutesToStation(tal), 570u);
-  EXPECT_EQ(search.WalkingMinutesToStation(boden), 180u);
+  EXPECT_EQ(reach.Find(tal)->walk.Minutes(WalkDirection::Up), 570u);
+  EXPECT_EQ(reach.Find(boden)->walk.Minutes(WalkDirection::Up), 180u);
 
-  // A station the last search did not reach: no legs, so no walking time.
-  search.FindNearestStation(2, box);
+  // A station the search did not reach: no walk, so no walking time.
+  Search(2);
   EXPECT_TRUE(list(boden, 853).empty());
-  EXPECT_EQ(search.WalkingMinutesToStation(boden), std::nullopt);
+  EXPECT_EQ(reach.Find(boden), nullptr);
 }
 
 TEST(WalkingRoute, ArrivalTiesTakeTheLowerEdgeAndTotalsDoNotWrap) {
@@ -143,13 +161,11 @@ TEST(WalkingRoute, ArrivalTiesTakeTheLowerEdgeAndTotalsDoNotWrap) {
   net.Edge(b, tal, 5, 30000, 30000);  // edge 2: Tal at 10 through Bhütte
   Dataset d = net.Build();
   HutSearch search(d);
-  SortedNameList box;
-  search.FindNearestStation(0, box);
-  EXPECT_EQ(search.FindArrivalEdge(tal), EdgeNo{1});
+  const HutReach reach = search.Reach(HutNo{0});
+  EXPECT_EQ(reach.Find(tal)->firstEdge, EdgeNo{1});
 
   Lines lines;
-  search.ListWalkingRoute(
-      EdgeNo{2}, [&](std::string_view l) { lines.emplace_back(l); }, ",");
+  ListWalk(d, search.WalkFrom(EdgeNo{2}), [&](std::string_view l) { lines.emplace_back(l); }, ",");
   EXPECT_EQ(lines, (Lines{
                        "Bhütte, 0,5 km, 30000 hm auf , 30000 hm ab ",
                        "Ahütte, 0,5 km, 40000 hm auf , 40000 hm ab ",

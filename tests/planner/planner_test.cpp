@@ -81,8 +81,9 @@ TEST(Planner, HutModeSearchListsTheWalkOfTheRequestedHut) {
   Planner planner(Tirol());
   FakeUi ui;
   Box box;
-  ASSERT_EQ(planner.FindHutStations(kGamskogel, box, ui),
-            StationOfListPosition(planner.Data(), kAlpbach));
+  const HutReach& reach = planner.FindHutStations(kGamskogel, ui);
+  ASSERT_EQ(reach.nearest, StationOfListPosition(planner.Data(), kAlpbach));
+  FillDestinations(planner.Data(), reach, box);
   EXPECT_EQ(box.names, (std::vector<std::string>{"Alpbach", "Brixlegg"}));
 
   planner.Search(HutRequest(kGamskogel, "Brixlegg"), ui);
@@ -187,10 +188,9 @@ TEST(Planner, DaylightWarningsOnADateWhereTheHutsPlaceIsKnown) {
 TEST(Planner, HutWithoutStationsSaysSoOnce) {
   Planner planner(Tirol());
   FakeUi ui;
-  Box box;
-  EXPECT_EQ(planner.FindHutStations(kZireiner, box, ui), std::nullopt);
+  EXPECT_FALSE(planner.FindHutStations(kZireiner, ui).Found());
   EXPECT_EQ(ui.TakeLog(), "[box] Kein Ort gefunden!\n");
-  EXPECT_EQ(planner.FindHutStations(-1, box, ui), std::nullopt) << "no hut chosen: no search";
+  EXPECT_FALSE(planner.FindHutStations(-1, ui).Found()) << "no hut chosen: no search";
   EXPECT_EQ(ui.TakeLog(), "");
 }
 

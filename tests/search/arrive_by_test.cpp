@@ -87,8 +87,9 @@ struct Tally {
 Tally CompareWithForwardSearches(Dataset& d, std::uint32_t seed, int steps, bool dated) {
   std::mt19937 rng(seed);
   if (dated) d.calendar = RandomCalendar(rng, d.courses.size());
-  SearchState state(d);
-  LatestDepartureSearch scan(state);
+  const PreparedTimetable stateTimetable(d);
+  SearchState state(stateTimetable);
+  LatestDepartureSearch scan(stateTimetable);
   const int names = static_cast<int>(d.stationNames.size());
   auto draw = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
@@ -188,8 +189,9 @@ TEST(ArriveBy, MidnightWithAndWithoutWaitingOverIt) {
   // A night course from Alpha past midnight to Beta, and a morning course.
   Dataset d = BuildTimetable({"Alpha", "Beta"}, {{"tgl Zug N", {{1, 0, 2300}, {2, 30, 0}}},
                                                  {"tgl Zug M", {{1, 0, 600}, {2, 650, 0}}}});
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
+  LatestDepartureSearch scan(stTimetable);
   Query r;
   r.start = StationNo{1};
   r.destination = StationNo{2};
@@ -221,8 +223,9 @@ TEST(ArriveBy, LatestDepartureThenEarliestArrivalThenFewerChanges) {
                               {"tgl Bus 6", {{1, 0, 750}, {4, 840, 0}}},
                               {"tgl Bus 7", {{1, 0, 750}, {2, 800, 0}}},
                               {"tgl Bus 8", {{2, 0, 805}, {4, 840, 0}}}});
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
+  LatestDepartureSearch scan(stTimetable);
   Query r;
   r.start = StationNo{1};
   r.destination = StationNo{4};
@@ -280,8 +283,9 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
   r.destination = StationNo{3};
   r.arriveBy = Clock{915};
   {
-    SearchState st(d);
-    LatestDepartureSearch scan(st);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
+    LatestDepartureSearch scan(stTimetable);
     EXPECT_EQ(ArriveBy(st, scan, r),
               "Alpha ab 07:50 tgl Zug 1\nBeta an 08:20\nFußweg ca. 5 Min zur Haltestelle „Beta, "
               "Post“\nBeta ab 08:32 tgl Bus 3\nGamma an 09:00\nFahrzeit: 1 Std 10 Min. Alle "
@@ -289,20 +293,13 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
   }
   // The same stations without their stops: the change at the minute is possible.
   d.members = {};
-  SearchState st(d);
-  LatestDepartureSearch scan(st);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
+  LatestDepartureSearch scan(stTimetable);
   EXPECT_EQ(ArriveBy(st, scan, r),
             "Alpha ab 08:00 tgl Zug 2\nBeta an 08:30\nBeta ab 08:32 tgl Bus 3\nGamma an "
             "09:00\nFahrzeit: 1 Std 0 Min. Alle Kurse täglich\n------\n");
 }
-
-// Collects the stations the hut search finds.
-class Box final : public DestinationCollector {
- public:
-  std::vector<std::string> names;
-  void ClearAndSort() override { names.clear(); }
-  void AddUnlessPresent(std::string_view name) override { names.emplace_back(name); }
-};
 
 // The way back from a hut against the same answer worked out station by
 // station: the latest departure home from each station in reach (by an
@@ -311,9 +308,9 @@ class Box final : public DestinationCollector {
 TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
   Planner planner(LoadBuiltinDataset());
   Dataset d = LoadBuiltinDataset();
-  SearchState state(d);
-  state.InitSearchTables();
-  LatestDepartureSearch scan(state);
+  const PreparedTimetable stateTimetable(d);
+  SearchState state(stateTimetable);
+  LatestDepartureSearch scan(stateTimetable);
   HutSearch huts(d);
   const auto& names = d.stationNames;
   const auto positionOf = [&names](const std::string& name) {
@@ -323,21 +320,18 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
   for (const char* homeName : {"Wien HauptBf", "Innsbruck", "Salzburg"}) {
     const int home = positionOf(homeName);
     for (int hut = 3; hut < static_cast<int>(d.hutNames.size()); hut += 97) {
-      Box box;
-      huts.FindNearestStation(static_cast<std::uint32_t>(hut), box);
+      const HutReach reach = huts.Reach(HutNo{static_cast<std::uint32_t>(hut)});
       std::optional<ScanMinutes> latest;
-      for (const std::string& name : box.names) {
-        if (positionOf(name) == home) continue;
-        const auto walk =
-            huts.WalkingMinutesToStation(StationOfListPosition(d, positionOf(name)),
-                                         WalkDirection::Down);
-        ASSERT_TRUE(walk.has_value());
+      for (const StationInReach& station : reach.stations) {
+        if (station.station == StationOfListPosition(d, home)) continue;
+        ASSERT_FALSE(station.walk.legs.empty());
+        const std::optional<std::uint32_t> walk = station.walk.Minutes(WalkDirection::Down);
         Query r;
-        r.start = StationOfListPosition(d, positionOf(name));
+        r.start = station.station;
         r.destination = StationOfListPosition(d, home);
         r.arriveBy = Clock{2400};
         state.ResetSearchState(true, r.start);
-        const auto t = scan.Run(ScanQueryOf(r), {r.start})[0];
+        const auto t = scan.Run(ScanQueryOf(r), {r.start}, state.Struck())[0];
         if (!t || t->at < static_cast<ScanMinutes>(*walk)) continue;
         latest = std::max(latest.value_or(-1), t->at - static_cast<ScanMinutes>(*walk));
       }

@@ -36,7 +36,8 @@ std::string Board(SearchState& st, FakeUi& ui, std::uint16_t from, std::uint16_t
 
 TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
   Dataset d = BoardTimetable();
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   EXPECT_EQ(Board(st, ui, 2300, 700),
             "Innsbruck, ab\n"
@@ -57,7 +58,8 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
   EXPECT_EQ(Board(st, ui, 0, 700),
             "Innsbruck, ab\n06:40 nach Budapest (10:02) tgl Zug EC 2\n"
             "06:40 nach Budapest (10:00) tgl Zug RJ 1\n------\n");
-  const SearchState fresh(d);
+  const PreparedTimetable freshTimetable(d);
+  const SearchState fresh(freshTimetable);
   for (std::uint32_t r = 0; r < d.stops.size(); ++r) {
     WorkWords w = st.Work(RecordNo{r});
     w.struck = 0;
@@ -69,7 +71,8 @@ TEST(DepartureBoard, ListsWindowAcrossMidnightInChainOrder) {
 // station are set, and a wrapped window with nothing left today unwraps.
 TEST(DepartureBoard, EnteringTheWindowSetsItWithoutWriting) {
   Dataset d = BoardTimetable();
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   Query request;
   request.from = Clock{2300};
   request.to = Clock{30};

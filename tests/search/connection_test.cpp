@@ -45,7 +45,8 @@ TEST(FindConnectionInput, MessagesEndTheSearchBeforeTheCursor) {
   };
   for (const Case& c : cases) {
     Dataset d = TwoStations();
-    SearchState st(d);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
     FakeUi ui;
     ui.query.start = StationNo{c.start};
     ui.query.destination = StationNo{c.destination};
@@ -58,7 +59,8 @@ TEST(FindConnectionInput, MessagesEndTheSearchBeforeTheCursor) {
 
 TEST(FindConnection, InitialisesTablesOnFirstSearchAndPrintsJourney) {
   Dataset d = TwoStations();
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(1, 2);
   ui.walk = true;  // the walking route stands between the travel time and the end line
@@ -77,13 +79,15 @@ TEST(FindConnection, SecondStateOnTheSameDataSetStartsFresh) {
       "B ab 08:10 tgl Zug 1\nC an 08:20\nFahrzeit: 0 Std 10 Min. Alle Kurse täglich\n------\n";
   FakeUi ui;
   {
-    SearchState first(d);
+    const PreparedTimetable firstTimetable(d);
+    SearchState first(firstTimetable);
     ui.Route(1, 3);
     ui.query.from = Clock{800};  // small values that a stale record would keep
     Search(first, ui);
   }
   ui.query.from = Clock{0};
-  SearchState second(d);  // the first state's work words stay with it
+  const PreparedTimetable secondTimetable(d);
+  SearchState second(secondTimetable);  // the first state's work words stay with it
   EXPECT_FALSE(second.TablesInitialised());
   ui.Route(2, 3);
   EXPECT_EQ(Search(second, ui), expected);
@@ -101,7 +105,8 @@ Dataset ChangeTimetable(std::uint16_t directArrival) {
 TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
   {
     Dataset d = ChangeTimetable(900);
-    SearchState st(d);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
     FakeUi ui;
     ui.Route(1, 3);
     ui.query.from = Clock{800};  // values count from the window start
@@ -119,7 +124,8 @@ TEST(FindConnection, ChangeCostsTwoMinutesStayingOnBoardNothing) {
       "Fahrzeit: 0 Std 30 Min. Alle Kurse täglich\n------\n";
   for (int direct : {831, 832, 833}) {
     Dataset d = ChangeTimetable(static_cast<std::uint16_t>(direct));
-    SearchState st(d);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
     FakeUi ui;
     ui.Route(1, 4);
     const std::string got = Search(st, ui);
@@ -140,7 +146,8 @@ TEST(FindConnection, EqualValueWithMoreWaitingWins) {
   Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Zug P", {{1, 0, 800}, {2, 820, 0}}},
                                                {"tgl Zug Q", {{1, 0, 835}, {2, 850, 0}}},
                                                {"tgl Bus Z", {{2, 0, 900}, {3, 930, 0}}}});
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(1, 3);
   ui.query.from = Clock{800};
@@ -184,7 +191,8 @@ TEST(FindConnection, MidnightRules) {
   };
   for (const Case& c : cases) {
     Dataset d = MidnightTimetable();
-    SearchState st(d);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
     FakeUi ui;
     ui.Route(c.from, c.to);
     ui.query.from = Clock{c.fromTime};
@@ -195,7 +203,8 @@ TEST(FindConnection, MidnightRules) {
   // A window past midnight lets the first pass wait into the next day: the
   // value counts from 23:00.
   Dataset d = MidnightTimetable();
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(3, 4);
   ui.query.from = Clock{2300};
@@ -207,7 +216,8 @@ TEST(FindConnection, MidnightRules) {
 TEST(FindConnection, FastestModeStartsAClockPerFirstDeparture) {
   Dataset d = BuildTimetable({"A", "B"}, {{"tgl Zug langsam", {{1, 0, 800}, {2, 1000, 0}}},
                                           {"tgl Zug schnell", {{1, 0, 900}, {2, 1030, 0}}}});
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(1, 2);
   ui.query.from = Clock{700};
@@ -229,7 +239,8 @@ TEST(FindConnection, WindowStartRules) {
     courses.push_back({"tgl Bus " + std::to_string(t), {{1, 0, t}, {2, arrival, 0}}});
   }
   Dataset d = BuildTimetable({"A", "B"}, courses);
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(1, 2);
   struct Step {
@@ -259,7 +270,8 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
       {"Mürzzuschlag", "Krieglach", "Mitterdorf-Veitsch"},
       {{"Mo-Sa;Bruck-Neumarkt tgl; Zug R1707", {{1, 0, 808, 0}, {2, 818, 818, 0}, {3, 821, 0}}},
        {"Mo-Fr;Bruck-Friesach tgl Zug R1709", {{2, 0, 1018, 1}, {3, 1021, 0}}}});
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(1, 3);
   ui.query.from = Clock{800};
@@ -291,7 +303,8 @@ TEST(FindConnection, LatestNonDailyDepartureStruckAndHonouredOnlyWhenTicked) {
 TEST(FindConnection, TravelTimeCountsDaysAndShowsHoursAboveTwentyThree) {
   Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Zug 1", {{1, 0, 800}, {2, 900, 0}}},
                                                {"tgl Bus 2", {{2, 0, 830}, {3, 930, 0}}}});
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   FakeUi ui;
   ui.Route(1, 3);
   ui.query.to = Clock{759};  // the window 00:00-07:59 has no departure
@@ -309,8 +322,10 @@ TEST(FindConnection, LaterLegBoardingAtRecordOneKeepsTheEarlierLegs) {
   const Dataset d = BuildTimetable({"A", "B", "C"}, {{"tgl Bus 1", {{2, 0, 2151}, {3, 2158, 0}}},
                                                      {"tgl Zug 2", {{1, 0, 2146}, {2, 2149, 0}}}});
   ASSERT_EQ(RecordOf(d, 1, 2).v, 1u);
-  SearchState fast(d);
-  LiteralSearchState literal(d);
+  const PreparedTimetable fastTimetable(d);
+  SearchState fast(fastTimetable);
+  const PreparedTimetable literalTimetable(d);
+  LiteralSearchState literal(literalTimetable);
   auto check = [](auto& st) {
     FakeUi ui;
     ui.Route(1, 3);
@@ -338,8 +353,10 @@ TEST(FindConnection, NextDepartureAfterMidnightKeepsTheDayOfTheDepartureShown) {
   d.calendar.SetRuns(CourseNo{1}, CalendarDay{1});
   d.calendar.SetRuns(CourseNo{2}, CalendarDay{0});
   d.calendar.SetRuns(CourseNo{3}, CalendarDay{1});
-  SearchState fast(d);
-  LiteralSearchState literal(d);
+  const PreparedTimetable fastTimetable(d);
+  SearchState fast(fastTimetable);
+  const PreparedTimetable literalTimetable(d);
+  LiteralSearchState literal(literalTimetable);
   auto check = [saturday](auto& st) {
     FakeUi ui;
     ui.Route(1, 2);

@@ -117,8 +117,9 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
   std::mt19937 rng(seed);
   Dataset da = timetable;
   if (dated && da.calendar.Empty()) da.calendar = RandomCalendar(rng, da.courses.size());
-  LiteralSearchState ref(da);
-  SearchState fast(da);  // both only read the data set
+  const PreparedTimetable prepared(da);
+  LiteralSearchState ref(prepared);
+  SearchState fast(prepared);  // both only read it
   FakeUi ua, ub;
   int journeys = 0;
   for (int step = 0; step < steps; ++step) {
@@ -131,7 +132,7 @@ int RunBothPicks(const Dataset& timetable, std::uint32_t seed, int steps, bool d
         (date ? FormatIsoDate(*date) : std::string("any day"));
     ub = ua;  // same inputs; both logs are empty here
     if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
-      ShowDepartureBoard(ref, ua.query, boardStation, ua);
+      ShowDepartureBoard(ref.WindowState(), ua.query, boardStation, ua);
       ShowDepartureBoard(fast, ub.query, boardStation, ub);
     } else {
       RunSearch(ref, ua);

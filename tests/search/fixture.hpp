@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/dataset.hpp"
-#include "search/literal_state.hpp"
+#include "tests/search/literal_state.hpp"
 #include "search/output_sink.hpp"
 #include "search/query.hpp"
 #include "search/search_state.hpp"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "search/literal_state.hpp"
+#include "tests/search/literal_state.hpp"
 #include "search/search_state.hpp"
 #include "tests/search/fixture.hpp"
 
@@ -62,7 +62,8 @@ TEST(DepartureWindow, YieldsEachDepartureInsideOnceInChainOrder) {
   };
   for (const WindowCase& c : cases) {
     Dataset d = WindowTimetable();
-    SearchState st(d);
+    const PreparedTimetable stTimetable(d);
+    SearchState st(stTimetable);
     for (std::uint32_t r = 1; r < d.stops.size(); ++r) {
       for (std::uint16_t t : c.struckTimes) {
         if (d.stops[r].departure == t) st.Strike(RecordNo{r});
@@ -74,7 +75,8 @@ TEST(DepartureWindow, YieldsEachDepartureInsideOnceInChainOrder) {
 
 TEST(DepartureWindow, WrappedWalkLeavesFlagClearAndStartZero) {
   Dataset d = WindowTimetable();
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   for (std::uint16_t start : std::initializer_list<std::uint16_t>{
            2300, 2340}) {  // wrap inside the chain, and before its first step
     WalkWindow(st, start, 100);
@@ -104,7 +106,8 @@ TYPED_TEST_SUITE(BothStates, StateTypes);
 
 TYPED_TEST(BothStates, PickSmallestValueThenFirstReached) {
   const Dataset d = PickTimetable();
-  TypeParam st(d);
+  const PreparedTimetable stTimetable(d);
+  TypeParam st(stTimetable);
   st.InitSearchTables();
   st.ResetSearchState(true, StationNo{0});
   EXPECT_EQ(st.PickNextToSettle().v, 0) << "empty list";
@@ -138,7 +141,8 @@ TYPED_TEST(BothStates, PickSmallestValueThenFirstReached) {
 
 TEST(RecordOfCourseAt, FindsStopOrStopsAtNextCourseOrTableEnd) {
   Dataset d = PickTimetable();
-  SearchState st(d);
+  const PreparedTimetable stTimetable(d);
+  SearchState st(stTimetable);
   const RecordNo first2 = d.Course(CourseNo{2}).firstStop;
   EXPECT_EQ(st.RecordOfCourseAt(first2, CourseNo{2}, StationNo{3}).v, 6);
   EXPECT_EQ(st.RecordOfCourseAt(first2, CourseNo{2}, StationNo{1}).v, 4);
@@ -150,7 +154,8 @@ TEST(RecordOfCourseAt, FindsStopOrStopsAtNextCourseOrTableEnd) {
 
 TYPED_TEST(BothStates, ResetStartStationAtZeroStruckMarksKeptUnlessCleared) {
   const Dataset d = PickTimetable();
-  TypeParam st(d);
+  const PreparedTimetable stTimetable(d);
+  TypeParam st(stTimetable);
   EXPECT_FALSE(st.TablesInitialised());
   st.Strike(RecordNo{4});
   st.SetPrevCourse(RecordNo{6}, CourseNo{2});
@@ -185,7 +190,8 @@ TYPED_TEST(BothStates, ResetStartStationAtZeroStruckMarksKeptUnlessCleared) {
   st.StartAfresh();
   EXPECT_FALSE(st.TablesInitialised());
   EXPECT_FALSE(st.IsStruck(RecordNo{7}));
-  TypeParam fresh(d);
+  const PreparedTimetable freshTimetable(d);
+  TypeParam fresh(freshTimetable);
   for (int step = 0; step < 2; ++step) {
     for (TypeParam* s : {&st, &fresh}) {
       if (step == 0) s->InitSearchTables();

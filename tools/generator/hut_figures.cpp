@@ -19,14 +19,16 @@ int CountChars(const std::string& utf8) {
   return n;
 }
 
-// Collects the names the search offers, in the order it adds them.
-class NameCollector final : public DestinationCollector {
- public:
-  void ClearAndSort() override { names.clear(); }
-  void AddUnlessPresent(std::string_view name) override {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
-  }
+// Collects the names of the stations the search offers, in the order it
+// finds them.
+struct NameCollector {
   std::vector<std::string> names;
+  StationSeen Seen(const Dataset& d) {
+    return [this, &d](StationNo s) {
+      const std::string name = StationName(d, s);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+  }
 };
 
 }  // namespace
@@ -152,7 +154,7 @@ std::vector<HutFigure> MeasureHutSearches(const Dataset& d) {
             maxAscent = 0, maxDescent = 0, maxLegs = 0, mostLegRoutes = 0;
   for (std::uint16_t k = 0; k < d.hutNames.size(); ++k) {
     NameCollector box;
-    const auto& result = search.FindNearestStation(k, box);
+    const auto& result = search.FindNearestStation(k, box.Seen(d));
     maxExpansions = std::max<long long>(maxExpansions, search.Expansions());
     if (!result.Found()) {
       ++none;

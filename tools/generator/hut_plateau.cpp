@@ -12,11 +12,13 @@ namespace {
 
 using Draw = HutRandom;
 
-class CountingBox final : public DestinationCollector {
- public:
-  void ClearAndSort() override { count = 0; }
-  void AddUnlessPresent(std::string_view) override { ++count; }
-  int count = 0;  // stations collected (each plateau hut reaches a station once at most)
+// Counts the stations the search collects (each plateau hut reaches a
+// station once at most).
+struct CountingBox {
+  int count = 0;
+  StationSeen Seen() {
+    return [this](StationNo) { ++count; };
+  }
 };
 
 // What the searches of the group give: their busiest expansion count, or -1
@@ -27,7 +29,7 @@ int BusiestSearch(const Dataset& mini) {
   int busiest = 0;
   for (std::uint16_t k = 0; k < mini.hutNames.size(); ++k) {
     CountingBox box;
-    if (!search.FindNearestStation(k, box).Found() || box.count > 11) return -1;
+    if (!search.FindNearestStation(k, box.Seen()).Found() || box.count > 11) return -1;
     busiest = std::max(busiest, search.Expansions());
     for (std::uint32_t i = 0; i < mini.EdgeCount(); ++i) {
       const HutEdge& e = mini.hutEdges[i];

@@ -1,25 +1,29 @@
-#include "search/literal_state.hpp"
+#include "tests/search/literal_state.hpp"
 
 #include "data/clock.hpp"
+#include "search/earliest_arrival.hpp"
 
 namespace pendlix {
 
-LiteralSearchState::LiteralSearchState(const Dataset& data)
-    : SearchState(data), words_(data.stops.size()) {}
+LiteralSearchState::LiteralSearchState(const PreparedTimetable& timetable)
+    : window_(timetable),
+      vars(window_.vars),
+      data_(timetable.Data()),
+      words_(data_.stops.size()) {}
 
 void LiteralSearchState::StartAfresh() {
-  SearchState::StartAfresh();
+  window_.StartAfresh();
   words_.assign(words_.size(), LiteralWords{});
 }
 
 void LiteralSearchState::InitSearchTables() {
-  SearchState::InitSearchTables();
+  window_.InitSearchTables();
   for (std::size_t r = 1; r <= vars.recordCount; ++r) words_[r].bestArrival = kNone16;
 }
 
 void LiteralSearchState::ResetSearchState(bool clearStruck, StationNo start) {
-  ResetEveryRecordNext();
-  SearchState::ResetSearchState(clearStruck, start);
+  window_.ResetEveryRecordNext();
+  window_.ResetSearchState(clearStruck, start);
   for (std::size_t r = 1; r <= vars.recordCount; ++r) {
     words_[r] = LiteralWords{};
     if (data_.stops[r].station == start) words_[r].bestArrival = 0;
@@ -53,7 +57,7 @@ void LiteralSearchState::SetBestArrival(RecordNo r, std::uint16_t value, std::ui
   w.bestArrival = value;
   w.waitSum = waitSum;
   const RecordNo tail = OpenListTail();
-  if (old == kNone16 && List(r)) words_[tail.v].openNext = r;
+  if (old == kNone16 && window_.List(r)) words_[tail.v].openNext = r;
 }
 
 RecordNo LiteralSearchState::BoardingRecordOf(RecordNo d) const {
@@ -71,9 +75,14 @@ Hop LiteralSearchState::HopOf(RecordNo d) const {
 RecordNo LiteralSearchState::FirstDepartureFrom(StationNo s, std::uint16_t time,
                                                 bool anyTime) const {
   for (RecordNo r = data_.Station(s).firstDeparture; r.v != 0; r = data_.Stop(r).nextDeparture) {
-    if (Offered(r) && (anyTime || data_.Stop(r).departure >= time)) return r;
+    if (window_.Offered(r) && (anyTime || data_.Stop(r).departure >= time)) return r;
   }
   return RecordNo{0};
+}
+
+std::optional<Journey> FindConnection(LiteralSearchState& state, const Query& query,
+                                      OutputSink& out, JourneyAddendum* addendum) {
+  return earliest::FindConnectionWith<LiteralWalks>(state, query, out, addendum);
 }
 
 }  // namespace pendlix
