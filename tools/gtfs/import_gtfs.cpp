@@ -39,13 +39,15 @@ constexpr int kMaxDays = 28;  // more days than that overflow any real region an
 constexpr double kMaxJoinMetres = 1000;
 
 constexpr std::string_view kHelp =
-    "Usage: pendlix-data import-gtfs FEED --date YYYY-MM-DD [--days N]\n"
+    "Usage: pendlix-data import-gtfs FEED [FEED...] --date YYYY-MM-DD [--days N]\n"
     "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
     "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE [--dem DIR]\n"
     "                   [--max-difficulty T3]] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
-    "Builds a data set from a GTFS feed (a .zip file or a folder) for the trips\n"
-    "that run on the service days from --date on (--days, default 1).\n"
+    "Builds a data set from GTFS feeds (each a .zip file or a folder) for the trips\n"
+    "that run on the service days from --date on (--days, default 1). Each feed's\n"
+    "ids are its own; a stop that two feeds publish (same name, within the join\n"
+    "distance) is one station, and a trip that two feeds publish is one course.\n"
     "\n"
     "  --bbox        keep only stops inside this box (decimal degrees)\n"
     "  --join-distance  join stops of different stations this close into one\n"
@@ -64,7 +66,7 @@ constexpr std::string_view kHelp =
     "an existing output is replaced only once the new one is complete.\n";
 
 struct Arguments {
-  fs::path feed;
+  std::vector<fs::path> feeds;
   ImportOptions options;
   std::optional<fs::path> huts, hutsOsm, out, outBinary;
   osm::HutImportOptions hutOptions;
@@ -173,14 +175,11 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       a.outBinary = fs::path(take());
     } else if (arg.starts_with("-") && arg != "-") {
       throw UsageError("unknown option '" + std::string(arg) + "'");
-    } else if (a.feed.empty()) {
-      a.feed = fs::path(arg);
     } else {
-      throw UsageError("more than one feed given ('" + a.feed.string() + "', '" + std::string(arg) +
-                       "')");
+      a.feeds.emplace_back(arg);
     }
   }
-  if (a.feed.empty()) throw UsageError("no feed given");
+  if (a.feeds.empty()) throw UsageError("no feed given");
   if (a.huts && a.hutsOsm) throw UsageError("give --huts or --huts-osm, not both");
   if (a.hutOptionGiven && !a.hutsOsm) throw UsageError("--dem, --max-difficulty, --snap-distance and --reach go with --huts-osm");
   if (!haveDate) throw UsageError("--date is required");
@@ -203,9 +202,24 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
       longestStation = st;
     }
   }
-  out << "Imported " << a.feed.filename().string() << " for "
-      << gtfs::SelectedDaysText(a.options.date, a.options.days);
-  out << ":\n";
+  if (s.feeds.size() == 1) {
+    out << "Imported " << a.feeds.front().filename().string() << " for "
+        << gtfs::SelectedDaysText(a.options.date, a.options.days) << ":\n";
+  } else {
+    out << "Imported " << s.feeds.size() << " feeds for "
+        << gtfs::SelectedDaysText(a.options.date, a.options.days) << ":\n";
+    for (const auto& f : s.feeds) {
+      out << "  feed " << f.name << ": services " << gtfs::IsoDateText(f.periodStart) << " to "
+          << gtfs::IsoDateText(f.periodEnd) << ", " << f.tripsImported << " of " << f.tripsRunning
+          << " trips running imported\n";
+    }
+    out << "  stations shared by feeds: " << s.stationsSharedAcrossFeeds
+        << ", joined across feeds: " << s.stationsJoinedAcrossFeeds << "\n";
+    for (const auto& [pair, n] : s.tripsSharedAcrossFeeds) {
+      out << "  trips published by " << s.feeds[pair.first].name << " and " << s.feeds[pair.second].name
+          << ": " << n << " (one course each)\n";
+    }
+  }
   out << "  stations:      " << d.stationNames.size() << " (" << withDepartures
       << " with departures)\n";
   out << "  courses:       " << d.courses.size() - 1 << " from " << s.tripsImported << " of "
@@ -244,6 +258,7 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
     }
   }
   for (const std::string& note : s.notes) out << "Note: " << note << "\n";
+  for (const std::string& w : s.warnings) out << "Warning: " << w << "\n";
 }
 
 }  // namespace
@@ -274,8 +289,8 @@ int RunImportGtfs(int argc, char** argv) {
     std::optional<osm::HutImportSummary> hutSummary;
     {
       ProgressDisplay progress(std::cerr, "import-gtfs", isatty(STDERR_FILENO) != 0);
-      const auto feed = gtfs::OpenFeed(a.feed);
-      result = gtfs::ImportFeed(*feed, a.options, std::ref(progress));
+      const gtfs::OpenedFeeds feeds = gtfs::OpenFeeds(a.feeds);
+      result = gtfs::ImportFeeds(feeds.inputs, a.options, std::ref(progress));
       if (a.hutsOsm) {
         hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, *a.hutsOsm, a.hutOptions,
                                         std::ref(progress));
@@ -284,7 +299,8 @@ int RunImportGtfs(int argc, char** argv) {
     if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
     // Nothing is written unless the whole data set passes the check, and
     // each output is complete beside its target before any target changes.
-    RequireValidDataset(result.data, a.feed.filename().string());
+    RequireValidDataset(result.data, result.summary.feeds.size() == 1 ? a.feeds.front().filename().string()
+                                                                       : "the set of feeds");
     if (text) WriteTextForm(result.data, text->Temporary());
     if (binary) binary->WriteFile(EncodeBinary(result.data));
     for (auto* out : {&text, &binary}) {
