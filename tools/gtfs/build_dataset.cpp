@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "data/cp1252.hpp"
@@ -280,6 +281,7 @@ class Builder {
   std::vector<JoinedDraft> joined_;
   IndexedVector<GroupNo, std::string> groupNames_;
   IndexedVector<GroupNo, std::string> groupFirstStop_;
+  IndexedVector<GroupNo, std::size_t> groupFirstStopFeed_;  // the feed of that stop
   IndexedVector<GroupNo, std::string> groupKeys_;  // how the feed grouped it; dropped once shared
   std::vector<CourseDraft> courses_;
   std::unordered_map<std::string, std::size_t> courseOfRun_;
@@ -462,6 +464,7 @@ void Builder::GroupStations(FeedPart& p) {
     if (fresh) {
       groupNames_.push_back({});
       groupFirstStop_.push_back(s.id);
+      groupFirstStopFeed_.push_back(static_cast<std::size_t>(&p - parts_.data()));
       groupKeys_.push_back(key);
     }
     groupOfStop_.push_back(it->second);  // the feed's stops follow the earlier feeds' stops
@@ -707,6 +710,7 @@ void Builder::ListJoinedStations(JoinWork& work, const ServedGroups& served) {
     // The named member stands for the station.
     groupNames_[root] = groupNames_[named];
     groupFirstStop_[root] = groupFirstStop_[named];
+    groupFirstStopFeed_[root] = groupFirstStopFeed_[named];
   }
   std::sort(lines.begin(), lines.end());
   for (auto& [line, changes] : lines) {
@@ -1077,7 +1081,11 @@ std::string Builder::ValidityText(const CourseDraft& c) {
 std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& groups) {
   struct Entry {
     std::string name, key, firstStop;
-    std::size_t at;
+    std::size_t feed, at;
+    // "stop 7", in a set of several feeds "stop 7 of FEED".
+    std::string StopText(const std::vector<FeedPart>& parts) const {
+      return "stop " + firstStop + (parts.size() > 1 ? " of " + parts[feed].input.name : "");
+    }
   };
   std::vector<Entry> entries;
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -1088,10 +1096,10 @@ std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& group
       result_.summary.notes.push_back("station name shortened: '" + name + "' -> '" + shortName +
                                       "'");
     }
-    entries.push_back({shortName, NameSortKey(shortName), groupFirstStop_[g], i});
+    entries.push_back({shortName, NameSortKey(shortName), groupFirstStop_[g], groupFirstStopFeed_[g], i});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : a.firstStop < b.firstStop;
+    return std::tie(a.key, a.firstStop, a.feed) < std::tie(b.key, b.firstStop, b.feed);
   });
   std::set<std::string> taken;
   for (const Entry& e : entries) taken.insert(e.key);
@@ -1112,9 +1120,9 @@ std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& group
         }
       }
       const Entry& first = entries[firstOfKey];
-      result_.summary.notes.push_back("station '" + e.name + "' (stop " + e.firstStop +
-                                      ") has the name of '" + first.name + "' (stop " +
-                                      first.firstStop + "): listed as '" + name + "'");
+      result_.summary.notes.push_back("station '" + e.name + "' (" + e.StopText(parts_) +
+                                      ") has the name of '" + first.name + "' (" +
+                                      first.StopText(parts_) + "): listed as '" + name + "'");
     }
     names[e.at] = name;
   }
