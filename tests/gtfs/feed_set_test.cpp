@@ -4,14 +4,23 @@
 // two places of one name kept apart; a bad or repeated feed refuses the set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
+#include <set>
 
 #include "data/data_error.hpp"
 
 #include "data/binary_form.hpp"
 #include "tests/gtfs/test_support.hpp"
 #include "tools/gtfs/build_dataset.hpp"
+#include "tools/gtfs/course_text.hpp"
+#include "tools/gtfs/csv_reader.hpp"
+#include "tools/gtfs/service_days.hpp"
+#include "tools/gtfs/zip_archive.hpp"
 
 namespace pendlix::gtfs {
 namespace {
@@ -168,6 +177,175 @@ TEST(FeedSet, BadOrRepeatedFeedRefusesTheSet) {
     EXPECT_NE(err.find("Nothing was written."), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+fs::path ZugFeed() {
+  return fs::path(PENDLIX_REALDATA) / "gtfs-zug-2021.zip";
+}
+
+// The rows of a table for which `keep` holds (it sees the fields of the
+// columns named), written back as CSV with every field quoted.
+std::string KeepRows(const std::string& file, const std::string& text,
+                     const std::vector<std::string>& columns,
+                     const std::function<bool(const std::vector<std::string_view>&)>& keep) {
+  const std::string header = text.substr(0, text.find_first_of("\r\n"));
+  const int fields = static_cast<int>(std::count(header.begin(), header.end(), ',')) + 1;
+  std::string out = header + "\n";
+  CsvTable table(file, text);
+  std::vector<int> at;
+  for (const std::string& c : columns) at.push_back(table.RequiredColumn(c));
+  std::vector<std::string_view> seen(at.size());
+  table.ForEachRow([&](const CsvRow& row) {
+    for (std::size_t i = 0; i < at.size(); ++i) seen[i] = row[at[i]];
+    if (!keep(seen)) return;
+    for (int f = 0; f < fields; ++f) {
+      out += f == 0 ? "\"" : ",\"";
+      for (const char c : row[f]) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      out += '"';
+    }
+    out += '\n';
+  });
+  return out;
+}
+
+// The real feed cut in two, trains apart from buses, and imported as two
+// feeds, answers every dated board and a wide sample of dated route searches
+// exactly as the whole feed does with the same transfers (the rows between
+// stops that one half's trips serve on the days).
+TEST(FeedSet, ZugTrainsAndBusesAsTwoFeedsAnswerLikeTheWholeFeed) {
+  if (!fs::exists(ZugFeed())) GTEST_SKIP() << "real feed " << ZugFeed() << " is absent";
+  if (!test::HaveCli()) GTEST_SKIP() << "this build has no pendlix-cli";
+  const ZipArchive zip(test::ReadFile(ZugFeed()), "gtfs-zug-2021.zip");
+  auto file = [&](const char* name) { return zip.Read(*zip.Find(name)); };
+  const std::string routes = file("routes.txt"), trips = file("trips.txt");
+  const std::string times = file("stop_times.txt"), transfers = file("transfers.txt");
+  const Day first = *ParseIsoDate("2021-06-18");  // a Friday and the weekend
+  constexpr int kDays = 3;
+
+  std::set<std::string, std::less<>> railRoutes;
+  KeepRows("routes.txt", routes, {"route_id", "route_type"}, [&](const auto& f) {
+    if (ModeWord(std::stoi(std::string(f[1]))) == "Zug") railRoutes.emplace(f[0]);
+    return false;
+  });
+  const ServiceCalendar calendar(file("calendar.txt"), file("calendar_dates.txt"));
+  std::map<std::string, bool, std::less<>> railTrip;  // trip -> by train
+  std::map<std::string, bool, std::less<>> running;
+  KeepRows("trips.txt", trips, {"trip_id", "route_id", "service_id"}, [&](const auto& f) {
+    railTrip[std::string(f[0])] = railRoutes.contains(f[1]);
+    for (int k = 0; k < kDays; ++k) {
+      if (calendar.Runs(calendar.Find(f[2]), first + std::chrono::days{k})) running[std::string(f[0])] = true;
+    }
+    return false;
+  });
+  std::array<std::set<std::string, std::less<>>, 2> served;  // [by train]: stops the days' trips serve
+  KeepRows("stop_times.txt", times, {"trip_id", "stop_id"}, [&](const auto& f) {
+    if (running.contains(f[0])) served[railTrip.find(f[0])->second].emplace(f[1]);
+    return false;
+  });
+  ASSERT_GT(served[0].size(), 100u);
+  ASSERT_GT(served[1].size(), 20u);
+
+  test::TempDir tmp;
+  auto write = [&](const fs::path& dir, const char* name, const std::string& text) {
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << text;
+  };
+  const fs::path whole = tmp.path() / "whole", rail = tmp.path() / "rail", bus = tmp.path() / "bus";
+  for (const fs::path& dir : {whole, rail, bus}) {
+    for (const char* name : {"routes.txt", "stops.txt", "calendar.txt", "calendar_dates.txt"})
+      write(dir, name, file(name));
+  }
+  for (const bool byTrain : {false, true}) {
+    const fs::path dir = byTrain ? rail : bus;
+    write(dir, "trips.txt", KeepRows("trips.txt", trips, {"route_id"}, [&](const auto& f) {
+            return railRoutes.contains(f[0]) == byTrain;
+          }));
+    write(dir, "stop_times.txt", KeepRows("stop_times.txt", times, {"trip_id"}, [&](const auto& f) {
+            const auto t = railTrip.find(f[0]);
+            return t != railTrip.end() && t->second == byTrain;
+          }));
+    const auto& own = served[byTrain];
+    write(dir, "transfers.txt", KeepRows("transfers.txt", transfers, {"from_stop_id", "to_stop_id"},
+                                         [&](const auto& f) { return own.contains(f[0]) && own.contains(f[1]); }));
+  }
+  write(whole, "trips.txt", trips);
+  write(whole, "stop_times.txt", times);
+  write(whole, "transfers.txt", KeepRows("transfers.txt", transfers, {"from_stop_id", "to_stop_id"},
+                                         [&](const auto& f) {
+                                           return (served[0].contains(f[0]) && served[0].contains(f[1])) ||
+                                                  (served[1].contains(f[0]) && served[1].contains(f[1]));
+                                         }));
+
+  const fs::path wholeSet = tmp.path() / "whole.pdx", twoSet = tmp.path() / "two.pdx";
+  const std::vector<std::string> days = {"--date", IsoDateText(first), "--days", std::to_string(kDays)};
+  auto import = [&](std::vector<std::string> args, const fs::path& out) {
+    args.insert(args.end(), days.begin(), days.end());
+    args.insert(args.end(), {"--out-binary", out.string()});
+    testing::internal::CaptureStdout();
+    const int status = test::RunImport(args);
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << report;
+    return report;
+  };
+  import({whole.string()}, wholeSet);
+  const std::string report = import({rail.string(), bus.string()}, twoSet);
+  // The halves meet: stations both serve, and bus stops joined to stations.
+  EXPECT_EQ(report.find("stations shared by feeds: 0,"), std::string::npos) << report;
+  EXPECT_EQ(report.find("joined across feeds: 0\n"), std::string::npos) << report;
+
+  const Dataset d = LoadDatasetFile(wholeSet);
+  auto quote = [](const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  };
+  std::string commands;
+  std::mt19937 rng(36);
+  const int names = static_cast<int>(d.stationNames.size());
+  for (int k = 0; k < kDays; ++k) {
+    const std::string date = " --date " + IsoDateText(first + std::chrono::days{k});
+    for (int s = 0; s < names; ++s) {
+      const std::string from = quote(d.stationNames[static_cast<std::size_t>(s)]);
+      commands += "board " + from + date + "\n";
+      for (int q = 0; q < 4; ++q) {
+        const int to = std::uniform_int_distribution<int>(0, names - 1)(rng);
+        const int hour = std::uniform_int_distribution<int>(5, 21)(rng);
+        commands += "route " + from + " " + quote(d.stationNames[static_cast<std::size_t>(to)]) + date +
+                    " --from " + std::to_string(hour) + "00 --until " + std::to_string(hour + 2) + "00\n";
+      }
+    }
+  }
+  write(tmp.path(), "commands.txt", commands);
+  const std::string wholeAnswers = test::RunCli({"--data", wholeSet.string(), "batch"}, tmp.path() / "commands.txt");
+  const std::string twoAnswers = test::RunCli({"--data", twoSet.string(), "batch"}, tmp.path() / "commands.txt");
+  // Compared answer by answer, so that a failure shows the command.
+  auto split = [](const std::string& all) {
+    std::vector<std::string> answers(1);
+    for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = all.substr(at, end - at);
+      if (line == "%%") {
+        answers.emplace_back();
+      } else {
+        answers.back() += line + "\n";
+      }
+    }
+    return answers;
+  };
+  const auto expected = split(wholeAnswers), actual = split(twoAnswers);
+  std::vector<std::string> asked;
+  for (std::size_t at = 0, end; (end = commands.find('\n', at)) != std::string::npos; at = end + 1)
+    asked.push_back(commands.substr(at, end - at));
+  ASSERT_EQ(expected.size(), asked.size() + 1) << wholeAnswers.substr(0, 2000);
+  ASSERT_EQ(actual.size(), expected.size()) << twoAnswers.substr(0, 2000);
+  std::size_t journeys = 0, differing = 0;
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    journeys += expected[i].find(" an ") != std::string::npos ? 1u : 0u;
+    if (expected[i] != actual[i] && ++differing <= 5) {
+      ADD_FAILURE() << asked[i] << "\nwhole feed:\n" << expected[i] << "two feeds:\n" << actual[i];
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(journeys, asked.size() / 3) << "too few journeys found to compare";
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ struct FeedPart {
 struct ServedGroups {
   IndexedVector<GtfsStopNo, bool> used;  // stops that the selection serves
   IndexedVector<GroupNo, std::size_t> calls, railCalls;
+  // The feed whose trips call at the group: feed k as k + 1, 0 none, kSeveralFeeds more than one.
+  static constexpr std::size_t kSeveralFeeds = ~std::size_t{0};
+  IndexedVector<GroupNo, std::size_t> servedBy;
 };
 
 // The joins made so far, and why each group was joined, for the summary.
@@ -556,6 +559,7 @@ ServedGroups Builder::CountCalls() const {
   const std::size_t groups = groupNames_.size();
   ServedGroups served{IndexedVector<GtfsStopNo, bool>(stops_.stops.size(), false),
                       IndexedVector<GroupNo, std::size_t>(groups, 0),
+                      IndexedVector<GroupNo, std::size_t>(groups, 0),
                       IndexedVector<GroupNo, std::size_t>(groups, 0)};
   for (const GtfsStopTime& st : times_) {
     const GtfsStop& stop = stops_.stops[st.stop];
@@ -565,6 +569,9 @@ ServedGroups Builder::CountCalls() const {
     ++served.calls[g];
     const GtfsTrip& t = trips_.trips[st.trip];
     if (ModeWord(routes_.routes[t.route].type) == "Zug") ++served.railCalls[g];
+    const std::size_t feed = PartOf(&FeedPart::firstTrip, st.trip.v) + 1;
+    std::size_t& by = served.servedBy[g];
+    by = by == 0 || by == feed ? feed : ServedGroups::kSeveralFeeds;
   }
   return served;
 }
@@ -701,8 +708,8 @@ void Builder::ListJoinedStations(JoinWork& work, const ServedGroups& served) {
     for (std::size_t m = 0; m < j.groups.size(); ++m) {
       memberNumber_[j.groups[m]] = static_cast<std::uint16_t>(m + 1);
       j.names.push_back(ShortenName(groupNames_[j.groups[m]], kMaxImportedStationNameLength));
-      acrossFeeds = acrossFeeds || PartOf(&FeedPart::firstGroup, j.groups[m].v) !=
-                                       PartOf(&FeedPart::firstGroup, named.v);
+      const std::size_t by = served.servedBy[j.groups[m]];
+      acrossFeeds = acrossFeeds || by == ServedGroups::kSeveralFeeds || by != served.servedBy[named];
     }
     if (acrossFeeds) ++result_.summary.stationsJoinedAcrossFeeds;
     ChangeTimes(j, served.used);
