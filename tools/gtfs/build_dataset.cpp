@@ -240,6 +240,8 @@ class Builder {
   void BuildCourses();
   void NumberStations();
   void WriteCourses();
+  void SetTextWindow();
+  void AppendText(CourseSlot& slot, const std::string& text, std::size_t& rowFill);
   void LinkDepartures();
 
   // The steps of JoinStations.
@@ -257,6 +259,9 @@ class Builder {
   std::vector<std::vector<Call>> TripCalls(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
                                            std::vector<GtfsStopTime>::iterator end,
                                            int& firstDeparture);
+  std::vector<GtfsStopTime> TimedStops(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
+                                       std::vector<GtfsStopTime>::iterator end);
+  std::vector<std::vector<Call>> CutIntoRuns(const std::vector<Call>& calls, const std::string& tripId);
   std::optional<std::size_t> AddRun(const std::vector<Call>& run, const std::string& modeLine,
                                     const GtfsTrip& t, std::size_t feed);
   void CheckNumbering(std::size_t stations, std::size_t courses, std::size_t records) const;
@@ -826,14 +831,11 @@ void Builder::ChangeTimes(JoinedDraft& j, const IndexedVector<GtfsStopNo, bool>&
   }
 }
 
-// The calls of one trip, cut into runs that call at each station only once.
-// Returns nothing (and logs why) for a trip that cannot be imported.
-// `firstDeparture` is the trip's first departure, from which a trip given by
-// headway counts its times.
-std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
-                                                  std::vector<GtfsStopTime>::iterator begin,
-                                                  std::vector<GtfsStopTime>::iterator end,
-                                                  int& firstDeparture) {
+// The stop times of one trip where it lets travellers on or off, in order,
+// every one with both times; nothing (and logged why) for a trip whose
+// times cannot be used.
+std::vector<GtfsStopTime> Builder::TimedStops(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
+                                              std::vector<GtfsStopTime>::iterator end) {
   RejectLog& rejects = result_.summary.rejects;
   const std::string& tripId = trips_.trips[trip].id;
   auto where = [&](const GtfsStopTime& st) {
@@ -862,7 +864,6 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
                 where(rows.front().departure < 0 ? rows.front() : rows.back()));
     return {};
   }
-  firstDeparture = rows.front().departure;
   // Stops without times lie evenly between the timed stops around them.
   for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
     if (rows[i].arrival >= 0) continue;
@@ -885,7 +886,22 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
     rejects.Add("trip that runs 24 hours or longer", "trip " + tripId);
     return {};
   }
+  return rows;
+}
 
+// The calls of one trip, cut into runs that call at each station only once.
+// Returns nothing (and logs why) for a trip that cannot be imported.
+// `firstDeparture` is the trip's first departure, from which a trip given by
+// headway counts its times.
+std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
+                                                  std::vector<GtfsStopTime>::iterator begin,
+                                                  std::vector<GtfsStopTime>::iterator end,
+                                                  int& firstDeparture) {
+  const std::vector<GtfsStopTime> rows = TimedStops(trip, begin, end);
+  if (rows.empty()) return {};
+  firstDeparture = rows.front().departure;
+  RejectLog& rejects = result_.summary.rejects;
+  const std::string& tripId = trips_.trips[trip].id;
   std::vector<Call> calls;
   for (const GtfsStopTime& st : rows) {
     if (!InsideBox(stops_.stops[st.stop])) continue;
@@ -905,6 +921,10 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
                 "trip " + tripId);
     return {};
   }
+  return CutIntoRuns(calls, tripId);
+}
+
+std::vector<std::vector<Call>> Builder::CutIntoRuns(const std::vector<Call>& calls, const std::string& tripId) {
   // A course calls at a station at most once: a trip that comes back to a
   // station is cut before it, and the next run starts where the last one ended.
   std::vector<std::vector<Call>> runs(1);
@@ -924,7 +944,7 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
     run.front().arrival = -1;
     run.back().departure = -1;
     if (!FitsOneDay(run)) {
-      rejects.Add("trip that runs 24 hours or longer", "trip " + tripId);
+      result_.summary.rejects.Add("trip that runs 24 hours or longer", "trip " + tripId);
       return {};
     }
   }
@@ -1172,8 +1192,9 @@ void Builder::NumberStations() {
   }
 }
 
-void Builder::WriteCourses() {
-  Stage("writing course texts", 0);
+// The days a course text looks at (the feeds' periods, at most
+// kTextWindowDays around the imported days) and the holidays in them.
+void Builder::SetTextWindow() {
   const Day lastDay = options_.date + days{options_.days - 1};
   Day periodStart = parts_.front().calendar->PeriodStart();
   Day periodEnd = parts_.front().calendar->PeriodEnd();
@@ -1192,7 +1213,38 @@ void Builder::WriteCourses() {
     }
     holidays_ = GuessHolidays(all);
   }
+}
 
+// Appends a course text to the text pool: texts stand back to back; one
+// that does not fit runs on into the next row. `rowFill` is the next free
+// byte of the last row; a full row forces a new one.
+void Builder::AppendText(CourseSlot& slot, const std::string& text, std::size_t& rowFill) {
+  Dataset& d = result_.data;
+  SetWord(slot.textLength, text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (rowFill == kTextRowBytes) {
+      d.textPool.push_back(TextRow{});
+      rowFill = 1;
+    }
+    if (k == 0) {
+      SetWord(slot.textRow, d.textPool.size() - 1);
+      SetWord(slot.textStart, rowFill);
+    }
+    TextRow& row = d.textPool.back();
+    row[rowFill] = static_cast<std::uint8_t>(text[k]);
+    row[0] = static_cast<std::uint8_t>(rowFill);
+    ++rowFill;
+  }
+  if (d.textPool.size() > kMaxTextRows) {
+    throw DataError(
+        "the course texts need more rows of the text pool than a data set can number; "
+        "narrow the selection");
+  }
+}
+
+void Builder::WriteCourses() {
+  Stage("writing course texts", 0);
+  SetTextWindow();
   Dataset& d = result_.data;
   d.courses.assign(courses_.size() + 1, CourseSlot{});
   d.stops.assign(1, StopRecord{});
@@ -1201,8 +1253,7 @@ void Builder::WriteCourses() {
   d.calendar.firstDay = DayNumber{static_cast<std::int32_t>(options_.date.time_since_epoch().count())};
   d.calendar.dayCount = static_cast<std::uint32_t>(options_.days);
   d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
-  // Next free byte of the last row; a full row forces a new one.
-  std::size_t rowFill = kTextRowBytes;
+  std::size_t rowFill = kTextRowBytes;  // no row yet
   for (std::size_t ci = 0; ci < courses_.size(); ++ci) {
     const CourseDraft& c = courses_[ci];
     const std::size_t course = ci + 1;
@@ -1228,28 +1279,7 @@ void Builder::WriteCourses() {
     }
     std::string text = CourseTextBytes(ValidityText(c) + " " + c.modeLine);
     if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
-    // Texts stand back to back; one that does not fit runs on into the next row.
-    CourseSlot& slot = d.courses[course];
-    SetWord(slot.textLength, text.size());
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      if (rowFill == kTextRowBytes) {
-        d.textPool.push_back(TextRow{});
-        rowFill = 1;
-      }
-      if (k == 0) {
-        SetWord(slot.textRow, d.textPool.size() - 1);
-        SetWord(slot.textStart, rowFill);
-      }
-      TextRow& row = d.textPool.back();
-      row[rowFill] = static_cast<std::uint8_t>(text[k]);
-      row[0] = static_cast<std::uint8_t>(rowFill);
-      ++rowFill;
-    }
-    if (d.textPool.size() > kMaxTextRows) {
-      throw DataError(
-          "the course texts need more rows of the text pool than a data set can number; "
-          "narrow the selection");
-    }
+    AppendText(d.courses[course], text, rowFill);
   }
 }
 

@@ -187,6 +187,42 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
   return a;
 }
 
+// With several feeds: each feed's period and trips, and what they share.
+void PrintFeeds(std::ostream& out, const gtfs::ImportSummary& s) {
+  for (const auto& f : s.feeds) {
+    out << "  feed " << f.name << ": services " << gtfs::IsoDateText(f.periodStart) << " to "
+        << gtfs::IsoDateText(f.periodEnd) << ", " << f.tripsImported << " of " << f.tripsRunning
+        << " trips running imported\n";
+  }
+  out << "  stations shared by feeds: " << s.stationsSharedAcrossFeeds
+      << ", joined across feeds: " << s.stationsJoinedAcrossFeeds << "\n";
+  for (const auto& [pair, n] : s.tripsSharedAcrossFeeds) {
+    out << "  trips published by " << s.feeds[pair.first].name << " and " << s.feeds[pair.second].name
+        << ": " << n << " (one course each)\n";
+  }
+}
+
+// Left-out rows, joined stations with their change times, notes and warnings.
+void PrintDetails(std::ostream& out, const gtfs::ImportSummary& s) {
+  if (!s.rejects.Entries().empty()) {
+    out << "Left out:\n";
+    for (const auto& [reason, e] : s.rejects.Entries()) {
+      out << "  " << e.count << " x " << reason << " (first: " << e.firstExample << ")\n";
+    }
+  }
+  if (!s.joins.empty()) {
+    out << "Joined stations (a change between their stops takes the minutes given):\n";
+    for (std::size_t i = 0; i < s.joins.size(); ++i) {
+      out << "  " << s.joins[i] << "\n";
+      if (i < s.changeTimes.size()) {
+        for (const std::string& c : s.changeTimes[i]) out << "    " << c << "\n";
+      }
+    }
+  }
+  for (const std::string& note : s.notes) out << "Note: " << note << "\n";
+  for (const std::string& w : s.warnings) out << "Warning: " << w << "\n";
+}
+
 void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResult& r) {
   const Dataset& d = r.data;
   const gtfs::ImportSummary& s = r.summary;
@@ -208,17 +244,7 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
   } else {
     out << "Imported " << s.feeds.size() << " feeds for "
         << gtfs::SelectedDaysText(a.options.date, a.options.days) << ":\n";
-    for (const auto& f : s.feeds) {
-      out << "  feed " << f.name << ": services " << gtfs::IsoDateText(f.periodStart) << " to "
-          << gtfs::IsoDateText(f.periodEnd) << ", " << f.tripsImported << " of " << f.tripsRunning
-          << " trips running imported\n";
-    }
-    out << "  stations shared by feeds: " << s.stationsSharedAcrossFeeds
-        << ", joined across feeds: " << s.stationsJoinedAcrossFeeds << "\n";
-    for (const auto& [pair, n] : s.tripsSharedAcrossFeeds) {
-      out << "  trips published by " << s.feeds[pair.first].name << " and " << s.feeds[pair.second].name
-          << ": " << n << " (one course each)\n";
-    }
+    PrintFeeds(out, s);
   }
   out << "  stations:      " << d.stationNames.size() << " (" << withDepartures
       << " with departures)\n";
@@ -242,23 +268,7 @@ void PrintSummary(std::ostream& out, const Arguments& a, const gtfs::ImportResul
     out << "  huts:          " << d.hutNames.size() << " with " << d.hutEdges.size()
         << " walking edges\n";
   }
-  if (!s.rejects.Entries().empty()) {
-    out << "Left out:\n";
-    for (const auto& [reason, e] : s.rejects.Entries()) {
-      out << "  " << e.count << " x " << reason << " (first: " << e.firstExample << ")\n";
-    }
-  }
-  if (!s.joins.empty()) {
-    out << "Joined stations (a change between their stops takes the minutes given):\n";
-    for (std::size_t i = 0; i < s.joins.size(); ++i) {
-      out << "  " << s.joins[i] << "\n";
-      if (i < s.changeTimes.size()) {
-        for (const std::string& c : s.changeTimes[i]) out << "    " << c << "\n";
-      }
-    }
-  }
-  for (const std::string& note : s.notes) out << "Note: " << note << "\n";
-  for (const std::string& w : s.warnings) out << "Warning: " << w << "\n";
+  PrintDetails(out, s);
 }
 
 }  // namespace
