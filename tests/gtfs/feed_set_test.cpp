@@ -13,6 +13,9 @@
 #include <set>
 
 #include "data/data_error.hpp"
+#include "data/geometry.hpp"
+#include "data/source_lines.hpp"
+#include "data/text_form.hpp"
 
 #include "data/binary_form.hpp"
 #include "tests/gtfs/test_support.hpp"
@@ -122,6 +125,39 @@ TEST(FeedSet, CommandLinePlansAcrossTheBorder) {
             "Ehrwald Ort an 08:52\n"
             "Fahrzeit: 0 Std 52 Min. Alle Kurse täglich\n"
             "------\n");
+  EXPECT_EQ(test::RunCli({"--data", bin.string(), "info"}),
+            "Fahrplan set-de, gültig 01.01.25-31.12.25\n"
+            "Fahrplan set-at, gültig 01.01.25-30.06.25, Quelle: Verkehrsverbund Tirol, https://www.vvt.at\n");
+}
+
+// The feeds of a set stay with it in both stored forms; a damaged feed list
+// is refused; the map data's notice follows the feeds.
+TEST(FeedSet, FeedsAreStoredWithTheSet) {
+  Dataset d = ImportSet({FeedDir("set-de"), FeedDir("set-at")}, OptionsFor("2025-06-17")).data;
+  ASSERT_EQ(d.info.feeds.size(), 2u);
+  test::TempDir tmp;
+  WriteTextForm(d, tmp.path() / "text");
+  EXPECT_EQ(ReadTextForm(tmp.path() / "text").info, d.info);
+  std::vector<std::uint8_t> bytes = EncodeBinary(d);
+  EXPECT_EQ(DecodeBinary(bytes, "f.pdx").info, d.info);
+
+  const std::string text(bytes.begin(), bytes.end());
+  const std::size_t at = text.find("FEED");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 8] = 0;  // no feed at all
+  const std::uint32_t crc = Crc32(std::span(bytes).first(bytes.size() - 4));
+  for (std::size_t i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  try {
+    DecodeBinary(bytes, "f.pdx");
+    ADD_FAILURE() << "a feed list without feeds was read";
+  } catch (const DataError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("f.pdx: 0 feeds, where 1 to 255 are allowed", 0), 0u) << e.what();
+  }
+
+  d.info.name = "Hütten und Wege " + std::string(kOsmCredit);
+  d.info.feeds.pop_back();
+  EXPECT_EQ(SourceLines(d), (std::vector<std::string>{"Fahrplan set-de, gültig 01.01.25-31.12.25",
+                                                      "Kartendaten © OpenStreetMap-Mitwirkende, ODbL"}));
 }
 
 // A feed that runs on none of the days is named in a warning; the others

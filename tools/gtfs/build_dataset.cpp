@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "data/data_error.hpp"
 #include "data/names.hpp"
 #include "tools/gtfs/course_text.hpp"
+#include "tools/gtfs/csv_reader.hpp"
 
 namespace pendlix::gtfs {
 namespace {
@@ -100,6 +102,51 @@ std::string Encode(std::u32string_view cps) {
   std::string out;
   for (char32_t cp : cps) AppendUtf8(out, cp);
   return out;
+}
+
+// "13.12.20", as validity texts give dates.
+std::string ShortDateText(Day d) {
+  const std::chrono::year_month_day ymd{d};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u.%02u.%02d", static_cast<unsigned>(ymd.day()),
+                static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()) % 100);
+  return buf;
+}
+
+// A text of the feed's as one line of a description: control characters
+// blank, at most kMaxSourceLength characters.
+constexpr std::size_t kMaxSourceLength = 120;
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return ShortenName(out, kMaxSourceLength);
+}
+
+// Who publishes the feed: feed_info.txt's publisher and its address, else
+// the first agency of agency.txt; empty when the feed says neither. A
+// malformed file here only costs the credit, not the import.
+std::string Publisher(const FeedSource& feed) {
+  auto first = [&](const char* file, const char* nameColumn, const char* urlColumn) -> std::string {
+    const auto text = feed.Read(file);
+    if (!text) return {};
+    try {
+      CsvTable t(file, *text);
+      const int name = t.Column(nameColumn), url = t.Column(urlColumn);
+      std::string found;
+      t.ForEachRow([&](const CsvRow& row) {
+        if (!found.empty() || row[name].empty()) return;
+        found = std::string(row[name]);
+        if (!row[url].empty()) found += ", " + std::string(row[url]);
+      });
+      return OneLine(found);
+    } catch (const DataError&) {
+      return {};
+    }
+  };
+  std::string publisher = first("feed_info.txt", "feed_publisher_name", "feed_publisher_url");
+  return publisher.empty() ? first("agency.txt", "agency_name", "agency_url") : publisher;
 }
 
 // Sets a table word or a strong table number from a count, whatever the
@@ -342,6 +389,9 @@ void Builder::ReadCalendar(FeedPart& p) {
   }
   auto& feeds = result_.summary.feeds;
   feeds.push_back({p.input.name, p.calendar->PeriodStart(), p.calendar->PeriodEnd(), 0, 0});
+  result_.data.info.feeds.push_back(
+      {OneLine(p.input.name), ShortDateText(p.calendar->PeriodStart()) + "-" + ShortDateText(p.calendar->PeriodEnd()),
+       Publisher(*p.input.source)});
 }
 
 // The feed's rows, appended to the tables of the set: its own ids find its
