@@ -283,6 +283,19 @@ class Builder {
   void GroupStations(FeedPart& p);
   void CheckRunning();
   void ShareStationsAcrossFeeds();
+  // Metres between the nearest two stops of `a` and `b` (stops with a
+  // position); -1 when either has none.
+  double NearestMetres(const std::vector<GtfsStopNo>& a, const std::vector<GtfsStopNo>& b) const {
+    double best = -1;
+    for (const GtfsStopNo i : a) {
+      for (const GtfsStopNo j : b) {
+        const GtfsStop &p = stops_.stops[i], &q = stops_.stops[j];
+        const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
+        if (best < 0 || d < best) best = d;
+      }
+    }
+    return best;
+  }
   void JoinStations();
   void BuildCourses();
   void NumberStations();
@@ -562,17 +575,7 @@ void Builder::ShareStationsAcrossFeeds() {
   for (const GtfsStopNo i : stops_.stops.Positions()) {
     if (stops_.stops[i].lat && stops_.stops[i].lon) sited[groupOfStop_[i]].push_back(i);
   }
-  auto nearest = [&](GroupNo a, GroupNo b) {
-    double best = -1;
-    for (const GtfsStopNo i : sited[a]) {
-      for (const GtfsStopNo j : sited[b]) {
-        const GtfsStop &p = stops_.stops[i], &q = stops_.stops[j];
-        const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
-        if (best < 0 || d < best) best = d;
-      }
-    }
-    return best;
-  };
+  auto nearest = [&](GroupNo a, GroupNo b) { return NearestMetres(sited[a], sited[b]); };
   IndexedVector<GroupNo, GroupNo> sharedAs(groups, GroupNo::None());
   IndexedVector<GroupNo, std::size_t> lastTaker(groups, 0);  // feed that last gave it a group
   std::unordered_map<std::string, std::vector<GroupNo>> byName;  // groups of the earlier feeds
@@ -835,14 +838,7 @@ void Builder::ChangeTimes(JoinedDraft& j, const IndexedVector<GtfsStopNo, bool>&
     if (m != memberOf.end()) sited[m->second].push_back(i);
   }
   auto walk = [&](std::size_t a, std::size_t b) {
-    double metres = -1;
-    for (const GtfsStopNo i : sited[a]) {
-      for (const GtfsStopNo t : sited[b]) {
-        const GtfsStop &p = stops_.stops[i], &q = stops_.stops[t];
-        const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
-        if (metres < 0 || d < metres) metres = d;
-      }
-    }
+    const double metres = NearestMetres(sited[a], sited[b]);
     return metres < 0 ? kNone : static_cast<int>(std::ceil(metres / kWalkMetresPerMinute - 1e-9));
   };
   std::vector<int> minutes(k * k, kNone);
