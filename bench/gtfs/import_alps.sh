@@ -28,22 +28,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-gen="$build/tools/countryfeed/pendlix-countryfeed"
-tool="$build/tools/pendlix-data/pendlix-data"
-if [ ! -x "$gen" ] || [ ! -x "$tool" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target pendlix-countryfeed pendlix-data --parallel 2
-fi
-if [ ! -x /usr/bin/time ]; then
-  echo "import_alps.sh: GNU time (/usr/bin/time) is needed for the memory figures" >&2
-  exit 2
-fi
+. bench/gtfs/country_tools.sh
+country_tools "$build"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pendlix-alps.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-wall() { awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0;
-  for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.1f", s }' "$1"; }
-rss() { awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$1"; }
 
 feeds=()
 for k in 0 1 2 3; do
