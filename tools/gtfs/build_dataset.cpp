@@ -1123,7 +1123,7 @@ void Builder::CheckNumbering(std::size_t stations, std::size_t courses, std::siz
   }
   if (over.empty()) return;
   throw DataError("the selection is too large for the numbering of a data set:" + over +
-                  "\nNarrow it: fewer --days, a smaller --bbox, or a feed cut to the region.");
+                  "\nNarrow it: fewer --days, a smaller --bbox, fewer feeds, or a feed cut to the region.");
 }
 
 // The days a service runs within the window of the course texts, from its
