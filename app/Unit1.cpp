@@ -30,6 +30,7 @@
 #include "data/builtin.hpp"
 #include "data/date.hpp"
 #include "data/geometry.hpp"
+#include "data/source_lines.hpp"
 #include "data/lookup.hpp"
 #include "data/names.hpp"
 #include "huts/walk_gpx.hpp"
@@ -209,6 +210,7 @@ QStringList InitialResultLines(const Dataset& data, const std::filesystem::path&
   }
   if (!warning.isEmpty()) lines << warning;
   lines << QStringLiteral("Quelle: ") + QDir::toNativeSeparators(ShownPath(file));
+  for (const std::string& line : SourceLines(data)) lines << QString::fromStdString(line);
   if (data.hutNames.empty()) lines << QStringLiteral("Dieser Fahrplan kennt keine Hütten.");
   lines << UsageLines() << CopyHintLines();
   return lines;

@@ -245,18 +245,13 @@ bool ImportDialog::MakeJob(GtfsImportJob& job, QString& problem) const {
     problem = QStringLiteral("Bitte mindestens einen Fahrplan (GTFS) hinzufügen.");
     return false;
   }
-  // The importer reads one feed at a time; the list is the form the
-  // dialog keeps for several. Several are refused rather than some left out.
-  if (feeds->count() > 1) {
-    problem = QStringLiteral(
-        "Mehrere Fahrpläne in einem Datensatz kann dieses Programm noch nicht verbinden. "
-        "Bitte nur einen angeben.");
-    return false;
-  }
-  job.feed = PathOfQString(feeds->item(0)->text());
-  if (!std::filesystem::exists(job.feed, ec)) {
-    problem = QStringLiteral("Den Fahrplan %1 gibt es nicht.").arg(ShownPath(job.feed));
-    return false;
+  // Each feed listed goes into the one set; the importer refuses one listed twice.
+  for (int i = 0; i < feeds->count(); ++i) {
+    job.feeds.push_back(PathOfQString(feeds->item(i)->text()));
+    if (!std::filesystem::exists(job.feeds.back(), ec)) {
+      problem = QStringLiteral("Den Fahrplan %1 gibt es nicht.").arg(ShownPath(job.feeds.back()));
+      return false;
+    }
   }
   if (!osmFile->text().trimmed().isEmpty()) {
     job.hutsOsm = PathOfField(*osmFile);
@@ -316,7 +311,9 @@ void ImportDialog::StartImport() {
   }
   cancelled_ = false;
   outcome_ = Outcome{};
-  outcome_.feed = job.feed;
+  outcome_.imported = job.feeds.size() == 1
+                         ? ShownPath(job.feeds.front().filename())
+                         : QStringLiteral("%1 Fahrplänen").arg(job.feeds.size());
   report->clear();
   ShowProgress(QStringLiteral("Import beginnt"), 0);
   SetRunning(true);
@@ -371,7 +368,7 @@ void ImportDialog::ImportEnded() {
   } else if (!outcome_.ok) {
     ShowFailure(QStringLiteral("Der Import von %1 ist nicht gelungen; es wurde nichts "
                                "geschrieben.\n\nMeldung des Imports (mit Datei und Grund):\n%2")
-                    .arg(ShownPath(outcome_.feed.filename()),
+                    .arg(outcome_.imported,
                          QString::fromStdString(outcome_.summary)));
   } else {
     progress->setValue(100);

@@ -86,7 +86,7 @@ class ImportDialog : public QDialog {
     bool cancelled = false;
     std::string summary;  // or the importer's message
     std::filesystem::path written;
-    std::filesystem::path feed;  // the feed imported, to name it
+    QString imported;  // what was imported, as the failure names it
   } outcome_;
 };
 

@@ -25,7 +25,7 @@ constexpr std::string_view kTimeHelp =
     "                  only the courses running on the day of each leg; a window\n"
     "                  past midnight goes on with the next day's courses\n";
 
-constexpr std::array<CommandInfo, 7> kCommands = {{
+constexpr std::array<CommandInfo, 8> kCommands = {{
     {"route",
      "route FROM TO [OPTIONS]\n"
      "   or: pendlix-cli route FROM --hut HUT [--to STATION] [OPTIONS]",
@@ -82,6 +82,10 @@ constexpr std::array<CommandInfo, 7> kCommands = {{
      "  --walk-time     the walking time from each station up to the hut beside it\n"},
     {"stations", "stations", "Lists every station name in list order.\n"},
     {"huts", "huts", "Lists every hut name in list order.\n"},
+    {"info", "info",
+     "Where the data set comes from: one line per timetable feed it was imported\n"
+     "from (name, validity, source), and the OpenStreetMap notice when it holds\n"
+     "map data. Nothing for the built-in data set.\n"},
     {"batch", "batch",
      "Reads commands from standard input, one a line, written as on the command\n"
      "line without \"pendlix-cli\" (quote names with blanks as in a shell; a line\n"
@@ -344,6 +348,7 @@ std::variant<Command, UsageError> ParseCommand(const std::vector<std::string>& w
   if (hut) return HutArgs{cw.names[0], cw.Has("--walk-time")};
   if (name == "stations") return ListStations{};
   if (name == "huts") return ListHuts{};
+  if (name == "info") return ShowSources{};
   return RunBatch{};
 }
 

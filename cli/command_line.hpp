@@ -58,6 +58,7 @@ struct HutArgs {
 
 struct ListStations {};
 struct ListHuts {};
+struct ShowSources {};
 struct RunBatch {};
 
 // --help of a command: the text to print.
@@ -66,7 +67,7 @@ struct ShowHelp {
 };
 
 using Command = std::variant<RouteArgs, BackArgs, BoardArgs, HutArgs, ListStations, ListHuts,
-                             RunBatch, ShowHelp>;
+                             ShowSources, RunBatch, ShowHelp>;
 
 struct UsageError {
   std::string message;

@@ -6,6 +6,7 @@
 #include "data/data_error.hpp"
 #include "data/date.hpp"
 #include "data/geometry.hpp"
+#include "data/source_lines.hpp"
 #include "data/lookup.hpp"
 #include "huts/destination_list.hpp"
 #include "huts/walk_gpx.hpp"
@@ -73,6 +74,9 @@ std::optional<UsageError> Session::Run(const Command& command, OutputSink& out) 
           return std::nullopt;
         } else if constexpr (std::is_same_v<T, ListHuts>) {
           for (const auto& name : data.hutNames) out.Line(name);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<T, ShowSources>) {
+          for (const auto& line : SourceLines(data)) out.Line(line);
           return std::nullopt;
         } else if constexpr (std::is_same_v<T, RunBatch>) {
           return UsageError{"batch cannot be nested", "batch"};

@@ -228,6 +228,10 @@ void ReadNames(Reader& r, std::uint32_t count, std::vector<std::string>& names, 
 
 // The optional sections of version 2 that follow the calendar.
 constexpr std::array<std::uint8_t, 4> kMembersTag = {'M', 'E', 'M', 'B'};
+constexpr std::array<std::uint8_t, 4> kFeedsTag = {'F', 'E', 'E', 'D'};
+constexpr std::size_t kFeedInfoTexts = 3;  // name, validity, source
+static_assert(kFeedsTag.size() == 4 && kMembersTag.size() == 4, "a section tag has 4 bytes");
+static_assert(kMaxFeedInfos <= 0xFF, "the feed count is checked against a small bound");
 
 void WriteSection(Writer& w, const std::array<std::uint8_t, 4>& tag,
                   const std::vector<std::uint8_t>& content) {
@@ -295,9 +299,33 @@ void DecodeMembers(Reader& r, const Counts& n, const Layout& lay, Dataset& d) {
   }
 }
 
+// "FEED": u32 count, then per feed its name, validity and source (u16 byte
+// length + UTF-8 each).
+std::vector<std::uint8_t> EncodeFeeds(const Dataset& d) {
+  if (d.info.feeds.size() > kMaxFeedInfos) {
+    throw DataError("cannot store the data set: more than " + std::to_string(kMaxFeedInfos) + " feeds");
+  }
+  Writer w;
+  w.U32(static_cast<std::uint32_t>(d.info.feeds.size()));
+  for (const FeedInfo& f : d.info.feeds) WriteNames(w, {f.name, f.validity, f.source}, "feed list");
+  return std::move(w.Out());
+}
+
+void DecodeFeeds(Reader& r, Dataset& d) {
+  const std::uint32_t count = r.U32();
+  if (count == 0 || count > kMaxFeedInfos) {
+    r.Fail(std::to_string(count) + " feeds, where 1 to " + std::to_string(kMaxFeedInfos) + " are allowed");
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::vector<std::string> texts;
+    ReadNames(r, kFeedInfoTexts, texts, "feed list");
+    d.info.feeds.push_back({std::move(texts[0]), std::move(texts[1]), std::move(texts[2])});
+  }
+}
+
 // Sections from the reader's position to `end`; each tag at most once.
 void ReadSections(Reader& b, std::size_t end, const Counts& n, const Layout& lay, Dataset& d) {
-  bool haveMembers = false;
+  bool haveMembers = false, haveFeeds = false;
   while (b.Pos() < end) {
     const auto tagBytes = b.Bytes(4);
     const std::array<std::uint8_t, 4> tag = {tagBytes[0], tagBytes[1], tagBytes[2], tagBytes[3]};
@@ -309,8 +337,12 @@ void ReadSections(Reader& b, std::size_t end, const Counts& n, const Layout& lay
     if (tag == kMembersTag && !haveMembers) {
       haveMembers = true;
       DecodeMembers(content, n, lay, d);
+    } else if (tag == kFeedsTag && !haveFeeds) {
+      haveFeeds = true;
+      DecodeFeeds(content, d);
     } else {
-      b.Fail(tag == kMembersTag ? "section 'MEMB' given twice" : "unknown section '" + name + "'");
+      const bool twice = tag == kMembersTag || tag == kFeedsTag;
+      b.Fail(twice ? "section '" + name + "' given twice" : "unknown section '" + name + "'");
     }
     if (content.Remaining() != 0) {
       b.Fail("section '" + name + "' has " + std::to_string(content.Remaining()) +
@@ -480,6 +512,7 @@ std::vector<std::uint8_t> EncodeBinary(const Dataset& d) {
     w.U32(d.calendar.dayCount);
     w.Bytes(d.calendar.runs);
     if (!d.geometry.Empty()) WriteGeometry(w, d.geometry);
+    if (!d.info.feeds.empty()) WriteSection(w, kFeedsTag, EncodeFeeds(d));
     if (!d.members.Empty()) WriteSection(w, kMembersTag, EncodeMembers(d, lay));
   }
   const std::size_t total = w.Out().size() + 4;

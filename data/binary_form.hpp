@@ -37,6 +37,8 @@
 //              change minutes u16 (row = arrival member); then per stop
 //              record (record 0 included) arrival member u16, departure
 //              member u16
+//     "FEED"   the feeds the set was imported from: u32 count (1 to 255);
+//              per feed name, validity, source (u16 byte length + UTF-8 each)
 //   crc32      u32, CRC-32 (IEEE 802.3) of every byte before it
 //
 // A data set is written as version 1 whenever it fits it: every count within

@@ -30,7 +30,7 @@ Dataset LoadBuiltinDataset() {
 }
 
 DatasetInfo BuiltinDatasetInfo() {
-  return {"Alpen (eingebauter Fahrplan)", "10.12.24-14.12.25"};
+  return {"Alpen (eingebauter Fahrplan)", "10.12.24-14.12.25", {}};
 }
 
 }  // namespace pendlix

@@ -82,9 +82,19 @@ inline constexpr std::size_t kMaxImportedStationNameLength = 60;
 inline constexpr std::size_t kMaxHutNameLength = 39;
 
 // What a data set says about itself. Empty for a data set that does not say.
+// One timetable feed a data set was imported from, for the opening text.
+struct FeedInfo {
+  std::string name;      // as given to the import, e.g. "gtfs-zug-2021.zip"
+  std::string validity;  // the feed's service period, e.g. "13.12.20-11.12.21"
+  std::string source;    // its publisher, e.g. "SBB, http://www.sbb.ch/"; may be empty
+  friend bool operator==(const FeedInfo&, const FeedInfo&) = default;
+};
+inline constexpr std::size_t kMaxFeedInfos = 255;  // more feeds than any set is made of
+
 struct DatasetInfo {
   std::string name;      // display name, e.g. "Schweiz (SBB) 2021"
   std::string validity;  // free text, e.g. "10.12.24-14.12.25"
+  std::vector<FeedInfo> feeds;  // in the order imported; empty for a set not imported from feeds
   friend bool operator==(const DatasetInfo&, const DatasetInfo&) = default;
 };
 

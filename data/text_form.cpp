@@ -366,7 +366,15 @@ void ReadMetadata(const fs::path& path, Dataset& d) {
     const std::string_view key(line.data(), tab);
     const std::string_view value = std::string_view(line).substr(tab + 1);
     if (!Utf8Length(value)) r.Fail("not valid UTF-8");
-    if (key == "name") {
+    if (key == "feed") {
+      // "feed<TAB>name<TAB>validity<TAB>source", one line per feed in order
+      const std::size_t a = value.find('\t');
+      const std::size_t b = a == std::string_view::npos ? a : value.find('\t', a + 1);
+      if (b == std::string_view::npos) r.Fail("a feed needs 3 columns: name, validity, source");
+      if (d.info.feeds.size() == kMaxFeedInfos) r.Fail("more than " + std::to_string(kMaxFeedInfos) + " feeds");
+      d.info.feeds.push_back({std::string(value.substr(0, a)), std::string(value.substr(a + 1, b - a - 1)),
+                              std::string(value.substr(b + 1))});
+    } else if (key == "name") {
       d.info.name = value;
     } else if (key == "validity") {
       d.info.validity = value;
@@ -596,8 +604,18 @@ void WriteTextForm(const Dataset& d, const fs::path& dir) {
         throw DataError(p.string() + ": a line break cannot be written in the description");
       }
     }
+    for (const FeedInfo& f : d.info.feeds) {
+      for (const std::string* text : {&f.name, &f.validity, &f.source}) {
+        if (text->find_first_of("\t\r\n") != std::string::npos) {
+          throw DataError(p.string() + ": a tab or line break cannot be written in a feed's description");
+        }
+      }
+    }
     if (!d.info.name.empty()) out << "name\t" << d.info.name << '\n';
     if (!d.info.validity.empty()) out << "validity\t" << d.info.validity << '\n';
+    for (const FeedInfo& f : d.info.feeds) {
+      out << "feed\t" << f.name << '\t' << f.validity << '\t' << f.source << '\n';
+    }
     if (d.hutNodeBase != kHutNodeBase) out << "hut_node_base\t" << d.hutNodeBase << '\n';
     if (!d.calendar.Empty()) {
       out << "first_day\t" << FormatIsoDate(d.calendar.firstDay) << '\n';

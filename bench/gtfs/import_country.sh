@@ -31,29 +31,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-gen="$build/tools/countryfeed/pendlix-countryfeed"
-tool="$build/tools/pendlix-data/pendlix-data"
-if [ ! -x "$gen" ] || [ ! -x "$tool" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target pendlix-countryfeed pendlix-data --parallel 2
-fi
-
-if [ ! -x /usr/bin/time ]; then
-  echo "import_country.sh: installing GNU time for the memory figures" >&2
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get install -y -qq time >/dev/null
-fi
+. bench/gtfs/country_tools.sh
+country_tools "$build"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pendlix-country.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 feed="$tmp/country"
 [ "$form" = zip ] && feed="$tmp/country.zip"
-
-# "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:03.80" -> seconds; RSS in MB.
-wall() { awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0;
-  for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.1f", s }' "$1"; }
-rss() { awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$1"; }
 
 /usr/bin/time -v -o "$tmp/gen.time" "$gen" --out "$feed" --scale "$scale" --seed "$seed" \
   2>/dev/null >"$tmp/gen.out"

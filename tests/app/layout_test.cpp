@@ -15,6 +15,7 @@
 #include "app/toolkit/date_edit.hpp"
 #include "app/toolkit/mask_edit.hpp"
 #include "data/date.hpp"
+#include "data/geometry.hpp"
 #include "window_fixture.hpp"
 
 namespace pendlix::test {
@@ -84,6 +85,23 @@ TEST_F(WindowTest, OpensWithTheFixedLayoutAndTexts) {
                                        f.skip, f.VM1, f.algo, f.Label7}) {
     EXPECT_FALSE(hidden->isVisible()) << hidden->metaObject()->className();
   }
+}
+
+// An imported set's opening text: after where it was opened from, one line
+// per feed it was imported from, then the map data's notice.
+TEST(OpeningText, ImportedSetListsItsFeedsAndTheMapNotice) {
+  Dataset d;
+  d.info.name = "Hütten und Wege " + std::string(kOsmCredit);
+  d.info.feeds = {{"country0.zip", "14.12.25-12.12.26", "ABB, https://example.org/bahn"},
+                  {"country1.zip", "14.12.25-12.12.26", ""}};
+  const QStringList lines = InitialResultLines(d, "alps.pdx", DayNumberOf({2026, 3, 10}));
+  qsizetype source = 0;
+  while (source < lines.size() && !lines[source].startsWith(QStringLiteral("Quelle: "))) ++source;
+  ASSERT_LT(source + 3, lines.size()) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lines[source + 1],
+            QStringLiteral("Fahrplan country0.zip, gültig 14.12.25-12.12.26, Quelle: ABB, https://example.org/bahn"));
+  EXPECT_EQ(lines[source + 2], QStringLiteral("Fahrplan country1.zip, gültig 14.12.25-12.12.26"));
+  EXPECT_EQ(lines[source + 3], QStringLiteral("Kartendaten © OpenStreetMap-Mitwirkende, ODbL"));
 }
 
 // Every visible control lies inside the window, and the result box shows at

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -22,7 +23,7 @@ constexpr const char* kTables[] = {"agency.txt",         "calendar.txt", "calend
 
 FeedFigures Write(const fs::path& out, std::uint64_t seed) {
   const auto sink = OpenOutput(out);
-  const FeedFigures f = WriteCountryFeed({seed, kTinyScale}, *sink);
+  const FeedFigures f = WriteCountryFeed({seed, kTinyScale, {}}, *sink);
   sink->Commit();
   return f;
 }
@@ -112,6 +113,38 @@ TEST(CountryFeed, NightTrainsAndStationForecourts) {
     EXPECT_LE(DistanceKm(at, station->second), 0.1) << n;
   }
   EXPECT_GE(forecourts, 2u);
+}
+
+// Two neighbouring countries imported as one set: the border line's
+// stations are one station each, and every train across the border (both
+// feeds publish it) is one course.
+TEST(CountryFeed, NeighboursShareTheirBorderLine) {
+  test::TempDir tmp;
+  for (const int k : {0, 1}) {
+    const auto sink = OpenOutput(tmp.path() / ("k" + std::to_string(k)));
+    WriteCountryFeed({1, kTinyScale, k}, *sink);
+    sink->Commit();
+  }
+  const std::string stops0 = test::ReadFile(tmp.path() / "k0" / "stops.txt");
+  const std::string stops1 = test::ReadFile(tmp.path() / "k1" / "stops.txt");
+  EXPECT_NE(stops0.find("\nat:1,"), std::string::npos);
+  EXPECT_NE(stops1.find("\nch:1,"), std::string::npos);
+  EXPECT_NE(stops0.find("Grenzbahnhof Westtal"), std::string::npos);
+  EXPECT_NE(stops1.find("Grenzbahnhof Westtal"), std::string::npos);
+
+  const gtfs::OpenedFeeds feeds = gtfs::OpenFeeds({tmp.path() / "k0", tmp.path() / "k1"});
+  gtfs::ImportOptions options;
+  options.date = *gtfs::ParseIsoDate("2026-03-10");
+  const gtfs::ImportResult r = gtfs::ImportFeeds(feeds.inputs, options);
+  // Hourly each way from 6 to 21 o'clock: 15 or 16 trains a direction.
+  using Pairs = std::map<std::pair<std::size_t, std::size_t>, std::size_t>;
+  ASSERT_EQ(r.summary.tripsSharedAcrossFeeds.size(), 1u);
+  const std::size_t shared = r.summary.tripsSharedAcrossFeeds.begin()->second;
+  EXPECT_EQ(r.summary.tripsSharedAcrossFeeds.begin()->first, (Pairs::key_type{0, 1}));
+  EXPECT_GE(shared, 30u);
+  EXPECT_LE(shared, 32u);
+  EXPECT_GE(r.summary.stationsSharedAcrossFeeds, 3u);  // both ends and the border station
+  EXPECT_EQ(std::count(r.data.stationNames.begin(), r.data.stationNames.end(), "Grenzbahnhof Westtal"), 1);
 }
 
 }  // namespace

@@ -279,7 +279,6 @@ TEST(GtfsImport, WrongArgumentsAreUsageErrors) {
        "--join-distance needs metres from 0 to 1000"},
       {{feed, "--date", "2025-06-17", "--out"}, "--out needs a value"},
       {{feed, "--date", "2025-06-17", "--out", "x", "--verbose"}, "unknown option '--verbose'"},
-      {{feed, feed, "--date", "2025-06-17", "--out", "x"}, "more than one feed given"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();

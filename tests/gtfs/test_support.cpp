@@ -1,5 +1,7 @@
 #include "tests/gtfs/test_support.hpp"
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +25,39 @@ int RunImport(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   return RunImportGtfs(static_cast<int>(all.size()), argv.data());
 }
+
+namespace {
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+}  // namespace
+
+#ifdef PENDLIX_CLI_EXE
+bool HaveCli() {
+  return true;
+}
+std::string RunCli(const std::vector<std::string>& args, const fs::path& input) {
+  std::string cmd = Quote(PENDLIX_CLI_EXE);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  if (!input.empty()) cmd += " < " + Quote(input.string());
+  std::string out;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (p == nullptr) return out;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+}
+#else
+bool HaveCli() {
+  return false;
+}
+std::string RunCli(const std::vector<std::string>&, const fs::path&) {
+  return {};
+}
+#endif
 
 std::string Render(const Dataset& d) {
   std::string out = "stations:";

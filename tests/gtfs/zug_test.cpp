@@ -40,29 +40,7 @@ fs::path ZugFeed() {
   return fs::path(PENDLIX_REALDATA) / "gtfs-zug-2021.zip";
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-#ifdef PENDLIX_CLI_EXE
-std::string RunCli(const std::vector<std::string>& args) {
-  std::string cmd = Quote(PENDLIX_CLI_EXE);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
-#else
-std::string RunCli(const std::vector<std::string>&) {
-  return {};
-}
-#endif
+using test::RunCli;
 
 // "07:07" from "07:07:00", "26:52" stays past midnight as in the feed.
 std::string Hm(std::string_view t) {
@@ -131,7 +109,7 @@ TEST(ZugFeed, TheGuideShowsWhatTheImportGives) {
   if (!fs::exists(ZugFeed())) GTEST_SKIP() << "real feed " << ZugFeed() << " is absent";
   test::TempDir dir;
   GtfsImportJob job;
-  job.feed = ZugFeed();
+  job.feeds = {ZugFeed()};
   job.options.date = *ParseIsoDate("2021-06-15");
   job.out = dir.path() / "zug-text";
   job.outBinary = dir.path() / "zug.pdx";

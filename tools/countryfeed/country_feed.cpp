@@ -9,6 +9,7 @@
 
 #include "tools/countryfeed/country_model.hpp"
 #include "tools/countryfeed/country_random.hpp"
+#include "tools/countryfeed/neighbours.hpp"
 
 namespace pendlix::countryfeed {
 namespace {
@@ -150,6 +151,7 @@ class FeedWriter {
   void DateField(sys_days d);
 
   void MakeTrips();
+  void BorderTrips(std::uint32_t li);
   // The days trip `t` runs: weekly mask and exceptions (day, 1 added / 2 removed).
   std::uint8_t TripDays(std::size_t t, std::vector<std::pair<int, int>>& exceptions) const;
   std::string StopId(std::uint32_t place, int track) const;
@@ -228,6 +230,10 @@ void FeedWriter::MakeTrips() {
   std::uint32_t trainNumber = 1000;
   for (std::uint32_t li = 0; li < model_.lines.size(); ++li) {
     const Line& l = model_.lines[li];
+    if (l.border >= 0) {
+      BorderTrips(li);
+      continue;
+    }
     CountryRandom rng(StreamSeed(options_.seed, 1, li));
     for (std::uint8_t dir = 0; dir < 2; ++dir) {
       const int o = rng.Below(60);
@@ -288,6 +294,20 @@ void FeedWriter::MakeTrips() {
   }
 }
 
+// A line across a border runs alike in both neighbours' feeds: every hour
+// in each direction, every day, its times and train numbers drawn from the
+// border's number alone.
+void FeedWriter::BorderTrips(std::uint32_t li) {
+  const Line& l = model_.lines[li];
+  const auto border = static_cast<std::uint32_t>(l.border);
+  CountryRandom rng(StreamSeed(options_.seed, 3, border));
+  std::uint32_t number = 90000 + 1000 * border;
+  for (std::uint8_t dir = 0; dir < 2; ++dir) {
+    const int o = rng.Below(60);
+    for (int t = 6 * 60 + o; t <= 21 * 60; t += 60) trips_.push_back({li, dir, Variant::Daily, t, number++});
+  }
+}
+
 std::uint8_t FeedWriter::TripDays(std::size_t t, std::vector<std::pair<int, int>>& exceptions) const {
   exceptions.clear();
   const Trip& trip = trips_[t];
@@ -330,8 +350,9 @@ std::uint8_t FeedWriter::TripDays(std::size_t t, std::vector<std::pair<int, int>
   for (const DayRange& c : line.closures) {
     for (int i = c.first; i <= c.last; ++i) on[static_cast<std::size_t>(i)] = false;
   }
-  // Now and then a single trip falls out: a vehicle short, a driver ill.
-  if (rng.Chance(0.25)) {
+  // Now and then a single trip falls out: a vehicle short, a driver ill
+  // (not across a border, where both countries publish the train).
+  if (line.border < 0 && rng.Chance(0.25)) {
     for (int k = rng.Between(1, 3); k > 0; --k) on[static_cast<std::size_t>(rng.Below(kFeedDays))] = false;
   }
   for (std::size_t i = 0; i < days_.size(); ++i) {
@@ -342,7 +363,8 @@ std::uint8_t FeedWriter::TripDays(std::size_t t, std::vector<std::pair<int, int>
 }
 
 std::string FeedWriter::StopId(std::uint32_t place, int track) const {
-  std::string id = "at:" + std::to_string(place + 1);
+  std::string id = std::string(options_.country ? CountryIdPrefix(*options_.country) : "at") + ":" +
+                   std::to_string(place + 1);
   if (track > 0) id += ":" + std::to_string(track);
   return id;
 }
@@ -541,7 +563,8 @@ void FeedWriter::WriteFeedInfo() {
 
 FeedFigures FeedWriter::Run() {
   if (stage_) stage_("network");
-  model_ = BuildCountry(options_.seed, options_.scale, kFeedDays);
+  model_ = options_.country ? NeighbourCountry(options_.seed, options_.scale, kFeedDays, *options_.country)
+                            : BuildCountry(options_.seed, options_.scale, kFeedDays);
   MakeTrips();
   figures_.places = model_.places.size();
   figures_.routes = model_.lines.size();

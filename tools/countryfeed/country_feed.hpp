@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ namespace pendlix::countryfeed {
 struct FeedOptions {
   std::uint64_t seed = 1;
   double scale = 1.0;
+  // One of four neighbouring countries (0 to 3, neighbours.hpp), or none:
+  // the single country.
+  std::optional<int> country;
 };
 
 struct FeedFigures {

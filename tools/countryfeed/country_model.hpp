@@ -44,6 +44,9 @@ struct Line {
   int cityRank = -1;             // city lines: rank of the city (0 = largest)
   Region region = Region::Middle;
   std::vector<DayRange> closures;  // days without service (works on the line)
+  // A line across a border: the number of the border (neighbours.hpp), -1
+  // for a line at home. Its trains are the same in both neighbours' feeds.
+  int border = -1;
 };
 
 struct Agency {

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: pendlix-countryfeed --out PATH [--seed N] [--scale X]\n"
+    "Usage: pendlix-countryfeed --out PATH [--seed N] [--scale X] [--country K]\n"
     "\n"
     "Writes a GTFS feed shaped like a national timetable: trunk railway,\n"
     "regional and suburban trains, night trains, city buses and trams, valley\n"
@@ -25,7 +25,11 @@ constexpr std::string_view kHelp =
     "  --seed   any number from 0 up (default 1); the same seed and scale give\n"
     "           the same bytes\n"
     "  --scale  size of the country, from 0.005 to 4 (default 1: about 36,000\n"
-    "           places and 1.5 million stop times on a weekday)\n";
+    "           places and 1.5 million stop times on a weekday)\n"
+    "  --country  one of four neighbouring countries, 0 to 3, on a grid of two\n"
+    "           by two: each its own network and stop ids, and between\n"
+    "           neighbours a railway line through a border station that both\n"
+    "           feeds publish alike (same stations, same trains)\n";
 
 int Usage(const std::string& why) {
   std::cerr << "pendlix-countryfeed: " << why << "\n" << kHelp;
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
       std::cout << kHelp;
       return 0;
     }
-    if (arg != "--out" && arg != "--seed" && arg != "--scale") {
+    if (arg != "--out" && arg != "--seed" && arg != "--scale" && arg != "--country") {
       return Usage("unknown argument '" + std::string(arg) + "'");
     }
     if (!inlineValue) {
@@ -61,6 +65,12 @@ int main(int argc, char** argv) {
     if (arg == "--out") {
       if (value.empty()) return Usage("--out needs a path");
       out = std::string(value);
+    } else if (arg == "--country") {
+      int k = -1;
+      const auto r = std::from_chars(value.data(), value.data() + value.size(), k);
+      if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size() || k < 0 || k > 3)
+        return Usage("--country needs a number from 0 to 3");
+      options.country = k;
     } else if (arg == "--seed") {
       const auto r = std::from_chars(value.data(), value.data() + value.size(), options.seed);
       if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size())

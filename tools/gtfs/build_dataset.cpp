@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "data/cp1252.hpp"
 #include "data/data_error.hpp"
 #include "data/names.hpp"
 #include "tools/gtfs/course_text.hpp"
+#include "tools/gtfs/csv_reader.hpp"
 
 namespace pendlix::gtfs {
 namespace {
@@ -53,6 +56,7 @@ struct CourseDraft {
   // day. A run of service day k that starts past midnight departs on k + 1.
   std::vector<bool> departureDays;
   std::string firstTrip;           // for a stable course order
+  std::size_t feed = 0;            // of the first trip
 };
 
 // HHMM of the day for a time of the service day. Times past midnight wrap to
@@ -98,6 +102,51 @@ std::string Encode(std::u32string_view cps) {
   std::string out;
   for (char32_t cp : cps) AppendUtf8(out, cp);
   return out;
+}
+
+// "13.12.20", as validity texts give dates.
+std::string ShortDateText(Day d) {
+  const std::chrono::year_month_day ymd{d};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u.%02u.%02d", static_cast<unsigned>(ymd.day()),
+                static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()) % 100);
+  return buf;
+}
+
+// A text of the feed's as one line of a description: control characters
+// blank, at most kMaxSourceLength characters.
+constexpr std::size_t kMaxSourceLength = 120;
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return ShortenName(out, kMaxSourceLength);
+}
+
+// Who publishes the feed: feed_info.txt's publisher and its address, else
+// the first agency of agency.txt; empty when the feed says neither. A
+// malformed file here only costs the credit, not the import.
+std::string Publisher(const FeedSource& feed) {
+  auto first = [&](const char* file, const char* nameColumn, const char* urlColumn) -> std::string {
+    const auto text = feed.Read(file);
+    if (!text) return {};
+    try {
+      CsvTable t(file, *text);
+      const int name = t.Column(nameColumn), url = t.Column(urlColumn);
+      std::string found;
+      t.ForEachRow([&](const CsvRow& row) {
+        if (!found.empty() || row[name].empty()) return;
+        found = std::string(row[name]);
+        if (!row[url].empty()) found += ", " + std::string(row[url]);
+      });
+      return OneLine(found);
+    } catch (const DataError&) {
+      return {};
+    }
+  };
+  std::string publisher = first("feed_info.txt", "feed_publisher_name", "feed_publisher_url");
+  return publisher.empty() ? first("agency.txt", "agency_name", "agency_url") : publisher;
 }
 
 // Sets a table word or a strong table number from a count, whatever the
@@ -162,36 +211,107 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 // street stays a row of stations.
 constexpr double kJoinSpanFactor = 2;
 
+// One feed of the set while it is read: its calendar, and where its rows
+// begin in the importer's tables (each feed's rows follow the last feed's).
+struct FeedPart {
+  FeedInput input;
+  std::optional<ServiceCalendar> calendar;
+  std::uint32_t firstService = 0, firstRoute = 0, firstTrip = 0, firstStop = 0, firstGroup = 0;
+  std::unordered_map<std::string, GtfsStopNo> stopIndex;  // stop_id -> position in the feed's own stops.txt
+};
+
+// The station groups and their calls, as the joins see them.
+struct ServedGroups {
+  IndexedVector<GtfsStopNo, bool> used;  // stops that the selection serves
+  IndexedVector<GroupNo, std::size_t> calls, railCalls;
+  // The feed whose trips call at the group: feed k as k + 1, 0 none, kSeveralFeeds more than one.
+  static constexpr std::size_t kSeveralFeeds = ~std::size_t{0};
+  IndexedVector<GroupNo, std::size_t> servedBy;
+};
+
+// The joins made so far, and why each group was joined, for the summary.
+struct JoinWork {
+  Joins joins;
+  IndexedVector<GroupNo, std::string> how;
+  const IndexedVector<GroupNo, std::string>& names;
+
+  JoinWork(std::size_t groups, const IndexedVector<GroupNo, std::string>& groupNames)
+      : joins(groups), how(groups, {}), names(groupNames) {}
+  bool Join(GroupNo a, GroupNo b, const std::string& why) {
+    if (joins.Find(a) == joins.Find(b)) return false;
+    joins.Unite(a, b);
+    for (const GroupNo g : {a, b}) {
+      std::string& h = how[g];
+      if (h.empty()) h = why + " " + names[g == a ? b : a];
+    }
+    return true;
+  }
+};
+
 class Builder {
  public:
-  Builder(const FeedSource& feed, const ImportOptions& options, const Progress& progress)
-      : feed_(feed), options_(options), progress_(progress) {}
+  Builder(const std::vector<FeedInput>& feeds, const ImportOptions& options, const Progress& progress)
+      : options_(options), progress_(progress) {
+    for (const FeedInput& f : feeds) parts_.push_back({f, {}, 0, 0, 0, 0, 0, {}});
+  }
 
   ImportResult Run();
 
  private:
-  std::string Require(std::string_view file) const {
-    auto text = feed_.Read(file);
+  bool Several() const { return parts_.size() > 1; }
+  std::string Require(const FeedPart& p, std::string_view file) const {
+    auto text = p.input.source->Read(file);
     if (!text) throw DataError("the feed has no " + std::string(file));
     return std::move(*text);
   }
   void Stage(std::string_view stage, double fraction) const {
     if (progress_) progress_(stage, fraction);
   }
+  // The feed whose rows hold position `at` of a table; `first` says where
+  // each feed's rows of that table begin.
+  std::size_t PartOf(std::uint32_t FeedPart::*first, std::uint32_t at) const {
+    std::size_t k = parts_.size() - 1;
+    while (k > 0 && at < parts_[k].*first) --k;
+    return k;
+  }
 
   // The sections of Run, in order.
-  void ReadCalendar();
-  void ReadTables();
-  void ReadTimes();
-  void GroupStations();
+  void ReadFeed(FeedPart& p);
+  void ReadCalendar(FeedPart& p);
+  void ReadTables(FeedPart& p, TripList& trips, StopList& stops);
+  void ReadTimes(FeedPart& p, const TripList& trips, const StopList& stops);
+  void GroupStations(FeedPart& p);
+  void CheckRunning();
+  void ShareStationsAcrossFeeds();
+  // Metres between the nearest two stops of `a` and `b` (stops with a
+  // position); -1 when either has none.
+  double NearestMetres(const std::vector<GtfsStopNo>& a, const std::vector<GtfsStopNo>& b) const {
+    double best = -1;
+    for (const GtfsStopNo i : a) {
+      for (const GtfsStopNo j : b) {
+        const GtfsStop &p = stops_.stops[i], &q = stops_.stops[j];
+        const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
+        if (best < 0 || d < best) best = d;
+      }
+    }
+    return best;
+  }
   void JoinStations();
   void BuildCourses();
   void NumberStations();
   void WriteCourses();
+  void SetTextWindow();
+  void AppendText(CourseSlot& slot, const std::string& text, std::size_t& rowFill);
   void LinkDepartures();
 
-  void ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
-                   const IndexedVector<GtfsStopNo, bool>& used);
+  // The steps of JoinStations.
+  ServedGroups CountCalls() const;
+  void JoinByTransfers(JoinWork& work, const ServedGroups& served) const;
+  void JoinByDistance(JoinWork& work, const ServedGroups& served) const;
+  void ListJoinedStations(JoinWork& work, const ServedGroups& served);
+  std::vector<std::string> ChangeLines(const JoinedDraft& j) const;
+
+  void ChangeTimes(JoinedDraft& j, const IndexedVector<GtfsStopNo, bool>& used);
   void WriteMembers();
   bool InsideBox(const GtfsStop& stop) const {
     return !options_.box || (stop.lat && stop.lon && options_.box->Contains(*stop.lat, *stop.lon));
@@ -199,31 +319,38 @@ class Builder {
   std::vector<std::vector<Call>> TripCalls(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
                                            std::vector<GtfsStopTime>::iterator end,
                                            int& firstDeparture);
-  bool AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t);
+  std::vector<GtfsStopTime> TimedStops(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
+                                       std::vector<GtfsStopTime>::iterator end);
+  std::vector<std::vector<Call>> CutIntoRuns(const std::vector<Call>& calls, const std::string& tripId);
+  std::optional<std::size_t> AddRun(const std::vector<Call>& run, const std::string& modeLine,
+                                    const GtfsTrip& t, std::size_t feed);
   void CheckNumbering(std::size_t stations, std::size_t courses, std::size_t records) const;
   [[noreturn]] void RefuseEmptySelection() const;
   std::vector<std::string> NameStations(const std::vector<GroupNo>& groups);
   std::string ValidityText(const CourseDraft& c);
+  const DaySet& ServiceDays(GtfsServiceNo service);
 
-  const FeedSource& feed_;
+  std::vector<FeedPart> parts_;
   const ImportOptions& options_;
   const Progress& progress_;
   ImportResult result_;
 
-  std::optional<ServiceCalendar> calendar_;
-  StopList stops_;
+  StopList stops_;  // of every feed; the index is each feed's own (FeedPart::stopIndex)
   RouteList routes_;
   TripList trips_;
   IndexedVector<GtfsTripNo, bool> running_;
   IndexedVector<GtfsServiceNo, std::vector<bool>> serviceSelected_;  // runs on selected day k
   std::vector<GtfsStopTime> times_;                 // of running trips
   std::map<GtfsTripNo, std::vector<GtfsFrequency>> frequencies_;
+  std::vector<GtfsTransfer> transfers_;  // each feed's rows, between its own stops
   IndexedVector<GtfsStopNo, GroupNo> groupOfStop_;
   IndexedVector<GtfsStopNo, GroupNo> memberOfStop_;             // the group of each stop before the joins
   IndexedVector<GroupNo, std::uint16_t> memberNumber_;  // per group: its member number, 0 = not joined
   std::vector<JoinedDraft> joined_;
   IndexedVector<GroupNo, std::string> groupNames_;
   IndexedVector<GroupNo, std::string> groupFirstStop_;
+  IndexedVector<GroupNo, std::size_t> groupFirstStopFeed_;  // the feed of that stop
+  IndexedVector<GroupNo, std::string> groupKeys_;  // how the feed grouped it; dropped once shared
   std::vector<CourseDraft> courses_;
   std::unordered_map<std::string, std::size_t> courseOfRun_;
   std::vector<GroupNo> groupsUsed_;  // in order of first use
@@ -234,69 +361,151 @@ class Builder {
   std::vector<bool> holidays_;
 };
 
-void Builder::ReadCalendar() {
-  Stage("reading calendar", 0);
-  calendar_.emplace(feed_.Read("calendar.txt"), feed_.Read("calendar_dates.txt"));
-  serviceSelected_.assign(calendar_->Count(), {});
-  for (const GtfsServiceNo s : serviceSelected_.Positions()) {
-    for (int k = 0; k < options_.days; ++k) {
-      serviceSelected_[s].push_back(
-          calendar_->Runs(s, options_.date + days{k}));
+// Everything the import takes from one feed; errors name the feed when the
+// set has several.
+void Builder::ReadFeed(FeedPart& p) {
+  RejectLog& rejects = result_.summary.rejects;
+  rejects.SetSource(Several() ? p.input.name + ": " : "");
+  try {
+    ReadCalendar(p);
+    TripList trips;
+    StopList stops;
+    ReadTables(p, trips, stops);
+    ReadTimes(p, trips, stops);
+    // The rows give the change times of every joined station, however joined.
+    if (options_.joinTransfers || options_.joinMetres > 0) {
+      if (const auto text = p.input.source->Read("transfers.txt")) {
+        for (GtfsTransfer x : ReadTransfers(*text, stops, rejects)) {
+          x.from = GtfsStopNo{x.from.v + p.firstStop};
+          x.to = GtfsStopNo{x.to.v + p.firstStop};
+          transfers_.push_back(x);
+        }
+      }
     }
+    p.stopIndex = std::move(stops.index);
+    GroupStations(p);
+  } catch (const DataError& e) {
+    if (!Several()) throw;
+    throw DataError(p.input.name + ": " + e.what());
   }
+  rejects.SetSource("");
 }
 
-void Builder::ReadTables() {
+void Builder::ReadCalendar(FeedPart& p) {
+  Stage("reading calendar", 0);
+  p.calendar.emplace(p.input.source->Read("calendar.txt"), p.input.source->Read("calendar_dates.txt"));
+  p.firstService = static_cast<std::uint32_t>(serviceSelected_.size());
+  for (const GtfsServiceNo s : p.calendar->Services()) {
+    std::vector<bool> selected;
+    for (int k = 0; k < options_.days; ++k) selected.push_back(p.calendar->Runs(s, options_.date + days{k}));
+    serviceSelected_.push_back(std::move(selected));
+  }
+  auto& feeds = result_.summary.feeds;
+  feeds.push_back({p.input.name, p.calendar->PeriodStart(), p.calendar->PeriodEnd(), 0, 0});
+  result_.data.info.feeds.push_back(
+      {OneLine(p.input.name), ShortDateText(p.calendar->PeriodStart()) + "-" + ShortDateText(p.calendar->PeriodEnd()),
+       Publisher(*p.input.source)});
+}
+
+// The feed's rows, appended to the tables of the set: its own ids find its
+// own rows only.
+void Builder::ReadTables(FeedPart& p, TripList& trips, StopList& stops) {
   ImportSummary& summary = result_.summary;
   Stage("reading routes, trips and stops", 0);
-  routes_ = ReadRoutes(Require("routes.txt"));
-  trips_ = ReadTrips(
-      Require("trips.txt"), routes_, [&](std::string_view id) { return calendar_->Find(id); },
+  RouteList routes = ReadRoutes(Require(p, "routes.txt"));
+  trips = ReadTrips(
+      Require(p, "trips.txt"), routes,
+      [&](std::string_view id) {
+        const GtfsServiceNo s = p.calendar->Find(id);
+        return s.IsNone() ? s : GtfsServiceNo{s.v + p.firstService};
+      },
       summary.rejects);
-  stops_ = ReadStops(Require("stops.txt"));
-  running_.assign(trips_.trips.size(), false);
-  for (const GtfsTripNo t : trips_.trips.Positions()) {
-    const GtfsServiceNo s = trips_.trips[t].service;
-    if (s.IsNone()) continue;
-    const auto& sel = serviceSelected_[s];
-    running_[t] = std::find(sel.begin(), sel.end(), true) != sel.end();
-    if (running_[t]) ++summary.tripsRunning;
+  stops = ReadStops(Require(p, "stops.txt"));
+  p.firstRoute = static_cast<std::uint32_t>(routes_.routes.size());
+  p.firstTrip = static_cast<std::uint32_t>(trips_.trips.size());
+  p.firstStop = static_cast<std::uint32_t>(stops_.stops.size());
+  for (GtfsRoute& r : routes.routes) routes_.routes.push_back(std::move(r));
+  for (const GtfsStop& s : stops.stops) stops_.stops.push_back(s);
+  ImportSummary::Feed& report = summary.feeds.back();
+  for (const GtfsTrip& local : trips.trips) {
+    GtfsTrip t = local;
+    if (!t.route.IsNone()) t.route = GtfsRouteNo{t.route.v + p.firstRoute};
+    bool runs = false;
+    if (!t.service.IsNone()) {
+      const auto& sel = serviceSelected_[t.service];
+      runs = std::find(sel.begin(), sel.end(), true) != sel.end();
+    }
+    running_.push_back(runs);
+    if (runs) ++report.tripsRunning;
+    trips_.trips.push_back(std::move(t));
   }
-  if (summary.tripsRunning == 0) {
-    throw DataError("no trip runs on " + SelectedDaysText(options_.date, options_.days, "or") +
-                    " (the feed's services run from " + IsoDateText(calendar_->PeriodStart()) +
-                    " to " + IsoDateText(calendar_->PeriodEnd()) + ")");
-  }
+  summary.tripsRunning += report.tripsRunning;
 }
 
-void Builder::ReadTimes() {
+void Builder::ReadTimes(FeedPart& p, const TripList& trips, const StopList& stops) {
   ImportSummary& summary = result_.summary;
-  auto wanted = [&](GtfsTripNo t) { return static_cast<bool>(running_[t]); };
+  auto wanted = [&](GtfsTripNo t) { return static_cast<bool>(running_[GtfsTripNo{t.v + p.firstTrip}]); };
+  std::vector<GtfsStopTime> times;
   {
-    const std::string text = Require("stop_times.txt");
-    times_ = ReadStopTimes(text, trips_, stops_, wanted, summary.rejects,
-                           [&](double f) { Stage("reading stop_times.txt", f); });
+    const std::string text = Require(p, "stop_times.txt");
+    times = ReadStopTimes(text, trips, stops, wanted, summary.rejects,
+                          [&](double f) { Stage("reading stop_times.txt", f); });
   }
-  if (const auto text = feed_.Read("frequencies.txt")) {
+  if (const auto text = p.input.source->Read("frequencies.txt")) {
     Stage("reading frequencies.txt", 0);
-    for (const GtfsFrequency& f : ReadFrequencies(*text, trips_, wanted, summary.rejects))
+    for (GtfsFrequency f : ReadFrequencies(*text, trips, wanted, summary.rejects)) {
+      f.trip = GtfsTripNo{f.trip.v + p.firstTrip};
       frequencies_[f.trip].push_back(f);
-  }
-  std::stable_sort(times_.begin(), times_.end(),
-                   [](const auto& a, const auto& b) { return a.trip < b.trip; });
-  // A running trip that no stop time serves would otherwise vanish unnoticed.
-  IndexedVector<GtfsTripNo, bool> timed(trips_.trips.size(), false);
-  for (const GtfsStopTime& st : times_) timed[st.trip] = true;
-  for (const GtfsTripNo t : trips_.trips.Positions()) {
-    if (running_[t] && !timed[t]) {
-      summary.rejects.Add("trip without stop times at known stops", "trip " + trips_.trips[t].id);
     }
   }
+  // A running trip that no stop time serves would otherwise vanish unnoticed.
+  IndexedVector<GtfsTripNo, bool> timed(trips.trips.size(), false);
+  for (const GtfsStopTime& st : times) timed[st.trip] = true;
+  for (const GtfsTripNo t : trips.trips.Positions()) {
+    if (wanted(t) && !timed[t]) {
+      summary.rejects.Add("trip without stop times at known stops", "trip " + trips.trips[t].id);
+    }
+  }
+  times_.reserve(times_.size() + times.size());
+  for (GtfsStopTime& st : times) {
+    st.trip = GtfsTripNo{st.trip.v + p.firstTrip};
+    st.stop = GtfsStopNo{st.stop.v + p.firstStop};
+    times_.push_back(st);
+  }
 }
 
-void Builder::GroupStations() {
+// A feed that runs no trip on the days is refused alone, and named in a set.
+void Builder::CheckRunning() {
+  const ImportSummary& summary = result_.summary;
+  auto why = [&](const ImportSummary::Feed& f) {
+    return "no trip runs on " + SelectedDaysText(options_.date, options_.days, "or") +
+           " (the feed's services run from " + IsoDateText(f.periodStart) + " to " +
+           IsoDateText(f.periodEnd) + ")";
+  };
+  if (!Several()) {
+    if (summary.tripsRunning == 0) throw DataError(why(summary.feeds.front()));
+    return;
+  }
+  std::vector<std::string> idle;
+  for (const ImportSummary::Feed& f : summary.feeds) {
+    if (f.tripsRunning == 0) idle.push_back(f.name + ": " + why(f));
+  }
+  if (summary.tripsRunning == 0) {
+    std::string all = "no feed of the set runs a trip on the days:";
+    for (const std::string& line : idle) all += "\n  " + line;
+    throw DataError(all);
+  }
+  result_.summary.warnings = std::move(idle);
+}
+
+void Builder::GroupStations(FeedPart& p) {
+  const std::uint32_t count = static_cast<std::uint32_t>(stops_.stops.size()) - p.firstStop;
+  auto stopAt = [&](GtfsStopNo local) -> const GtfsStop& {
+    return stops_.stops[GtfsStopNo{local.v + p.firstStop}];
+  };
   std::unordered_map<std::string, int> isParent;
-  for (const GtfsStop& s : stops_.stops) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const GtfsStop& s = stopAt(GtfsStopNo{i});
     if (!s.parent.empty()) isParent.emplace(s.parent, 0);
   }
   // A boarding area's parent is a platform whose parent is the station: the
@@ -304,19 +513,19 @@ void Builder::GroupStations() {
   auto topParent = [&](const GtfsStop& s) {
     std::string top = s.parent;
     for (int level = 0; level < 4; ++level) {
-      const auto p = stops_.index.find(top);
-      if (p == stops_.index.end()) break;
-      const std::string& up = stops_.stops[p->second].parent;
-      if (up.empty()) break;
-      top = up;
+      const auto up = p.stopIndex.find(top);
+      if (up == p.stopIndex.end()) break;
+      const std::string& above = stopAt(up->second).parent;
+      if (above.empty()) break;
+      top = above;
     }
     return top;
   };
+  p.firstGroup = static_cast<std::uint32_t>(groupNames_.size());
   std::unordered_map<std::string, GroupNo> groupOfKey;
-  IndexedVector<GroupNo, std::map<std::string, int>> memberNames;
-  groupOfStop_.assign(stops_.stops.size(), GroupNo::None());
-  for (const GtfsStopNo i : stops_.stops.Positions()) {
-    const GtfsStop& s = stops_.stops[i];
+  std::map<GroupNo, std::map<std::string, int>> memberNames;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const GtfsStop& s = stopAt(GtfsStopNo{i});
     // Stops without a name are never grouped with each other.
     const std::string key = !s.parent.empty()         ? "p:" + topParent(s)
                             : isParent.contains(s.id) ? "p:" + s.id
@@ -326,9 +535,10 @@ void Builder::GroupStations() {
     if (fresh) {
       groupNames_.push_back({});
       groupFirstStop_.push_back(s.id);
-      memberNames.push_back({});
+      groupFirstStopFeed_.push_back(static_cast<std::size_t>(&p - parts_.data()));
+      groupKeys_.push_back(key);
     }
-    groupOfStop_[i] = it->second;
+    groupOfStop_.push_back(it->second);  // the feed's stops follow the earlier feeds' stops
     if (!s.name.empty()) ++memberNames[it->second][s.name];
   }
   // A group is named after its parent station where the feed has it, else
@@ -336,14 +546,14 @@ void Builder::GroupStations() {
   for (const auto& [key, g] : groupOfKey) {
     std::string& name = groupNames_[g];
     if (key.starts_with("p:")) {
-      const auto p = stops_.index.find(key.substr(2));
-      if (p != stops_.index.end()) name = stops_.stops[p->second].name;
+      const auto parent = p.stopIndex.find(key.substr(2));
+      if (parent != p.stopIndex.end()) name = stopAt(parent->second).name;
     }
     if (name.empty()) {
       int best = 0;
-      for (const auto& [n, count] : memberNames[g]) {
-        if (count > best) {
-          best = count;
+      for (const auto& [n, c] : memberNames[g]) {
+        if (c > best) {
+          best = c;
           name = n;
         }
       }
@@ -352,154 +562,196 @@ void Builder::GroupStations() {
   }
 }
 
-// Joins the groups a traveller can change between into one station: those
-// that transfers.txt links by a short transfer, and those with stops within
-// the join distance of each other. Only stops that the selection serves take
-// part, so an unserved stop never links two stations. The joined station is
-// named after a member that trains serve, else after the busiest member.
-void Builder::JoinStations() {
-  Stage("joining nearby stops", 0);
+// The same stop published by two feeds is one stop: a group of a later feed
+// becomes the group of an earlier feed that has its name and a stop within
+// the join distance of one of its stops (the same spot with --no-joins). Of
+// several such groups it takes the one the feeds group under the same key
+// (parent station or name), else the nearest. A group takes at most one
+// group of each later feed, so that a feed's own stations stay apart.
+void Builder::ShareStationsAcrossFeeds() {
+  if (!Several()) return;
   const std::size_t groups = groupNames_.size();
-  IndexedVector<GtfsStopNo, bool> used(stops_.stops.size(), false);
-  IndexedVector<GroupNo, std::size_t> calls(groups, 0), railCalls(groups, 0);
+  IndexedVector<GroupNo, std::vector<GtfsStopNo>> sited(groups, {});
+  for (const GtfsStopNo i : stops_.stops.Positions()) {
+    if (stops_.stops[i].lat && stops_.stops[i].lon) sited[groupOfStop_[i]].push_back(i);
+  }
+  auto nearest = [&](GroupNo a, GroupNo b) { return NearestMetres(sited[a], sited[b]); };
+  IndexedVector<GroupNo, GroupNo> sharedAs(groups, GroupNo::None());
+  IndexedVector<GroupNo, std::size_t> lastTaker(groups, 0);  // feed that last gave it a group
+  std::unordered_map<std::string, std::vector<GroupNo>> byName;  // groups of the earlier feeds
+  for (std::size_t k = 0; k < parts_.size(); ++k) {
+    const std::uint32_t from = parts_[k].firstGroup;
+    const std::uint32_t to = k + 1 < parts_.size() ? parts_[k + 1].firstGroup : static_cast<std::uint32_t>(groups);
+    for (std::uint32_t v = from; v < to; ++v) {
+      const GroupNo g{v};
+      const auto named = byName.find(groupNames_[g]);
+      if (named == byName.end()) continue;
+      GroupNo pick = GroupNo::None();
+      double pickMetres = 0;
+      for (const GroupNo c : named->second) {
+        if (lastTaker[c] == k) continue;
+        const double metres = nearest(g, c);
+        if (metres < 0 || metres > options_.joinMetres) continue;
+        const bool sameKey = groupKeys_[c] == groupKeys_[g];
+        const bool pickSameKey = !pick.IsNone() && groupKeys_[pick] == groupKeys_[g];
+        if (pick.IsNone() || (sameKey && !pickSameKey) || (sameKey == pickSameKey && metres < pickMetres)) {
+          pick = c;
+          pickMetres = metres;
+        }
+      }
+      if (pick.IsNone()) continue;
+      sharedAs[g] = pick;
+      lastTaker[pick] = k;
+      ++result_.summary.stationsSharedAcrossFeeds;
+    }
+    for (std::uint32_t v = from; v < to; ++v) {
+      if (sharedAs[GroupNo{v}].IsNone()) byName[groupNames_[GroupNo{v}]].push_back(GroupNo{v});
+    }
+  }
+  for (GroupNo& g : groupOfStop_) {
+    if (!sharedAs[g].IsNone()) g = sharedAs[g];
+  }
+}
+
+ServedGroups Builder::CountCalls() const {
+  const std::size_t groups = groupNames_.size();
+  ServedGroups served{IndexedVector<GtfsStopNo, bool>(stops_.stops.size(), false),
+                      IndexedVector<GroupNo, std::size_t>(groups, 0),
+                      IndexedVector<GroupNo, std::size_t>(groups, 0),
+                      IndexedVector<GroupNo, std::size_t>(groups, 0)};
   for (const GtfsStopTime& st : times_) {
     const GtfsStop& stop = stops_.stops[st.stop];
     if (!InsideBox(stop)) continue;
-    used[st.stop] = true;
+    served.used[st.stop] = true;
     const GroupNo g = groupOfStop_[st.stop];
-    ++calls[g];
+    ++served.calls[g];
     const GtfsTrip& t = trips_.trips[st.trip];
-    if (ModeWord(routes_.routes[t.route].type) == "Zug") ++railCalls[g];
+    if (ModeWord(routes_.routes[t.route].type) == "Zug") ++served.railCalls[g];
+    const std::size_t feed = PartOf(&FeedPart::firstTrip, st.trip.v) + 1;
+    std::size_t& by = served.servedBy[g];
+    by = by == 0 || by == feed ? feed : ServedGroups::kSeveralFeeds;
   }
+  return served;
+}
 
-  Joins joins(groups);
-  IndexedVector<GroupNo, std::string> how(groups, {});  // why a group was joined, for the summary
-  auto join = [&](GroupNo a, GroupNo b, const std::string& why) {
-    if (joins.Find(a) == joins.Find(b)) return false;
-    joins.Unite(a, b);
-    for (const GroupNo g : {a, b}) {
-      std::string& h = how[g];
-      if (h.empty()) h = why + " " + groupNames_[g == a ? b : a];
-    }
-    return true;
-  };
-
-  // The rows give the change times of every joined station, however joined.
-  const bool joining = options_.joinTransfers || options_.joinMetres > 0;
-  const auto transfers = joining ? feed_.Read("transfers.txt") : std::nullopt;
-  const std::vector<GtfsTransfer> rows =
-      transfers ? ReadTransfers(*transfers, stops_, result_.summary.rejects)
-                : std::vector<GtfsTransfer>{};
-  if (options_.joinTransfers) {
-    for (const GtfsTransfer& x : rows) {
-      const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
-      if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
-      if (!used[x.from] || !used[x.to])
-        continue;
-      const std::string why =
-          x.minSeconds < 0 ? std::string("transfer to")
-                           : "transfer of " + std::to_string((x.minSeconds + 59) / 60) + " min to";
-      join(groupOfStop_[x.from],
-           groupOfStop_[x.to], why);
-    }
+void Builder::JoinByTransfers(JoinWork& work, const ServedGroups& served) const {
+  for (const GtfsTransfer& x : transfers_) {
+    const bool changeable = x.type == 0 || x.type == 1 || x.type == 2;
+    if (!changeable || x.minSeconds > kMaxJoinTransferSeconds) continue;
+    if (!served.used[x.from] || !served.used[x.to]) continue;
+    const std::string why =
+        x.minSeconds < 0 ? std::string("transfer to")
+                         : "transfer of " + std::to_string((x.minSeconds + 59) / 60) + " min to";
+    work.Join(groupOfStop_[x.from], groupOfStop_[x.to], why);
   }
+}
 
+void Builder::JoinByDistance(JoinWork& work, const ServedGroups& served) const {
   const double limit = options_.joinMetres;
-  if (limit > 0) {
-    // Stops on a grid of cells as wide as the join distance, in metres east
-    // and north of the first served stop; neighbours lie at most two cells off.
-    std::vector<GtfsStopNo> placed;
-    double refLat = 0, refCos = 1;
-    for (const GtfsStopNo i : stops_.stops.Positions()) {
-      if (!used[i] || !stops_.stops[i].lat || !stops_.stops[i].lon) continue;
-      if (placed.empty()) {
-        refLat = *stops_.stops[i].lat;
-        refCos = std::cos(refLat * kRadiansPerDegree);
-      }
-      placed.push_back(i);
+  // Stops on a grid of cells as wide as the join distance, in metres east
+  // and north of the first served stop; neighbours lie at most two cells off.
+  std::vector<GtfsStopNo> placed;
+  double refLat = 0, refCos = 1;
+  for (const GtfsStopNo i : stops_.stops.Positions()) {
+    if (!served.used[i] || !stops_.stops[i].lat || !stops_.stops[i].lon) continue;
+    if (placed.empty()) {
+      refLat = *stops_.stops[i].lat;
+      refCos = std::cos(refLat * kRadiansPerDegree);
     }
-    auto xOf = [&](const GtfsStop& s) {
-      return *s.lon * kRadiansPerDegree * refCos * kEarthRadiusMetres;
-    };
-    auto yOf = [&](const GtfsStop& s) {
-      return (*s.lat - refLat) * kRadiansPerDegree * kEarthRadiusMetres;
-    };
-    auto cellKey = [](long long cx, long long cy) {
-      return (static_cast<std::uint64_t>(cx) << 32) ^
-             (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
-    };
-    std::unordered_map<std::uint64_t, std::vector<GtfsStopNo>> cells;
-    IndexedVector<GroupNo, Extent> extent(groups, Extent{});
-    for (const GtfsStopNo i : placed) {
-      const GtfsStop& s = stops_.stops[i];
-      cells[cellKey(std::llround(std::floor(xOf(s) / limit)),
-                    std::llround(std::floor(yOf(s) / limit)))]
-          .push_back(i);
-      extent[groupOfStop_[i]].Add(xOf(s), yOf(s));
-    }
-    // The extents follow the joins made by transfers.
-    for (const GroupNo g : extent.Positions()) {
-      const GroupNo root = joins.Find(g);
-      if (root != g) extent[root].Add(extent[g]);
-    }
-    for (const GtfsStopNo i : placed) {
-      const GtfsStop& a = stops_.stops[i];
-      const auto cx = std::llround(std::floor(xOf(a) / limit));
-      const auto cy = std::llround(std::floor(yOf(a) / limit));
-      for (long long dx = -2; dx <= 2; ++dx) {
-        for (long long dy = -2; dy <= 2; ++dy) {
-          const auto cell = cells.find(cellKey(cx + dx, cy + dy));
-          if (cell == cells.end()) continue;
-          for (const GtfsStopNo j : cell->second) {
-            if (j <= i) continue;
-            const GtfsStop& b = stops_.stops[j];
-            const GroupNo ga = groupOfStop_[i], gb = groupOfStop_[j];
-            const GroupNo ra = joins.Find(ga), rb = joins.Find(gb);
-            if (ra == rb) continue;
-            const double metres = DistanceMetres(*a.lat, *a.lon, *b.lat, *b.lon);
-            if (metres > limit) continue;
-            Extent both = extent[ra];
-            both.Add(extent[rb]);
-            const double wider = std::max(extent[ra].Diagonal(),
-                                          extent[rb].Diagonal());
-            if (both.Diagonal() > std::max(kJoinSpanFactor * limit, wider)) continue;
-            join(ga, gb, std::to_string(std::lround(metres)) + " m from");
-            extent[joins.Find(ga)] = both;
-          }
+    placed.push_back(i);
+  }
+  auto xOf = [&](const GtfsStop& s) { return *s.lon * kRadiansPerDegree * refCos * kEarthRadiusMetres; };
+  auto yOf = [&](const GtfsStop& s) { return (*s.lat - refLat) * kRadiansPerDegree * kEarthRadiusMetres; };
+  auto cellKey = [](long long cx, long long cy) {
+    return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFu);
+  };
+  std::unordered_map<std::uint64_t, std::vector<GtfsStopNo>> cells;
+  IndexedVector<GroupNo, Extent> extent(groupNames_.size(), Extent{});
+  for (const GtfsStopNo i : placed) {
+    const GtfsStop& s = stops_.stops[i];
+    cells[cellKey(std::llround(std::floor(xOf(s) / limit)), std::llround(std::floor(yOf(s) / limit)))]
+        .push_back(i);
+    extent[groupOfStop_[i]].Add(xOf(s), yOf(s));
+  }
+  // The extents follow the joins made by transfers.
+  Joins& joins = work.joins;
+  for (const GroupNo g : extent.Positions()) {
+    const GroupNo root = joins.Find(g);
+    if (root != g) extent[root].Add(extent[g]);
+  }
+  for (const GtfsStopNo i : placed) {
+    const GtfsStop& a = stops_.stops[i];
+    const auto cx = std::llround(std::floor(xOf(a) / limit));
+    const auto cy = std::llround(std::floor(yOf(a) / limit));
+    for (long long dx = -2; dx <= 2; ++dx) {
+      for (long long dy = -2; dy <= 2; ++dy) {
+        const auto cell = cells.find(cellKey(cx + dx, cy + dy));
+        if (cell == cells.end()) continue;
+        for (const GtfsStopNo j : cell->second) {
+          if (j <= i) continue;
+          const GtfsStop& b = stops_.stops[j];
+          const GroupNo ga = groupOfStop_[i], gb = groupOfStop_[j];
+          const GroupNo ra = joins.Find(ga), rb = joins.Find(gb);
+          if (ra == rb) continue;
+          const double metres = DistanceMetres(*a.lat, *a.lon, *b.lat, *b.lon);
+          if (metres > limit) continue;
+          Extent both = extent[ra];
+          both.Add(extent[rb]);
+          const double wider = std::max(extent[ra].Diagonal(), extent[rb].Diagonal());
+          if (both.Diagonal() > std::max(kJoinSpanFactor * limit, wider)) continue;
+          work.Join(ga, gb, std::to_string(std::lround(metres)) + " m from");
+          extent[joins.Find(ga)] = both;
         }
       }
     }
   }
+}
 
-  // Name each joined station and list it in the summary.
+// One line per member of a joined station: the minutes of a change from it
+// to each other member.
+std::vector<std::string> Builder::ChangeLines(const JoinedDraft& j) const {
+  std::vector<std::string> changes;
+  const std::size_t k = j.groups.size();
+  for (std::size_t a = 0; a < k; ++a) {
+    std::string text = "from '" + j.names[a] + "':";
+    for (std::size_t b = 0; b < k; ++b) {
+      const std::uint16_t minutes = j.minutes[a * k + b];
+      if (a == b && minutes == 0) continue;
+      text += minutes == kChangeForbidden ? " no change" : " " + std::to_string(minutes) + " min";
+      text += a == b ? " within itself," : " to '" + j.names[b] + "',";
+    }
+    text.pop_back();
+    changes.push_back(std::move(text));
+  }
+  return changes;
+}
+
+// Names each joined station after a member that trains serve, else after
+// the busiest member, works out its change times and lists it in the summary.
+void Builder::ListJoinedStations(JoinWork& work, const ServedGroups& served) {
+  const std::size_t groups = groupNames_.size();
+  const auto& calls = served.calls;
+  const auto& railCalls = served.railCalls;
   std::map<GroupNo, std::vector<GroupNo>> members;  // root -> member groups the selection serves
   for (const GroupNo g : calls.Positions()) {
-    if (calls[g] > 0) members[joins.Find(g)].push_back(g);
+    if (calls[g] > 0) members[work.joins.Find(g)].push_back(g);
   }
   memberNumber_.assign(groups, 0);
-  IndexedVector<GroupNo, std::string> memberNames(groups, {});  // names before the station takes one
-  for (const GroupNo g : memberNames.Positions()) {
-    memberNames[g] = ShortenName(groupNames_[g], kMaxImportedStationNameLength);
-  }
   std::vector<std::pair<std::string, std::vector<std::string>>> lines;
   for (const auto& [root, list] : members) {
     GroupNo named = list.front();
     for (const GroupNo g : list) {
-      const GroupNo a = g, b = named;
-      if (std::pair(railCalls[a], calls[a]) > std::pair(railCalls[b], calls[b])) named = g;
+      if (std::pair(railCalls[g], calls[g]) > std::pair(railCalls[named], calls[named])) named = g;
     }
     if (list.size() < 2) continue;
     if (list.size() > kMaxStationMembers) {
-      throw DataError("the station '" + groupNames_[named] + "' joins " +
-                      std::to_string(list.size()) + " stops, more than the " +
-                      std::to_string(kMaxStationMembers) +
+      throw DataError("the station '" + groupNames_[named] + "' joins " + std::to_string(list.size()) +
+                      " stops, more than the " + std::to_string(kMaxStationMembers) +
                       " a data set can hold; lower --join-distance or use --no-joins");
     }
     std::string line = "'" + groupNames_[named] + "' joins";
     for (const GroupNo g : list) {
-      if (g == named) continue;
-      line += " '" + groupNames_[g] + "' (" +
-              how[g] + "),";
+      if (g != named) line += " '" + groupNames_[g] + "' (" + work.how[g] + "),";
     }
     line.pop_back();
     // Members: the one that names the station first, then the others in
@@ -510,39 +762,42 @@ void Builder::JoinStations() {
     for (const GroupNo g : list) {
       if (g != named) j.groups.push_back(g);
     }
+    bool acrossFeeds = false;
     for (std::size_t m = 0; m < j.groups.size(); ++m) {
       memberNumber_[j.groups[m]] = static_cast<std::uint16_t>(m + 1);
-      j.names.push_back(memberNames[j.groups[m]]);
+      j.names.push_back(ShortenName(groupNames_[j.groups[m]], kMaxImportedStationNameLength));
+      const std::size_t by = served.servedBy[j.groups[m]];
+      acrossFeeds = acrossFeeds || by == ServedGroups::kSeveralFeeds || by != served.servedBy[named];
     }
-    ChangeTimes(j, rows, used);
-    std::vector<std::string> changes;
-    const std::size_t k = j.groups.size();
-    for (std::size_t a = 0; a < k; ++a) {
-      std::string text = "from '" + j.names[a] + "':";
-      for (std::size_t b = 0; b < k; ++b) {
-        const std::uint16_t minutes = j.minutes[a * k + b];
-        if (a == b && minutes == 0) continue;
-        text += minutes == kChangeForbidden ? " no change" : " " + std::to_string(minutes) + " min";
-        text += a == b ? " within itself," : " to '" + j.names[b] + "',";
-      }
-      text.pop_back();
-      changes.push_back(std::move(text));
-    }
-    lines.emplace_back(std::move(line), std::move(changes));
+    if (acrossFeeds) ++result_.summary.stationsJoinedAcrossFeeds;
+    ChangeTimes(j, served.used);
+    lines.emplace_back(std::move(line), ChangeLines(j));
     // The named member stands for the station.
     groupNames_[root] = groupNames_[named];
-    groupFirstStop_[root] =
-        groupFirstStop_[named];
+    groupFirstStop_[root] = groupFirstStop_[named];
+    groupFirstStopFeed_[root] = groupFirstStopFeed_[named];
   }
   std::sort(lines.begin(), lines.end());
   for (auto& [line, changes] : lines) {
     result_.summary.joins.push_back(std::move(line));
     result_.summary.changeTimes.push_back(std::move(changes));
   }
-  memberOfStop_ = groupOfStop_;
-  for (GroupNo& g : groupOfStop_) g = joins.Find(g);
 }
 
+// Joins the groups a traveller can change between into one station: those
+// that transfers.txt links by a short transfer, and those with stops within
+// the join distance of each other. Only stops that the selection serves take
+// part, so an unserved stop never links two stations.
+void Builder::JoinStations() {
+  Stage("joining nearby stops", 0);
+  const ServedGroups served = CountCalls();
+  JoinWork work(groupNames_.size(), groupNames_);
+  if (options_.joinTransfers) JoinByTransfers(work, served);
+  if (options_.joinMetres > 0) JoinByDistance(work, served);
+  ListJoinedStations(work, served);
+  memberOfStop_ = groupOfStop_;
+  for (GroupNo& g : groupOfStop_) g = work.joins.Find(g);
+}
 // The minutes of a change between two member groups a and b of a joined
 // station, row a = the member arrived at:
 // - the rows of transfers.txt from a stop of a to a stop of b, rounded up to
@@ -553,8 +808,7 @@ void Builder::JoinStations() {
 // - else the shortest way over other members; else no change at all;
 // - within one member the longest of its own rows, else no minimum.
 // Only rows of stops that the selection serves count.
-void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
-                          const IndexedVector<GtfsStopNo, bool>& used) {
+void Builder::ChangeTimes(JoinedDraft& j, const IndexedVector<GtfsStopNo, bool>& used) {
   const std::size_t k = j.groups.size();
   std::map<GroupNo, std::size_t> memberOf;
   for (std::size_t m = 0; m < k; ++m) memberOf.emplace(j.groups[m], m);
@@ -563,7 +817,7 @@ void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
   // Per ordered pair: the longest allowed row in minutes, kForbidden when
   // only type 3 rows, kNone when no row.
   std::vector<int> row(k * k, kNone);
-  for (const GtfsTransfer& x : rows) {
+  for (const GtfsTransfer& x : transfers_) {
     if (!used[x.from] || !used[x.to]) continue;
     const auto a = memberOf.find(groupOfStop_[x.from]);
     const auto b = memberOf.find(groupOfStop_[x.to]);
@@ -584,14 +838,7 @@ void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
     if (m != memberOf.end()) sited[m->second].push_back(i);
   }
   auto walk = [&](std::size_t a, std::size_t b) {
-    double metres = -1;
-    for (const GtfsStopNo i : sited[a]) {
-      for (const GtfsStopNo t : sited[b]) {
-        const GtfsStop &p = stops_.stops[i], &q = stops_.stops[t];
-        const double d = DistanceMetres(*p.lat, *p.lon, *q.lat, *q.lon);
-        if (metres < 0 || d < metres) metres = d;
-      }
-    }
+    const double metres = NearestMetres(sited[a], sited[b]);
     return metres < 0 ? kNone : static_cast<int>(std::ceil(metres / kWalkMetresPerMinute - 1e-9));
   };
   std::vector<int> minutes(k * k, kNone);
@@ -630,14 +877,11 @@ void Builder::ChangeTimes(JoinedDraft& j, const std::vector<GtfsTransfer>& rows,
   }
 }
 
-// The calls of one trip, cut into runs that call at each station only once.
-// Returns nothing (and logs why) for a trip that cannot be imported.
-// `firstDeparture` is the trip's first departure, from which a trip given by
-// headway counts its times.
-std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
-                                                  std::vector<GtfsStopTime>::iterator begin,
-                                                  std::vector<GtfsStopTime>::iterator end,
-                                                  int& firstDeparture) {
+// The stop times of one trip where it lets travellers on or off, in order,
+// every one with both times; nothing (and logged why) for a trip whose
+// times cannot be used.
+std::vector<GtfsStopTime> Builder::TimedStops(GtfsTripNo trip, std::vector<GtfsStopTime>::iterator begin,
+                                              std::vector<GtfsStopTime>::iterator end) {
   RejectLog& rejects = result_.summary.rejects;
   const std::string& tripId = trips_.trips[trip].id;
   auto where = [&](const GtfsStopTime& st) {
@@ -666,7 +910,6 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
                 where(rows.front().departure < 0 ? rows.front() : rows.back()));
     return {};
   }
-  firstDeparture = rows.front().departure;
   // Stops without times lie evenly between the timed stops around them.
   for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
     if (rows[i].arrival >= 0) continue;
@@ -689,7 +932,22 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
     rejects.Add("trip that runs 24 hours or longer", "trip " + tripId);
     return {};
   }
+  return rows;
+}
 
+// The calls of one trip, cut into runs that call at each station only once.
+// Returns nothing (and logs why) for a trip that cannot be imported.
+// `firstDeparture` is the trip's first departure, from which a trip given by
+// headway counts its times.
+std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
+                                                  std::vector<GtfsStopTime>::iterator begin,
+                                                  std::vector<GtfsStopTime>::iterator end,
+                                                  int& firstDeparture) {
+  const std::vector<GtfsStopTime> rows = TimedStops(trip, begin, end);
+  if (rows.empty()) return {};
+  firstDeparture = rows.front().departure;
+  RejectLog& rejects = result_.summary.rejects;
+  const std::string& tripId = trips_.trips[trip].id;
   std::vector<Call> calls;
   for (const GtfsStopTime& st : rows) {
     if (!InsideBox(stops_.stops[st.stop])) continue;
@@ -709,6 +967,10 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
                 "trip " + tripId);
     return {};
   }
+  return CutIntoRuns(calls, tripId);
+}
+
+std::vector<std::vector<Call>> Builder::CutIntoRuns(const std::vector<Call>& calls, const std::string& tripId) {
   // A course calls at a station at most once: a trip that comes back to a
   // station is cut before it, and the next run starts where the last one ended.
   std::vector<std::vector<Call>> runs(1);
@@ -728,7 +990,7 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
     run.front().arrival = -1;
     run.back().departure = -1;
     if (!FitsOneDay(run)) {
-      rejects.Add("trip that runs 24 hours or longer", "trip " + tripId);
+      result_.summary.rejects.Add("trip that runs 24 hours or longer", "trip " + tripId);
       return {};
     }
   }
@@ -736,9 +998,10 @@ std::vector<std::vector<Call>> Builder::TripCalls(GtfsTripNo trip,
   return runs;
 }
 
-// Adds one run as a course, or to the course of an equal run; true when the
-// run shares a course that another run made.
-bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, const GtfsTrip& t) {
+// Adds one run as a course, or to the course of an equal run; when the run
+// shares a course that another run made, the feed of that course.
+std::optional<std::size_t> Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine,
+                                           const GtfsTrip& t, std::size_t feed) {
   const auto& selected = serviceSelected_[t.service];
   // Runs that call at the same stations at the same clock times under the
   // same line are one course, whatever their dates.
@@ -755,7 +1018,7 @@ bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, 
   auto [it, fresh] = courseOfRun_.try_emplace(key, courses_.size());
   if (fresh) {
     courses_.push_back(
-        {run, modeLine, {t.service}, selected, std::vector<bool>(selected.size(), false), t.id});
+        {run, modeLine, {t.service}, selected, std::vector<bool>(selected.size(), false), t.id, feed});
   }
   CourseDraft& c = courses_[it->second];
   // Runs of one clock pattern from different service days are one course;
@@ -769,14 +1032,14 @@ bool Builder::AddRun(const std::vector<Call>& run, const std::string& modeLine, 
       c.departureDays[static_cast<std::size_t>(day)] = true;
     }
   }
-  if (fresh) return false;
+  if (fresh) return std::nullopt;
   if (std::find(c.services.begin(), c.services.end(), t.service) == c.services.end()) {
     c.services.push_back(t.service);
   }
   for (std::size_t k = 0; k < selected.size(); ++k) {
     if (selected[k]) c.selectedDays[k] = true;
   }
-  return true;
+  return c.feed;
 }
 
 void Builder::BuildCourses() {
@@ -789,15 +1052,24 @@ void Builder::BuildCourses() {
     const GtfsRoute& route = routes_.routes[t.route];
     const std::string modeLine = std::string(ModeWord(route.type)) + " " +
                                  LineDesignation(route.shortName, route.longName, t.shortName);
+    const std::size_t feed = PartOf(&FeedPart::firstTrip, trip.v);
+    if (Several()) summary.rejects.SetSource(parts_[feed].input.name + ": ");
     int firstDeparture = 0;
     const auto runs = TripCalls(trip, begin, end, firstDeparture);
     begin = end;
     if (runs.empty()) continue;
     ++summary.tripsImported;
+    ++summary.feeds[feed].tripsImported;
     bool shared = false;
+    std::optional<std::size_t> otherFeed;  // a run became a course of another feed's trip
+    auto add = [&](const std::vector<Call>& run) {
+      const auto sharedWith = AddRun(run, modeLine, t, feed);
+      shared = shared || sharedWith.has_value();
+      if (sharedWith && *sharedWith != feed) otherFeed = sharedWith;
+    };
     const auto headways = frequencies_.find(trip);
     if (headways == frequencies_.end()) {
-      for (const auto& run : runs) shared = AddRun(run, modeLine, t) || shared;
+      for (const auto& run : runs) add(run);
     } else {
       // The stop times of a trip given by headway only give the times
       // relative to its first departure; each run starts at a headway.
@@ -811,13 +1083,15 @@ void Builder::BuildCourses() {
               if (c.arrival >= 0) c.arrival += shift;
               if (c.departure >= 0) c.departure += shift;
             }
-            shared = AddRun(run, modeLine, t) || shared;
+            add(run);
           }
         }
       }
     }
     if (shared) ++summary.tripsFolded;
+    if (otherFeed) ++summary.tripsSharedAcrossFeeds[{std::min(*otherFeed, feed), std::max(*otherFeed, feed)}];
   }
+  summary.rejects.SetSource("");
   if (courses_.empty()) RefuseEmptySelection();
 }
 
@@ -849,19 +1123,24 @@ void Builder::CheckNumbering(std::size_t stations, std::size_t courses, std::siz
   }
   if (over.empty()) return;
   throw DataError("the selection is too large for the numbering of a data set:" + over +
-                  "\nNarrow it: fewer --days, a smaller --bbox, or a feed cut to the region.");
+                  "\nNarrow it: fewer --days, a smaller --bbox, fewer feeds, or a feed cut to the region.");
+}
+
+// The days a service runs within the window of the course texts, from its
+// own feed's calendar.
+const DaySet& Builder::ServiceDays(GtfsServiceNo service) {
+  auto it = serviceDays_.find(service);
+  if (it == serviceDays_.end()) {
+    const FeedPart& p = parts_[PartOf(&FeedPart::firstService, service.v)];
+    const GtfsServiceNo own{service.v - p.firstService};
+    it = serviceDays_.emplace(service, p.calendar->Days(own, textFrom_, textTo_)).first;
+  }
+  return it->second;
 }
 
 std::string Builder::ValidityText(const CourseDraft& c) {
-  auto daysOf = [&](GtfsServiceNo service) -> const DaySet& {
-    auto it = serviceDays_.find(service);
-    if (it == serviceDays_.end()) {
-      it = serviceDays_.emplace(service, calendar_->Days(service, textFrom_, textTo_)).first;
-    }
-    return it->second;
-  };
-  DaySet set = daysOf(c.services.front());
-  for (std::size_t i = 1; i < c.services.size(); ++i) set.Unite(daysOf(c.services[i]));
+  DaySet set = ServiceDays(c.services.front());
+  for (std::size_t i = 1; i < c.services.size(); ++i) set.Unite(ServiceDays(c.services[i]));
   std::vector<Day> mustShow;
   for (std::size_t k = 0; k < c.selectedDays.size(); ++k) {
     if (c.selectedDays[k]) mustShow.push_back(options_.date + days{static_cast<int>(k)});
@@ -875,7 +1154,11 @@ std::string Builder::ValidityText(const CourseDraft& c) {
 std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& groups) {
   struct Entry {
     std::string name, key, firstStop;
-    std::size_t at;
+    std::size_t feed, at;
+    // "stop 7", in a set of several feeds "stop 7 of FEED".
+    std::string StopText(const std::vector<FeedPart>& parts) const {
+      return "stop " + firstStop + (parts.size() > 1 ? " of " + parts[feed].input.name : "");
+    }
   };
   std::vector<Entry> entries;
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -886,10 +1169,10 @@ std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& group
       result_.summary.notes.push_back("station name shortened: '" + name + "' -> '" + shortName +
                                       "'");
     }
-    entries.push_back({shortName, NameSortKey(shortName), groupFirstStop_[g], i});
+    entries.push_back({shortName, NameSortKey(shortName), groupFirstStop_[g], groupFirstStopFeed_[g], i});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : a.firstStop < b.firstStop;
+    return std::tie(a.key, a.firstStop, a.feed) < std::tie(b.key, b.firstStop, b.feed);
   });
   std::set<std::string> taken;
   for (const Entry& e : entries) taken.insert(e.key);
@@ -910,9 +1193,9 @@ std::vector<std::string> Builder::NameStations(const std::vector<GroupNo>& group
         }
       }
       const Entry& first = entries[firstOfKey];
-      result_.summary.notes.push_back("station '" + e.name + "' (stop " + e.firstStop +
-                                      ") has the name of '" + first.name + "' (stop " +
-                                      first.firstStop + "): listed as '" + name + "'");
+      result_.summary.notes.push_back("station '" + e.name + "' (" + e.StopText(parts_) +
+                                      ") has the name of '" + first.name + "' (" +
+                                      first.StopText(parts_) + "): listed as '" + name + "'");
     }
     names[e.at] = name;
   }
@@ -955,19 +1238,59 @@ void Builder::NumberStations() {
   }
 }
 
-void Builder::WriteCourses() {
-  Stage("writing course texts", 0);
+// The days a course text looks at (the feeds' periods, at most
+// kTextWindowDays around the imported days) and the holidays in them.
+void Builder::SetTextWindow() {
   const Day lastDay = options_.date + days{options_.days - 1};
-  textFrom_ = std::max(calendar_->PeriodStart(), options_.date - days{kTextWindowDays});
-  textTo_ = std::min(calendar_->PeriodEnd(), lastDay + days{kTextWindowDays});
+  Day periodStart = parts_.front().calendar->PeriodStart();
+  Day periodEnd = parts_.front().calendar->PeriodEnd();
+  for (const FeedPart& p : parts_) {
+    periodStart = std::min(periodStart, p.calendar->PeriodStart());
+    periodEnd = std::max(periodEnd, p.calendar->PeriodEnd());
+  }
+  textFrom_ = std::max(periodStart, options_.date - days{kTextWindowDays});
+  textTo_ = std::min(periodEnd, lastDay + days{kTextWindowDays});
   if (textTo_ < textFrom_) textTo_ = textFrom_;
   {
+    // Holidays as every feed's services show them.
     std::vector<DaySet> all;
-    for (const GtfsServiceNo s : calendar_->Services())
-      all.push_back(calendar_->Days(s, textFrom_, textTo_));
+    for (const FeedPart& p : parts_) {
+      for (const GtfsServiceNo s : p.calendar->Services()) all.push_back(p.calendar->Days(s, textFrom_, textTo_));
+    }
     holidays_ = GuessHolidays(all);
   }
+}
 
+// Appends a course text to the text pool: texts stand back to back; one
+// that does not fit runs on into the next row. `rowFill` is the next free
+// byte of the last row; a full row forces a new one.
+void Builder::AppendText(CourseSlot& slot, const std::string& text, std::size_t& rowFill) {
+  Dataset& d = result_.data;
+  SetWord(slot.textLength, text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (rowFill == kTextRowBytes) {
+      d.textPool.push_back(TextRow{});
+      rowFill = 1;
+    }
+    if (k == 0) {
+      SetWord(slot.textRow, d.textPool.size() - 1);
+      SetWord(slot.textStart, rowFill);
+    }
+    TextRow& row = d.textPool.back();
+    row[rowFill] = static_cast<std::uint8_t>(text[k]);
+    row[0] = static_cast<std::uint8_t>(rowFill);
+    ++rowFill;
+  }
+  if (d.textPool.size() > kMaxTextRows) {
+    throw DataError(
+        "the course texts need more rows of the text pool than a data set can number; "
+        "narrow the selection");
+  }
+}
+
+void Builder::WriteCourses() {
+  Stage("writing course texts", 0);
+  SetTextWindow();
   Dataset& d = result_.data;
   d.courses.assign(courses_.size() + 1, CourseSlot{});
   d.stops.assign(1, StopRecord{});
@@ -976,8 +1299,7 @@ void Builder::WriteCourses() {
   d.calendar.firstDay = DayNumber{static_cast<std::int32_t>(options_.date.time_since_epoch().count())};
   d.calendar.dayCount = static_cast<std::uint32_t>(options_.days);
   d.calendar.runs.assign(d.courses.size() * d.calendar.BytesPerCourse(), 0);
-  // Next free byte of the last row; a full row forces a new one.
-  std::size_t rowFill = kTextRowBytes;
+  std::size_t rowFill = kTextRowBytes;  // no row yet
   for (std::size_t ci = 0; ci < courses_.size(); ++ci) {
     const CourseDraft& c = courses_[ci];
     const std::size_t course = ci + 1;
@@ -1003,28 +1325,7 @@ void Builder::WriteCourses() {
     }
     std::string text = CourseTextBytes(ValidityText(c) + " " + c.modeLine);
     if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
-    // Texts stand back to back; one that does not fit runs on into the next row.
-    CourseSlot& slot = d.courses[course];
-    SetWord(slot.textLength, text.size());
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      if (rowFill == kTextRowBytes) {
-        d.textPool.push_back(TextRow{});
-        rowFill = 1;
-      }
-      if (k == 0) {
-        SetWord(slot.textRow, d.textPool.size() - 1);
-        SetWord(slot.textStart, rowFill);
-      }
-      TextRow& row = d.textPool.back();
-      row[rowFill] = static_cast<std::uint8_t>(text[k]);
-      row[0] = static_cast<std::uint8_t>(rowFill);
-      ++rowFill;
-    }
-    if (d.textPool.size() > kMaxTextRows) {
-      throw DataError(
-          "the course texts need more rows of the text pool than a data set can number; "
-          "narrow the selection");
-    }
+    AppendText(d.courses[course], text, rowFill);
   }
 }
 
@@ -1069,10 +1370,13 @@ void Builder::LinkDepartures() {
 }
 
 ImportResult Builder::Run() {
-  ReadCalendar();
-  ReadTables();
-  ReadTimes();
-  GroupStations();
+  if (parts_.empty()) throw DataError("no feed given");
+  for (FeedPart& p : parts_) ReadFeed(p);
+  CheckRunning();
+  std::stable_sort(times_.begin(), times_.end(),
+                   [](const auto& a, const auto& b) { return a.trip < b.trip; });
+  ShareStationsAcrossFeeds();
+  groupKeys_ = {};
   JoinStations();
   BuildCourses();
   // Course order: by first departure, then by text, so that the output does
@@ -1081,7 +1385,8 @@ ImportResult Builder::Run() {
     const int da = a.calls.front().departure, db = b.calls.front().departure;
     if (da != db) return da < db;
     if (a.modeLine != b.modeLine) return a.modeLine < b.modeLine;
-    return a.firstTrip < b.firstTrip;
+    if (a.firstTrip != b.firstTrip) return a.firstTrip < b.firstTrip;
+    return a.feed < b.feed;
   });
   NumberStations();
   WriteCourses();
@@ -1138,7 +1443,12 @@ double DistanceMetres(double lat1, double lon1, double lat2, double lon2) {
 
 ImportResult ImportFeed(const FeedSource& feed, const ImportOptions& options,
                         const Progress& progress) {
-  return Builder(feed, options, progress).Run();
+  return ImportFeeds({{"", &feed}}, options, progress);
+}
+
+ImportResult ImportFeeds(const std::vector<FeedInput>& feeds, const ImportOptions& options,
+                         const Progress& progress) {
+  return Builder(feeds, options, progress).Run();
 }
 
 }  // namespace pendlix::gtfs

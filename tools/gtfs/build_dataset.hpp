@@ -1,6 +1,7 @@
-// Turns a GTFS feed into a Pendlix data set for chosen service days: stations
-// from stops (grouped by parent station, else by name, then joined where a
-// traveller can change between them), one course per trip or per run of a
+// Turns one or several GTFS feeds into a Pendlix data set for chosen service
+// days: stations from stops (grouped by parent station, else by name, the
+// same stop of two feeds taken as one, then joined where a traveller can
+// change between them), one course per trip or per run of a
 // trip given by headway (trips with identical runs share one), stop records
 // with departure chains, course texts in the text pool. Everything happens in
 // memory; nothing is written here.
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,20 @@ struct ImportSummary {
   // from it to each other member takes.
   std::vector<std::vector<std::string>> changeTimes;
   std::vector<std::string> notes;  // shortened or renamed station names
+
+  // With several feeds: each feed as given, its services' period and its trips.
+  struct Feed {
+    std::string name;
+    Day periodStart{}, periodEnd{};
+    std::size_t tripsRunning = 0, tripsImported = 0;
+  };
+  std::vector<Feed> feeds;
+  std::vector<std::string> warnings;         // feeds that run no trip on the days
+  std::size_t stationsSharedAcrossFeeds = 0;  // stations of a later feed that are one of an earlier feed
+  std::size_t stationsJoinedAcrossFeeds = 0;  // joined stations whose members come from several feeds
+  // Trips of a later feed that run exactly like a course of an earlier feed
+  // and became that course, by (earlier, later) feed position.
+  std::map<std::pair<std::size_t, std::size_t>, std::size_t> tripsSharedAcrossFeeds;
 };
 
 // A stop of the feed with its place, and the station it became part of.
@@ -83,6 +99,14 @@ using Progress = std::function<void(std::string_view stage, double fraction)>;
 // much, how to narrow it).
 ImportResult ImportFeed(const FeedSource& feed, const ImportOptions& options,
                         const Progress& progress = {});
+
+// Several feeds into one data set. Each feed's ids are its own; a stop of a
+// later feed with the name of a stop group of an earlier one and within the
+// join distance of it is that group's stop. A feed's transfers.txt applies
+// between its own stops. A feed that runs no trip on the days is a warning;
+// errors name the feed they come from.
+ImportResult ImportFeeds(const std::vector<FeedInput>& feeds, const ImportOptions& options,
+                         const Progress& progress = {});
 
 // Name for a station list of at most `limit` characters: cut at the last word
 // boundary that lies outside parentheses; a name without such a boundary is

@@ -76,4 +76,23 @@ std::unique_ptr<FeedSource> OpenFeed(const fs::path& feed) {
   return std::make_unique<ZipFeed>(feed);
 }
 
+OpenedFeeds OpenFeeds(const std::vector<fs::path>& paths) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      std::error_code ec;
+      if (paths[i] == paths[j] || fs::equivalent(paths[i], paths[j], ec)) {
+        throw DataError(paths[i].string() + ": the same feed is given twice");
+      }
+    }
+  }
+  OpenedFeeds out;
+  for (const fs::path& p : paths) {
+    std::size_t sameName = 0;
+    for (const fs::path& q : paths) sameName += q.filename() == p.filename() ? 1u : 0u;
+    out.sources.push_back(OpenFeed(p));
+    out.inputs.push_back({sameName > 1 ? p.string() : p.filename().string(), out.sources.back().get()});
+  }
+  return out;
+}
+
 }  // namespace pendlix::gtfs

@@ -55,7 +55,7 @@ std::string CleanName(const CsvTable& t, const CsvRow& row, std::string_view col
 
 void RejectLog::Add(const std::string& reason, const std::string& where) {
   Entry& e = entries_[reason];
-  if (e.count++ == 0) e.firstExample = where;
+  if (e.count++ == 0) e.firstExample = source_ + where;
 }
 
 std::optional<int> ParseGtfsSeconds(std::string_view s) {

@@ -20,6 +20,8 @@ namespace pendlix::gtfs {
 class RejectLog {
  public:
   void Add(const std::string& reason, const std::string& where);
+  // Put before each example from now on: the feed it comes from, in a set of several.
+  void SetSource(std::string prefix) { source_ = std::move(prefix); }
   struct Entry {
     std::size_t count = 0;
     std::string firstExample;  // "stop_times.txt line 12" or a trip id
@@ -28,6 +30,7 @@ class RejectLog {
 
  private:
   std::map<std::string, Entry> entries_;
+  std::string source_;
 };
 
 struct GtfsStop {

@@ -51,18 +51,16 @@ struct Walk {
   std::uint16_t distance, descent, ascent;
 };
 
-}  // namespace
+struct Hut {
+  std::string name, key;
+  std::size_t line;
+};
 
-void AttachHuts(Dataset& d, const fs::path& dir) {
-  // Huts, in list order; a second name that compares equal is refused.
-  const auto folder = OpenFeed(dir);
-  const std::string hutText = ReadHutFile(*folder, dir, "huts.csv");
+// The huts of huts.csv, in list order; a second name that compares equal is refused.
+std::vector<Hut> ReadHutList(const FeedSource& folder, const fs::path& dir) {
+  const std::string hutText = ReadHutFile(folder, dir, "huts.csv");
   CsvTable huts("huts.csv", hutText);
   const int nameColumn = huts.RequiredColumn("name");
-  struct Hut {
-    std::string name, key;
-    std::size_t line;
-  };
   std::vector<Hut> list;
   huts.ForEachRow([&](const CsvRow& row) {
     const std::string name(row[nameColumn]);
@@ -88,6 +86,13 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
                     std::to_string(kMaxHuts) + " fit (over by " +
                     std::to_string(list.size() - kMaxHuts) + ")");
   }
+  return list;
+}
+
+// The walks of hut_edges.csv: from a hut to a station, or between two huts
+// (both ways). A walk listed twice (or listed with its way back) is kept once.
+std::vector<Walk> ReadWalks(const FeedSource& folder, const fs::path& dir, const Dataset& d,
+                            const std::vector<Hut>& list) {
   std::map<std::string, std::uint32_t> hutOfKey;
   for (std::size_t k = 0; k < list.size(); ++k)
     hutOfKey[list[k].key] = static_cast<std::uint32_t>(k);
@@ -95,8 +100,7 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
   for (std::size_t i = 0; i < d.stationNames.size(); ++i) {
     stationOfKey[NameSortKey(d.stationNames[i])] = d.stations[i].stationOfName.v;
   }
-
-  const std::string edgeText = ReadHutFile(*folder, dir, "hut_edges.csv");
+  const std::string edgeText = ReadHutFile(folder, dir, "hut_edges.csv");
   CsvTable edges("hut_edges.csv", edgeText);
   const int hutColumn = edges.RequiredColumn("hut");
   const int otherColumn = edges.RequiredColumn("other");
@@ -106,7 +110,6 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
   std::vector<Walk> walks;
   std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t, std::uint16_t>>
       seen;
-  // A walk listed twice (or listed with its way back) is kept once.
   auto add = [&](const Walk& w) {
     if (seen.emplace(w.hut, w.to.v, w.distance, w.descent, w.ascent).second) walks.push_back(w);
   };
@@ -146,12 +149,17 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
     add({hut->second, d.NodeOfHut(otherHut->second), *distance, *descent, *ascent});
     add({otherHut->second, d.NodeOfHut(hut->second), *distance, *ascent, *descent});
   });
+  return walks;
+}
+
+// The walks must fit the numbering, and every hut needs one: edge k carries
+// the first edge of hut k.
+void CheckWalkCount(const std::vector<Walk>& walks, const std::vector<Hut>& list) {
   if (walks.size() > kMaxEdges) {
     throw DataError("hut_edges.csv: " + std::to_string(walks.size()) + " walking edges, at most " +
                     std::to_string(kMaxEdges) + " fit (over by " +
                     std::to_string(walks.size() - kMaxEdges) + ")");
   }
-  // Edge k carries the first edge of hut k, so there must be an edge per hut.
   if (walks.size() < list.size()) {
     std::string without;
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -163,7 +171,10 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
                     " huts need at least as many walking edges, " + "there are " +
                     std::to_string(walks.size()) + "; huts without any: " + without);
   }
+}
 
+// The edge table: walks by hut, each hut's first edge in the row of its number.
+std::vector<HutEdge> EdgeTable(const Dataset& d, std::vector<Walk>& walks) {
   std::stable_sort(walks.begin(), walks.end(),
                    [](const Walk& a, const Walk& b) { return a.hut < b.hut; });
   std::vector<HutEdge> table(walks.size(), HutEdge{});
@@ -177,6 +188,17 @@ void AttachHuts(Dataset& d, const fs::path& dir) {
     if (e == 0 || walks[e - 1].hut != w.hut)
       table[w.hut].firstEdgeOfHut = EdgeNo{static_cast<std::uint32_t>(e)};
   }
+  return table;
+}
+
+}  // namespace
+
+void AttachHuts(Dataset& d, const fs::path& dir) {
+  const auto folder = OpenFeed(dir);
+  const std::vector<Hut> list = ReadHutList(*folder, dir);
+  std::vector<Walk> walks = ReadWalks(*folder, dir, d, list);
+  CheckWalkCount(walks, list);
+  std::vector<HutEdge> table = EdgeTable(d, walks);
   d.hutNames.clear();
   for (const Hut& h : list) d.hutNames.push_back(h.name);
   d.hutEdges = std::move(table);

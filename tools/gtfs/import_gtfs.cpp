@@ -39,13 +39,15 @@ constexpr int kUsage = 2;
 constexpr double kMaxJoinMetres = 1000;
 
 constexpr std::string_view kHelp =
-    "Usage: pendlix-data import-gtfs FEED --date YYYY-MM-DD [--days N]\n"
+    "Usage: pendlix-data import-gtfs FEED [FEED...] --date YYYY-MM-DD [--days N]\n"
     "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
     "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE [--dem DIR]\n"
     "                   [--max-difficulty T3]] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
-    "Builds a data set from a GTFS feed (a .zip file or a folder) for the trips\n"
-    "that run on the service days from --date on (--days, default 1).\n"
+    "Builds a data set from GTFS feeds (each a .zip file or a folder) for the trips\n"
+    "that run on the service days from --date on (--days, default 1). Each feed's\n"
+    "ids are its own; a stop that two feeds publish (same name, within the join\n"
+    "distance) is one station, and a trip that two feeds publish is one course.\n"
     "\n"
     "  --bbox        keep only stops inside this box (decimal degrees)\n"
     "  --join-distance  join stops of different stations this close into one\n"
@@ -169,19 +171,52 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       a.outBinary = fs::path(take());
     } else if (arg.starts_with("-") && arg != "-") {
       throw UsageError("unknown option '" + std::string(arg) + "'");
-    } else if (a.feed.empty()) {
-      a.feed = fs::path(arg);
     } else {
-      throw UsageError("more than one feed given ('" + a.feed.string() + "', '" + std::string(arg) +
-                       "')");
+      a.feeds.emplace_back(arg);
     }
   }
-  if (a.feed.empty()) throw UsageError("no feed given");
+  if (a.feeds.empty()) throw UsageError("no feed given");
   if (a.huts && a.hutsOsm) throw UsageError("give --huts or --huts-osm, not both");
   if (a.hutOptionGiven && !a.hutsOsm) throw UsageError("--dem, --max-difficulty, --unknown-difficulty, --snap-distance and --reach go with --huts-osm");
   if (!haveDate) throw UsageError("--date is required");
   if (!a.out && !a.outBinary) throw UsageError("give --out TEXTDIR or --out-binary FILE");
   return a;
+}
+
+// With several feeds: each feed's period and trips, and what they share.
+void PrintFeeds(std::ostream& out, const gtfs::ImportSummary& s) {
+  for (const auto& f : s.feeds) {
+    out << "  feed " << f.name << ": services " << gtfs::IsoDateText(f.periodStart) << " to "
+        << gtfs::IsoDateText(f.periodEnd) << ", " << f.tripsImported << " of " << f.tripsRunning
+        << " trips running imported\n";
+  }
+  out << "  stations shared by feeds: " << s.stationsSharedAcrossFeeds
+      << ", joined across feeds: " << s.stationsJoinedAcrossFeeds << "\n";
+  for (const auto& [pair, n] : s.tripsSharedAcrossFeeds) {
+    out << "  trips published by " << s.feeds[pair.first].name << " and " << s.feeds[pair.second].name
+        << ": " << n << " (one course each)\n";
+  }
+}
+
+// Left-out rows, joined stations with their change times, notes and warnings.
+void PrintDetails(std::ostream& out, const gtfs::ImportSummary& s) {
+  if (!s.rejects.Entries().empty()) {
+    out << "Left out:\n";
+    for (const auto& [reason, e] : s.rejects.Entries()) {
+      out << "  " << e.count << " x " << reason << " (first: " << e.firstExample << ")\n";
+    }
+  }
+  if (!s.joins.empty()) {
+    out << "Joined stations (a change between their stops takes the minutes given):\n";
+    for (std::size_t i = 0; i < s.joins.size(); ++i) {
+      out << "  " << s.joins[i] << "\n";
+      if (i < s.changeTimes.size()) {
+        for (const std::string& c : s.changeTimes[i]) out << "    " << c << "\n";
+      }
+    }
+  }
+  for (const std::string& note : s.notes) out << "Note: " << note << "\n";
+  for (const std::string& w : s.warnings) out << "Warning: " << w << "\n";
 }
 
 void PrintSummary(std::ostream& out, const GtfsImportJob& a, const gtfs::ImportResult& r) {
@@ -199,9 +234,14 @@ void PrintSummary(std::ostream& out, const GtfsImportJob& a, const gtfs::ImportR
       longestStation = st;
     }
   }
-  out << "Imported " << a.feed.filename().string() << " for "
-      << gtfs::SelectedDaysText(a.options.date, a.options.days);
-  out << ":\n";
+  if (s.feeds.size() == 1) {
+    out << "Imported " << a.feeds.front().filename().string() << " for "
+        << gtfs::SelectedDaysText(a.options.date, a.options.days) << ":\n";
+  } else {
+    out << "Imported " << s.feeds.size() << " feeds for "
+        << gtfs::SelectedDaysText(a.options.date, a.options.days) << ":\n";
+    PrintFeeds(out, s);
+  }
   out << "  stations:      " << d.stationNames.size() << " (" << withDepartures
       << " with departures)\n";
   out << "  courses:       " << d.courses.size() - 1 << " from " << s.tripsImported << " of "
@@ -224,22 +264,7 @@ void PrintSummary(std::ostream& out, const GtfsImportJob& a, const gtfs::ImportR
     out << "  huts:          " << d.hutNames.size() << " with " << d.hutEdges.size()
         << " walking edges\n";
   }
-  if (!s.rejects.Entries().empty()) {
-    out << "Left out:\n";
-    for (const auto& [reason, e] : s.rejects.Entries()) {
-      out << "  " << e.count << " x " << reason << " (first: " << e.firstExample << ")\n";
-    }
-  }
-  if (!s.joins.empty()) {
-    out << "Joined stations (a change between their stops takes the minutes given):\n";
-    for (std::size_t i = 0; i < s.joins.size(); ++i) {
-      out << "  " << s.joins[i] << "\n";
-      if (i < s.changeTimes.size()) {
-        for (const std::string& c : s.changeTimes[i]) out << "    " << c << "\n";
-      }
-    }
-  }
-  for (const std::string& note : s.notes) out << "Note: " << note << "\n";
+  PrintDetails(out, s);
 }
 
 }  // namespace
@@ -251,8 +276,8 @@ std::string ImportGtfs(const GtfsImportJob& a, const gtfs::Progress& progress,
   std::optional<StagedOutput> text, binary;
   if (a.out) text.emplace(*a.out, StagedOutput::Kind::kFolder);
   if (a.outBinary) binary.emplace(*a.outBinary, StagedOutput::Kind::kFile);
-  const auto feed = gtfs::OpenFeed(a.feed);
-  gtfs::ImportResult result = gtfs::ImportFeed(*feed, a.options, progress);
+  const gtfs::OpenedFeeds feeds = gtfs::OpenFeeds(a.feeds);
+  gtfs::ImportResult result = gtfs::ImportFeeds(feeds.inputs, a.options, progress);
   std::optional<osm::HutImportSummary> hutSummary;
   if (a.hutsOsm) {
     hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, *a.hutsOsm, a.hutOptions,
@@ -261,7 +286,9 @@ std::string ImportGtfs(const GtfsImportJob& a, const gtfs::Progress& progress,
   if (a.huts) gtfs::AttachHuts(result.data, *a.huts);
   // Nothing is written unless the whole data set passes the check, and
   // each output is complete beside its target before any target changes.
-  RequireValidDataset(result.data, a.feed.filename().string());
+  RequireValidDataset(result.data, result.summary.feeds.size() == 1
+                                       ? a.feeds.front().filename().string()
+                                       : "the set of feeds");
   if (progress) progress("writing the data set", 0);
   if (text) WriteTextForm(result.data, text->Temporary());
   if (binary) binary->WriteFile(EncodeBinary(result.data));

@@ -1,4 +1,4 @@
-// `pendlix-data import-gtfs`: build a data set from a GTFS feed. The command
+// `pendlix-data import-gtfs`: build a data set from one or more GTFS feeds. The command
 // line and the window's import run the same ImportGtfs.
 #pragma once
 
@@ -18,7 +18,7 @@ inline constexpr int kMaxImportDays = 28;
 
 // What one import is asked to do.
 struct GtfsImportJob {
-  std::filesystem::path feed;  // a .zip file or a folder
+  std::vector<std::filesystem::path> feeds;  // each a .zip file or a folder
   gtfs::ImportOptions options;
   std::optional<std::filesystem::path> huts;     // huts.csv and hut_edges.csv
   std::optional<std::filesystem::path> hutsOsm;  // an OpenStreetMap file
@@ -32,7 +32,7 @@ struct GtfsImportJob {
 // into one.
 struct ImportStopped {};
 
-// Imports the feed, checks the data set and writes each output complete
+// Imports the feeds, checks the data set and writes each output complete
 // beside its target before any target changes. Returns the summary that
 // import-gtfs prints. `progress` gets each stage and its fraction done; when
 // it throws ImportStopped, the import stops there and ImportStopped leaves

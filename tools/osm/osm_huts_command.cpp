@@ -33,7 +33,8 @@ constexpr std::string_view kHelp =
     "\n"
     "  --stations    a GTFS feed (then --date chooses the day whose stations\n"
     "                count, as import-gtfs would join them), or a data set that\n"
-    "                knows where its stations lie\n";
+    "                knows where its stations lie; given more than once, the\n"
+    "                feeds of one set, as import-gtfs FEED FEED... reads them\n";
 
 std::optional<double> Number(std::string_view s) {
   double v = 0;
@@ -87,7 +88,8 @@ int RunOsmHuts(int argc, char** argv) {
     return 0;
   }
   HutImportOptions options;
-  fs::path osmFile, stations, out;
+  fs::path osmFile, out;
+  std::vector<fs::path> stations;
   std::optional<gtfs::Day> date;
   try {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,7 +109,7 @@ int RunOsmHuts(int argc, char** argv) {
       };
       if (ParseHutOption(arg, take, options)) continue;
       if (arg == "--stations") {
-        stations = fs::path(take());
+        stations.emplace_back(take());
       } else if (arg == "--out") {
         out = fs::path(take());
       } else if (arg == "--date") {
@@ -124,7 +126,10 @@ int RunOsmHuts(int argc, char** argv) {
     if (osmFile.empty()) throw std::invalid_argument("no OpenStreetMap file given");
     if (stations.empty()) throw std::invalid_argument("--stations is required");
     if (out.empty()) throw std::invalid_argument("--out HUTDIR is required");
-    if (!IsDataset(stations) && !date) {
+    if (stations.size() > 1 && std::any_of(stations.begin(), stations.end(), IsDataset)) {
+      throw std::invalid_argument("--stations more than once names GTFS feeds, not data sets");
+    }
+    if (!IsDataset(stations.front()) && !date) {
       throw std::invalid_argument("--stations names a GTFS feed: give --date to choose its day");
     }
   } catch (const std::invalid_argument& e) {
@@ -136,18 +141,18 @@ int RunOsmHuts(int argc, char** argv) {
     ProgressDisplay progress(std::cerr, "osm-huts", isatty(STDERR_FILENO) != 0);
     Dataset d;
     std::vector<StationStop> stops;
-    if (IsDataset(stations)) {
-      d = LoadDatasetFile(stations);
+    if (IsDataset(stations.front())) {
+      d = LoadDatasetFile(stations.front());
       stops = StopsOfDataset(d);
       if (stops.empty()) {
-        throw DataError(stations.string() +
+        throw DataError(stations.front().string() +
                         ": the data set does not say where its stations lie; give the GTFS feed");
       }
     } else {
       gtfs::ImportOptions io;
       io.date = *date;
-      const auto feed = gtfs::OpenFeed(stations);
-      auto result = gtfs::ImportFeed(*feed, io, std::ref(progress));
+      const gtfs::OpenedFeeds feeds = gtfs::OpenFeeds(stations);
+      auto result = gtfs::ImportFeeds(feeds.inputs, io, std::ref(progress));
       d = std::move(result.data);
       stops = std::move(result.stationStops);
     }
