@@ -136,6 +136,39 @@ TEST_F(ImportTest, ImportsAFeedWithItsMapAndTileAndSearchesOnTheNewSet) {
       << lines.join('\n').toStdString();
 }
 
+// Two feeds listed make one set: the summary names both, and the window
+// plans from the German train to the Austrian bus.
+TEST_F(ImportTest, ImportsSeveralFeedsIntoOneSet) {
+  TForm1& f = Open();
+  ImportDialog& d = OpenDialog(f);
+  for (const char* feed : {"set-de", "set-at"}) {
+    toolkit::SetFileDialogHook([feed] { return QStringLiteral(PENDLIX_GTFS_FEEDS "/") + feed; });
+    Click(d.feedFolder);
+  }
+  EXPECT_EQ(d.feeds->count(), 2);
+  d.outFile->clear();
+  TypeInto(d.outFile, Out());
+  d.firstDay->setDate(QDate(2025, 6, 17));
+  Click(d.start);
+  ASSERT_TRUE(WaitForEnd(d));
+  EXPECT_TRUE(d.stage->text().startsWith(QStringLiteral("Fertig: "))) << d.stage->text().toStdString();
+  const QString summary = d.report->toPlainText();
+  EXPECT_TRUE(summary.startsWith(QStringLiteral("Imported 2 feeds for 2025-06-17:\n  feed set-de:")))
+      << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral("  feed set-at:"))) << summary.toStdString();
+  Click(d.closeButton);
+  RememberOpeningText();
+  f.Ortvon->SetItemIndex(f.Ortvon->IndexOf(QStringLiteral("Garmisch-Partenkirchen")));
+  f.Ortbis->SetItemIndex(f.Ortbis->IndexOf(QStringLiteral("Ehrwald Ort")));
+  f.Zeit->SetText(QStringLiteral("0745"));
+  Click(f.Button2);
+  const QString result = NewResultLines().join('\n');
+  // The train of one feed, then the bus of the other.
+  EXPECT_TRUE(result.contains(QStringLiteral("Garmisch-Partenkirchen ab 08:00"))) << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("Ehrwald Zugspitzbahn ab 08:45"))) << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("Ehrwald Ort an 08:52"))) << result.toStdString();
+}
+
 // Cancelled right after it began, the import stops at its next step: no data
 // set, no temporary file, the window's set unchanged; the next import runs.
 TEST_F(ImportTest, ACancelledImportLeavesNothingBehind) {

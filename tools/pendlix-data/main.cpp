@@ -44,7 +44,7 @@ constexpr std::string_view kUsageText =
     "                           print the figures of a data set, one per line, beside the\n"
     "                           figures of the built-in data set; with --differ only those\n"
     "                           that differ (exit status 1 when there are any)\n"
-    "  import-gtfs ...          build a data set from a GTFS feed (see import-gtfs --help)\n"
+    "  import-gtfs ...          build a data set from GTFS feeds (see import-gtfs --help)\n"
     "  osm-huts ...             find huts and walks in an OpenStreetMap file and write\n"
     "                           them for import-gtfs --huts (see osm-huts --help)\n"
     "\n"
