@@ -16,6 +16,15 @@
 
 namespace pendlix {
 
+// The reserve on the way back: how long before its departure the hiker wants
+// to be at the station, in whole minutes, 0 to kMaxStationReserve. More than
+// a few hours would no longer be a reserve but a different plan.
+inline constexpr Minutes kDefaultStationReserve{15};
+inline constexpr Minutes kMaxStationReserve{240};
+constexpr bool IsStationReserve(std::int64_t minutes) {
+  return minutes >= 0 && minutes <= kMaxStationReserve.v;
+}
+
 struct SearchRequest {
   int start = -1;  // position in the station list ("Startort"), -1 = none chosen
 
@@ -47,6 +56,10 @@ struct SearchRequest {
   // that arrives by this clock value on the travel day; the window,
   // "den schnellsten suchen" and "nächste Abfahrt" play no part then.
   std::optional<Clock> arriveBy;
+
+  // The way back only: the reserve at the station before the connection home
+  // leaves (see kMaxStationReserve for its range).
+  Minutes stationReserve = kDefaultStationReserve;
 };
 
 // The query of `request` outside hut mode: the stations at its list
