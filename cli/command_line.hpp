@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/quantities.hpp"
-#include "planner/request.hpp"
+#include "planner/station_reserve.hpp"
 
 namespace pendlix::cli {
 

@@ -13,17 +13,9 @@
 #include "search/query.hpp"
 
 #include "data/quantities.hpp"
+#include "planner/station_reserve.hpp"
 
 namespace pendlix {
-
-// The reserve on the way back: how long before its departure the hiker wants
-// to be at the station, in whole minutes, 0 to kMaxStationReserve. More than
-// a few hours would no longer be a reserve but a different plan.
-inline constexpr Minutes kDefaultStationReserve{15};
-inline constexpr Minutes kMaxStationReserve{240};
-constexpr bool IsStationReserve(std::int64_t minutes) {
-  return minutes >= 0 && minutes <= kMaxStationReserve.v;
-}
 
 struct SearchRequest {
   int start = -1;  // position in the station list ("Startort"), -1 = none chosen
