@@ -276,6 +276,19 @@ TForm1::TForm1(Dataset dataset, SettingsStore settings, std::filesystem::path fi
       "Ankunft bis: die Verbindung, die am spätesten abfährt und rechtzeitig ankommt; "
       "bei »nur zur Hütte« der Rückweg von der Hütte zum Startort"));
   AddToRightPanel(ankunft);
+  LabelReserve = new TLabel(QStringLiteral("Reserve"), this);
+  LabelReserve->setObjectName(QStringLiteral("LabelReserve"));
+  LabelReserve->setGeometry(kPanelReserveLabel);
+  reserve = new TSpinEdit(0, kMaxStationReserve.v, this);
+  reserve->setObjectName(QStringLiteral("reserve"));
+  reserve->setGeometry(kPanelReserveSlot);
+  reserve->setSuffix(QStringLiteral(" Min"));
+  reserve->setValue(kDefaultStationReserve.v);
+  reserve->setToolTip(QStringLiteral(
+      "Rückweg: so viele Minuten vor der Abfahrt an der Haltestelle sein"));
+  LabelReserve->setBuddy(reserve);
+  AddToRightPanel(LabelReserve);
+  AddToRightPanel(reserve);
   CreateDatasetControls();
   SetTabOrder();
   BindEvents();
@@ -430,12 +443,16 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::WidenLabelsToText() {
-  // Labels, static texts, check boxes and radio buttons size themselves to
-  // their text: the given width is a minimum, so that the substitute fonts
-  // (whose widths do not scale evenly with their size) never cut a text off.
-  // One that would then reach past the window's edge moves back inside.
+  // Labels, static texts, check boxes, radio buttons and number fields size
+  // themselves to their text: the given width is a minimum, so that the
+  // substitute fonts (whose widths do not scale evenly with their size) never
+  // cut a text off. One that would then reach past the window's edge moves
+  // back inside.
   for (QWidget* w : findChildren<QWidget*>()) {
-    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+        !qobject_cast<QSpinBox*>(w)) {
+      continue;
+    }
     if (qobject_cast<QPushButton*>(w)) continue;  // buttons keep the design's size
     const int needed = w->sizeHint().width();
     if (needed <= w->width()) continue;
@@ -562,8 +579,8 @@ void TForm1::Relayout() {
 
 void TForm1::SetTabOrder() {
   const QWidget* order[] = {Ortvon,  Ortbis,     Zeit,  Zeitbis,  Reisetag, Button2, huette,
-                            schnell, uebernacht, anext, cnext,    gehzeit,  ankunft, importieren,
-                            oeffnen, msg,        Button1, cvb,    alleorte, nurzur};
+                            schnell, uebernacht, anext, cnext,    gehzeit,  ankunft, reserve,
+                            importieren, oeffnen, msg,   Button1, cvb,      alleorte, nurzur};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -639,6 +656,7 @@ void TForm1::FormActivate() {
   alleorte->SetChecked(true);
   RestoreChoices();
   gehzeit->SetChecked(options_.showWalkTime);
+  reserve->SetValue(options_.stationReserve.v);
 }
 
 void TForm1::RestoreChoices() {
@@ -653,6 +671,7 @@ void TForm1::RestoreChoices() {
 void TForm1::FormClose() {
   SaveChoices();
   options_.showWalkTime = gehzeit->Checked();
+  options_.stationReserve = Minutes{reserve->Value()};
   options_.datasetFile = datasetFile_;
   if (!planner_.Data().calendar.Empty()) options_.travelDay = Reisetag->Day();
   // The window's options are a convenience: a file that cannot take them is
@@ -977,6 +996,7 @@ SearchRequest TForm1::Request() const {
   r.walkTime = gehzeit->Checked();
   if (!planner_.Data().calendar.Empty()) r.date = Reisetag->Day();
   if (ankunft->Checked()) r.arriveBy = r.from;
+  r.stationReserve = Minutes{reserve->Value()};
   return r;
 }
 

@@ -37,6 +37,7 @@ using toolkit::TLabel;
 using toolkit::TMaskEdit;
 using toolkit::TMemo;
 using toolkit::TRadioButton;
+using toolkit::TSpinEdit;
 using toolkit::TStaticText;
 
 // The result box's text when the window is created or opens a data set: for
@@ -69,6 +70,13 @@ inline constexpr QRect kPanelOptionSlot{640, 320, 274, 34};
 //   and near the time row whose meaning it changes; the only free room of
 //   the panel that takes a short text without moving anything.
 inline constexpr QRect kPanelArriveSlot{924, 320, 110, 34};
+//   below "Ankunft", right of the two small buttons, the reserve of the way
+//   back: how long before its departure the hiker wants to be at the
+//   station; the label, and the minutes under it. It belongs to the way
+//   back, which "Ankunft" starts, and this column has room for both; the
+//   field takes all of it, which "240 Min" and the arrows need on a laptop.
+inline constexpr QRect kPanelReserveLabel{920, 364, 118, 34};
+inline constexpr QRect kPanelReserveSlot{920, 408, 118, 34};
 // In the row of the two action buttons, as wide as the option:
 //   a small button ("Fahrplan öffnen …"), level with the foot of the action buttons.
 inline constexpr QRect kPanelButtonSlot{640, 408, 274, 34};
@@ -115,6 +123,8 @@ class TForm1 : public QWidget {
   TCheckBox* cnext;
   TCheckBox* gehzeit;     // "Gehzeit anzeigen", on the right-hand panel
   TCheckBox* ankunft;     // "Ankunft": arrive by the time of "Zeit", on the right-hand panel
+  TLabel* LabelReserve;   // "Reserve", below it
+  TSpinEdit* reserve;     // the reserve at the station on the way back, in minutes
   TLabel* LabelReisetag;  // "Reisetag", above the date
   TDateEdit* Reisetag;    // the travel date; only for a data set with a calendar
   TLabel* Wochentag;      // the travel date's weekday, below it

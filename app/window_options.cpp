@@ -29,8 +29,9 @@ namespace {
 const QString kShowWalkTimeKey = QStringLiteral("window/showWalkTime");
 const QString kDatasetFileKey = QStringLiteral("data/lastFile");
 const QString kTravelDayKey = QStringLiteral("window/travelDay");  // YYYY-MM-DD
+const QString kStationReserveKey = QStringLiteral("window/stationReserve");  // minutes
 
-// The file holds three short lines; anything much longer is not ours.
+// The file holds four short lines; anything much longer is not ours.
 constexpr std::size_t kMaxOptionsBytes = 64 * 1024;
 
 const QString kUnreadable =
@@ -123,7 +124,7 @@ std::optional<QByteArray> TextReadBackAs(const QVariantMap& entries, const QStri
   return text;
 }
 
-// A file of ours holds a handful of keys (three of this version and what
+// A file of ours holds a handful of keys (four of this version and what
 // others left); each of the old file's keys is tried alone only up to this
 // many, beyond that none of them is kept.
 constexpr qsizetype kMaxKeysTriedAlone = 64;
@@ -163,6 +164,11 @@ WindowOptions LoadWindowOptions(const QString& path, QString* problem) {
     options.showWalkTime = entries->value(kShowWalkTimeKey, options.showWalkTime).toBool();
     options.datasetFile = PathOfStored(entries->value(kDatasetFileKey));
     options.travelDay = ParseIsoDate(entries->value(kTravelDayKey).toString().toStdString());
+    bool number = false;
+    const qlonglong reserve = entries->value(kStationReserveKey).toString().toLongLong(&number);
+    if (number && IsStationReserve(reserve)) {
+      options.stationReserve = Minutes{static_cast<std::int32_t>(reserve)};
+    }
   } catch (const std::exception& e) {
     if (problem != nullptr) *problem = QString::fromUtf8(e.what());
     return WindowOptions{};
@@ -190,6 +196,7 @@ void SaveWindowOptions(const WindowOptions& options, const QString& path) {
   if (options.travelDay) {
     ours.insert(kTravelDayKey, QString::fromStdString(FormatIsoDate(*options.travelDay)));
   }
+  ours.insert(kStationReserveKey, QString::number(options.stationReserve.v));
   old.remove(kTravelDayKey);
   QVariantMap all = old;
   all.insert(ours);

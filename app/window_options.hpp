@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "data/quantities.hpp"
+#include "planner/station_reserve.hpp"
 
 namespace pendlix {
 
@@ -21,6 +22,9 @@ struct WindowOptions {
   // "Reisetag", the last travel date chosen with a data set that has a
   // calendar (days since 1970-01-01).
   std::optional<DayNumber> travelDay;
+  // The reserve at the station on the way back, in minutes; a stored value
+  // outside its range (IsStationReserve) counts as none.
+  Minutes stationReserve = kDefaultStationReserve;
 };
 
 // <configuration folder>/<application name>/window.conf, e.g.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string>
 
 #include "cli/name_match.hpp"
 #include "cli/time_arg.hpp"
@@ -54,8 +56,8 @@ constexpr std::array<CommandInfo, 8> kCommands = {{
      "                  (data sets imported with map data, --huts-osm); FILE is\n"
      "                  replaced only once the new track is complete\n"},
     {"back",
-     "back --hut HUT --to STATION [--leave T | --arrive-by T] [--date D] [--overnight]\n"
-     "          [--strike]",
+     "back --hut HUT --to STATION [--leave T | --arrive-by T] [--margin MIN]\n"
+     "          [--date D] [--overnight] [--strike]",
      "The way back from a mountain hut: the walk down to one of the stations in\n"
      "walking reach of HUT, then the connection from there to STATION, ended by\n"
      "\"------\". The station is the one that lets you leave the hut latest (or,\n"
@@ -67,6 +69,8 @@ constexpr std::array<CommandInfo, 8> kCommands = {{
      "                  day; 00:00 is 24:00); prints \"Abmarsch spätestens HH:MM\"\n"
      "                  first, the latest time to leave the hut\n"
      "  --leave T       leave the hut at T instead: the earliest arrival home\n"
+     "  --margin MIN    be at the station MIN minutes before the connection leaves\n"
+     "                  (0 to 240, default 15); the first line says the reserve\n"
      "  --overnight     allow waiting past midnight (warten über Mitternacht)\n"
      "  --strike        skip the non-daily departure struck out by the last search\n"
      "  --date D        travel day YYYY-MM-DD (data sets imported with a calendar)\n"
@@ -213,6 +217,26 @@ std::optional<UsageError> ReadClock(const CommandWords& cw, std::string_view com
   return std::nullopt;
 }
 
+// Sets `margin` from the last --margin given: whole minutes in the reserve's
+// range.
+std::optional<UsageError> ReadMargin(const CommandWords& cw, std::string_view command,
+                                     Minutes& margin) {
+  for (const auto& [option, value] : cw.values) {
+    if (option != "--margin") continue;
+    std::int64_t minutes = -1;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, minutes);
+    if (value.empty() || error != std::errc() || stop != end || !IsStationReserve(minutes)) {
+      return UsageError{"invalid margin \"" + SafeUtf8(value) +
+                            "\" for --margin (use whole minutes from 0 to " +
+                            std::to_string(kMaxStationReserve.v) + ", e.g. 15)",
+                        std::string(command)};
+    }
+    margin = Minutes{static_cast<std::int32_t>(minutes)};
+  }
+  return std::nullopt;
+}
+
 bool HasValue(const CommandWords& cw, std::string_view option) {
   return std::any_of(cw.values.begin(), cw.values.end(),
                      [option](const auto& v) { return v.first == option; });
@@ -286,7 +310,7 @@ std::variant<Command, UsageError> ParseRoute(const std::vector<std::string>& wor
 
 std::variant<Command, UsageError> ParseBack(const std::vector<std::string>& words) {
   auto read = ReadCommandWords(words, "back", {"--overnight", "--strike"},
-                               {"--hut", "--to", "--leave", "--arrive-by", "--date"});
+                               {"--hut", "--to", "--leave", "--arrive-by", "--margin", "--date"});
   if (auto* e = std::get_if<UsageError>(&read)) return *e;
   const CommandWords& cw = std::get<CommandWords>(read);
   BackArgs a;
@@ -299,6 +323,7 @@ std::variant<Command, UsageError> ParseBack(const std::vector<std::string>& word
   }
   if (auto e = ReadDate(cw, "back", a.date)) return *e;
   if (auto e = ReadClock(cw, "back", "--leave", a.leave)) return *e;
+  if (auto e = ReadMargin(cw, "back", a.margin)) return *e;
   std::optional<std::uint16_t> arriveBy;
   if (auto e = ReadClock(cw, "back", "--arrive-by", arriveBy, Midnight::EndOfDay)) return *e;
   if (a.leave && arriveBy) {

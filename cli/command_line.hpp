@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/quantities.hpp"
+#include "planner/station_reserve.hpp"
 
 namespace pendlix::cli {
 
@@ -39,6 +40,7 @@ struct BackArgs {
   std::string to;                      // --to: the station home
   std::optional<std::uint16_t> leave;  // --leave: HHMM leaving the hut
   std::uint16_t arriveBy = 2400;       // --arrive-by: HHMM at home (without --leave)
+  Minutes margin = kDefaultStationReserve;  // --margin: the reserve at the station
   bool overnight = false;
   bool strike = false;
   std::optional<DayNumber> date;

@@ -190,6 +190,7 @@ std::optional<UsageError> Session::Back(const BackArgs& a, OutputSink& out) {
   request.overnight = a.overnight;
   request.strikeNonDaily = a.strike;
   if (!a.leave) request.arriveBy = Clock{a.arriveBy};
+  request.stationReserve = a.margin;
   planner_.ReturnFromHut(request, a.leave ? std::optional(Clock{*a.leave}) : std::nullopt, out);
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "planner/planner.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
   const Query homeward = QueryOf(data_, request, home);
   // Leaving the hut at a given time: the minute of the day it stands for.
   const ScanMinutes leaveAt = leave ? MinutesOfDay(LeaveTimeOf(*leave)).v : 0;
+  // Front ends keep the reserve in its range (IsStationReserve).
+  const ScanMinutes reserve = request.stationReserve.v;
   std::vector<WayDown> ways;
   std::vector<StationNo> stations;
   // In the order of the destination box, which settles equal ranks.
@@ -230,7 +233,8 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     for (std::size_t i = 0; i < ways.size(); ++i) {
       if (!latest[i]) continue;
       WayDown w = ways[i];
-      const ScanMinutes start = latest[i]->at - static_cast<ScanMinutes>(w.walk);
+      // The hiker reaches the station the reserve before the departure.
+      const ScanMinutes start = latest[i]->at - reserve - static_cast<ScanMinutes>(w.walk);
       // Without "warten über Mitternacht" the hiker leaves on the travel day.
       if (start < 0 && !request.overnight) continue;
       w.rank = -start;
@@ -239,15 +243,16 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     }
   } else {
     for (WayDown w : ways) {
-      // The walk may end after midnight: then the window opens on the next day.
-      const ScanMinutes atStation = leaveAt + static_cast<ScanMinutes>(w.walk);
-      w.connection.from = ClockOf(Minutes{atStation});
+      // The connection may leave once the reserve at the station has passed.
+      // That may be after midnight: then the window opens on the next day.
+      const ScanMinutes opens = leaveAt + static_cast<ScanMinutes>(w.walk) + reserve;
+      w.connection.from = ClockOf(Minutes{opens});
       w.connection.to = kEndOfDay;
       ClearWindowOptions(w.connection);
-      if (w.connection.date) *w.connection.date = *w.connection.date + atStation / kMinutesPerDay;
+      if (w.connection.date) *w.connection.date = *w.connection.date + opens / kMinutesPerDay;
       const auto value = EarliestArrivalValue(BuiltState(), w.connection);
       if (!value) continue;
-      w.rank = atStation + *value;  // the window opens at the arrival at the station
+      w.rank = opens + *value;  // the value counts from the window's opening
       found.push_back(w);
     }
   }
@@ -261,7 +266,11 @@ void Planner::ReturnFromHut(const SearchRequest& request, std::optional<Clock> l
     return;
   }
   const ScanMinutes setOff = leave ? leaveAt : -best->rank;
-  if (!leave) out.Line("Abmarsch spätestens " + FormatClock(ClockOf(Minutes{setOff})));
+  if (!leave) {
+    std::string line = "Abmarsch spätestens " + FormatClock(ClockOf(Minutes{setOff}));
+    if (reserve > 0) line += " (" + std::to_string(reserve) + " Min Reserve an der Haltestelle)";
+    out.Line(line);
+  }
   // On a date, at the hut's place (where known): a start in the dark, and
   // after the walk down an arrival in the dark.
   const GeoPoint hutPlace = HutSiteOf(data_, static_cast<std::uint32_t>(request.hut)).at;

@@ -80,9 +80,12 @@ class Planner {
 
   // The way back from the hut at `request.hut` to the start box's station
   // (`request.start`): down on foot to one of the stations in walking reach,
-  // then the connection home. With `request.arriveBy` (24:00 when it asks
+  // then the connection home. The hiker wants to be at the station
+  // `request.stationReserve` before the connection leaves, whichever way the
+  // time is asked. With `request.arriveBy` (24:00 when it asks
   // nothing else) the latest time to leave the hut, "Abmarsch spätestens
-  // HH:MM"; with `leave` instead, the earliest arrival home when
+  // HH:MM", followed by " (N Min Reserve an der Haltestelle)" unless the
+  // reserve is 0; with `leave` instead, the earliest arrival home when
   // leaving then. The station is the one that lets the hiker leave latest,
   // or arrive earliest; on equal times the shorter walk, then name order.
   // The walk lines, then "Gehzeit: ca. …, Ankunft ca. HH:MM", then the

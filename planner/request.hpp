@@ -13,6 +13,7 @@
 #include "search/query.hpp"
 
 #include "data/quantities.hpp"
+#include "planner/station_reserve.hpp"
 
 namespace pendlix {
 
@@ -47,6 +48,10 @@ struct SearchRequest {
   // that arrives by this clock value on the travel day; the window,
   // "den schnellsten suchen" and "nächste Abfahrt" play no part then.
   std::optional<Clock> arriveBy;
+
+  // The way back only: the reserve at the station before the connection home
+  // leaves (see kMaxStationReserve for its range).
+  Minutes stationReserve = kDefaultStationReserve;
 };
 
 // The query of `request` outside hut mode: the stations at its list

@@ -37,7 +37,7 @@ if [ "${1:-}" = "--inside-display-import" ]; then
   exe=$2 out=$3 feed=$4 map=$5
   start_window "$exe"
   # From the start box along the tab order to "Daten importieren …".
-  for _ in $(seq 12); do key Tab; done
+  for _ in $(seq 13); do key Tab; done
   key space
   dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Daten importieren' | head -n 1)
   xdotool windowfocus --sync "$dialog"

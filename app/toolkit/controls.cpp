@@ -50,6 +50,11 @@ void TCheckBox::mousePressEvent(QMouseEvent* event) {
   QCheckBox::mousePressEvent(event);
 }
 
+TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+  setRange(minimum, maximum);
+  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+}
+
 TRadioButton::TRadioButton(const QString& caption, QWidget* parent)
     : QRadioButton(caption, parent) {
   connect(this, &QRadioButton::toggled, this, [this](bool on) {

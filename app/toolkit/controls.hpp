@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -104,6 +105,16 @@ class TEdit : public QLineEdit {
  public:
   TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
   QString Text() const { return text(); }
+};
+
+// A whole number in a range, typed or stepped with the arrows; what the
+// range does not hold cannot be typed in, and an unfinished text (empty)
+// goes back to the last value when the field is left.
+class TSpinEdit : public QSpinBox {
+ public:
+  TSpinEdit(int minimum, int maximum, QWidget* parent);
+  int Value() const { return value(); }
+  void SetValue(int v) { setValue(v); }
 };
 
 // Labels and static texts take no focus and handle no event.

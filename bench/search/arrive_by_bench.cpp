@@ -3,8 +3,12 @@
 // them, each arrive-by query and its forward search timed one after the other
 // pair by pair (CPU time of this thread), so that a busier or quieter machine
 // meets both alike. An arrive-by query is the backward scan and the journey
-// it rebuilds and prints. Then the Google Benchmark cases on
-// the same pairs, with the plain connection scan as the floor.
+// it rebuilds and prints. Then the way back from huts against one arrive-by
+// query home from one of the hut's stations, likewise pair by pair, for huts
+// with few and with many stations in walking reach: one backward scan
+// answers for all of them, so the ratio should not grow with their number.
+// Then the Google Benchmark cases on the same pairs, with the plain
+// connection scan as the floor.
 //
 //   pendlix_arrive_by_bench [--data=builtin|FILE] [--pairs=N] [--no-medians] [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -22,6 +26,8 @@
 #include "data/binary_form.hpp"
 #include "data/builtin.hpp"
 #include "data/clock.hpp"
+#include "data/lookup.hpp"
+#include "huts/hut_search.hpp"
 #include "planner/planner.hpp"
 
 namespace pendlix {
@@ -105,6 +111,108 @@ void PrintMedians(const Setup& s) {
   std::fflush(stdout);
 }
 
+// One way back: from hut `hut` (list position) home to station `home`, and
+// the arrive-by query it is measured against, from the hut's nearest
+// station (`nearest`) home; `stations` is the number of stations in reach.
+struct WayBack {
+  int hut = -1;
+  int home = -1;
+  int nearest = -1;
+  std::size_t stations = 0;
+};
+
+// Huts with at most this many stations in reach count as few, with at least
+// kManyStations as many.
+constexpr std::size_t kFewStations = 2;
+constexpr std::size_t kManyStations = 6;
+
+// For every hut with a station in reach, a home drawn from the listed
+// stations outside its reach, with the fixed seed of the pairs.
+std::vector<WayBack> WayBacks(const Dataset& data) {
+  std::vector<int> positionOf(data.stations.size(), -1);  // by station number
+  const int names = static_cast<int>(data.stationNames.size());
+  for (int p = 0; p < names; ++p) {
+    positionOf[StationOfListPosition(data, p).v] = p;
+  }
+  HutSearch huts(data);
+  std::mt19937 pick(11);
+  std::uniform_int_distribution<int> any(0, names - 1);
+  std::vector<WayBack> ways;
+  for (std::uint32_t h = 0; h < data.hutNames.size() && names > 1; ++h) {
+    const HutReach reach = huts.Reach(HutNo{h});
+    // A home outside the reach needs a listed station beyond it.
+    if (!reach.Found() || reach.stations.size() >= static_cast<std::size_t>(names)) continue;
+    WayBack w;
+    w.hut = static_cast<int>(h);
+    w.nearest = positionOf[reach.nearest.v];
+    w.stations = reach.stations.size();
+    do {
+      w.home = any(pick);
+    } while (reach.Find(StationOfListPosition(data, w.home)) != nullptr);
+    ways.push_back(w);
+  }
+  return ways;
+}
+
+SearchRequest WayBackRequest(const WayBack& w) {
+  SearchRequest r;
+  r.hut = w.hut;
+  r.start = w.home;
+  r.arriveBy = kEndOfDay;
+  return r;
+}
+
+void PrintWayBackRatios(const Dataset& data) {
+  const std::vector<WayBack> ways = WayBacks(data);
+  Planner back(data), arriveBy(data);
+  HutSearch huts(data);  // the way back's first step, timed alone
+  CountingSink out;
+  struct Group {
+    const char* name;
+    std::vector<double> way, one, ratio, hutSearch;
+    std::size_t largest = 0;
+  } groups[] = {{"few (1-2)", {}, {}, {}, {}, 0}, {"many (6 or more)", {}, {}, {}, {}, 0}};
+  // Each planner builds its timetable and search states on its first query,
+  // which is not timed.
+  if (!ways.empty()) {
+    back.ReturnFromHut(WayBackRequest(ways.front()), std::nullopt, out);
+    arriveBy.Search(RequestFor({ways.front().nearest, ways.front().home}, 2400), out);
+  }
+  for (const WayBack& w : ways) {
+    Group* g = w.stations <= kFewStations    ? &groups[0]
+               : w.stations >= kManyStations ? &groups[1]
+                                             : nullptr;
+    if (g == nullptr) continue;
+    double t0 = ThreadCpuMicros();
+    back.ReturnFromHut(WayBackRequest(w), std::nullopt, out);
+    const double way = ThreadCpuMicros() - t0;
+    t0 = ThreadCpuMicros();
+    arriveBy.Search(RequestFor({w.nearest, w.home}, 2400), out);
+    const double one = ThreadCpuMicros() - t0;
+    t0 = ThreadCpuMicros();
+    benchmark::DoNotOptimize(huts.Reach(HutNo{static_cast<std::uint32_t>(w.hut)}));
+    g->hutSearch.push_back(ThreadCpuMicros() - t0);
+    g->way.push_back(way);
+    g->one.push_back(one);
+    if (one > 0) g->ratio.push_back(way / one);
+    g->largest = std::max(g->largest, w.stations);
+  }
+  for (const Group& g : groups) {
+    if (g.way.empty()) continue;
+    double totalWay = 0, totalOne = 0;
+    for (double x : g.way) totalWay += x;
+    for (double x : g.one) totalOne += x;
+    std::printf(
+        "way back, huts with %s stations in reach (%zu huts, up to %zu): median %.1f us "
+        "against one arrive-by query %.1f us: %.2fx (median of the ratios %.2fx, mean "
+        "%.2fx); of it the hut search %.1f us\n",
+        g.name, g.way.size(), g.largest, Median(g.way), Median(g.one),
+        Median(g.one) > 0 ? Median(g.way) / Median(g.one) : 0.0, Median(g.ratio),
+        totalOne > 0 ? totalWay / totalOne : 0.0, Median(g.hutSearch));
+  }
+  std::fflush(stdout);
+}
+
 void Register(const std::shared_ptr<Setup>& s) {
   const auto iterations = static_cast<benchmark::IterationCount>(s->pairs.size());
   for (const std::optional<std::uint16_t> by :
@@ -171,7 +279,10 @@ int main(int argc, char** argv) {
                  "pendlix_arrive_by_bench: the data set has fewer than two listed stations\n");
     return 1;
   }
-  if (medians) pendlix::PrintMedians(*setup);
+  if (medians) {
+    pendlix::PrintMedians(*setup);
+    pendlix::PrintWayBackRatios(setup->data);
+  }
   pendlix::Register(setup);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());

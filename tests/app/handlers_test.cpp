@@ -1,6 +1,7 @@
 // The input handlers, driven through user actions on the real window.
 #include <QApplication>
 #include <QTest>
+#include <QTime>
 
 #include "window_fixture.hpp"
 
@@ -224,6 +225,24 @@ class Lines final : public OutputSink {
   void Message(std::string_view text) override { lines << "! " + QString::fromUtf8(text); }
 };
 
+// The first hut and home of the small data set with a way back arriving by
+// 18:00 (the request in `back`), and its lines; none when there is none.
+Lines FirstWayBack(const Dataset& data, SearchRequest& back) {
+  Planner planner(data);
+  back.arriveBy = Clock{1800};
+  Lines way;
+  for (int hut = 0; hut < static_cast<int>(data.hutNames.size()); ++hut) {
+    for (int home = 0; home < static_cast<int>(data.stationNames.size()); ++home) {
+      back.hut = hut;
+      back.start = home;
+      way.lines.clear();
+      planner.ReturnFromHut(back, std::nullopt, way);
+      if (way.lines.size() >= 3) return way;
+    }
+  }
+  return Lines();
+}
+
 TEST_F(HandlerTest, AnkunftTurnsTheTimeRowAndSearchesTheWayBack) {
   TForm1& f = Open();
   Click(f.ankunft);
@@ -249,21 +268,10 @@ TEST_F(HandlerTest, AnkunftTurnsTheTimeRowAndSearchesTheWayBack) {
   ASSERT_GE(expected.lines.size(), 3);
   EXPECT_EQ(NewResultLines(), expected.lines);
 
-  // In hut mode: the way back from the hut to the start box's station. The
-  // first hut and home of the small data set that have one.
+  // In hut mode: the way back from the hut to the start box's station.
   SearchRequest back;
-  back.arriveBy = Clock{1800};
-  Lines way;
-  const auto found = [&way] { return way.lines.size() >= 3; };
-  for (int hut = 0; hut < f.huette->Count() && !found(); ++hut) {
-    for (int home = 0; home < f.Ortvon->Count() && !found(); ++home) {
-      back.hut = hut;
-      back.start = home;
-      way.lines.clear();
-      planner.ReturnFromHut(back, std::nullopt, way);
-    }
-  }
-  ASSERT_TRUE(found()) << "the data set has no way back from a hut";
+  const Lines way = FirstWayBack(data_, back);
+  ASSERT_FALSE(way.lines.isEmpty()) << "the data set has no way back from a hut";
   ASSERT_TRUE(way.lines.front().startsWith(QStringLiteral("Abmarsch spätestens ")));
   const int before = static_cast<int>(NewResultLines().size());
   f.Ortvon->SetItemIndex(back.start);
@@ -276,6 +284,45 @@ TEST_F(HandlerTest, AnkunftTurnsTheTimeRowAndSearchesTheWayBack) {
   EXPECT_EQ(f.Label1->text(), QStringLiteral("Abfahrt"));
   EXPECT_EQ(f.Label9->text(), QStringLiteral("zwischen"));
   EXPECT_TRUE(f.Zeitbis->isEnabled());
+}
+
+// The reserve typed into its field: the way back's first line names it (not
+// when it is 0) and the set-off moves earlier by exactly its minutes; the
+// field takes no more than its range, and the next start shows it again.
+TEST_F(HandlerTest, ReserveFieldMovesTheSetOffOfTheWayBack) {
+  SearchRequest back;
+  ASSERT_FALSE(FirstWayBack(data_, back).lines.isEmpty());
+  TForm1& f = Open();
+  EXPECT_EQ(f.reserve->Value(), kDefaultStationReserve.v);
+  f.Ortvon->SetItemIndex(back.start);
+  Click(f.nurzur);
+  f.huette->SetItemIndex(back.hut);
+  f.Zeit->SetText(QStringLiteral("1800"));
+  Click(f.ankunft);
+  // The first line of the way back with `typed` in the field.
+  const auto firstLine = [&](const char* typed) {
+    Focus(f.reserve);
+    QTest::keyClick(f.reserve, Qt::Key_A, Qt::ControlModifier);
+    TypeInto(f.reserve, QString::fromLatin1(typed));
+    const int before = static_cast<int>(NewResultLines().size());
+    Click(f.Button2);
+    return NewResultLines().value(before);
+  };
+  const QString none = firstLine("0");
+  const QString prefix = QStringLiteral("Abmarsch spätestens ");
+  ASSERT_TRUE(none.startsWith(prefix)) << none.toStdString();
+  const QTime latest = QTime::fromString(none.mid(prefix.size()), QStringLiteral("HH:mm"));
+  ASSERT_TRUE(latest.isValid() && latest >= QTime(0, 25)) << none.toStdString();
+  EXPECT_EQ(firstLine("25"), prefix + latest.addSecs(-25 * 60).toString(QStringLiteral("HH:mm")) +
+                                 QStringLiteral(" (25 Min Reserve an der Haltestelle)"));
+  // Beyond the range the last digit is refused; a sign cannot be typed.
+  firstLine("300");
+  EXPECT_EQ(f.reserve->Value(), 30);
+  firstLine("-2");
+  EXPECT_EQ(f.reserve->Value(), 2);
+  firstLine("25");
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_EQ(Open().reserve->Value(), 25);
 }
 
 TEST_F(HandlerTest, HiddenTestButtonNamesAStation) {

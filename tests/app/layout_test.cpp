@@ -1,6 +1,7 @@
 // The window as it opens: texts, places, the initial result lines, the
 // hidden controls and the keyboard order.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QScrollBar>
@@ -163,7 +164,10 @@ TEST_F(WindowTest, NoTextIsCutAndControlPartsScaleWithTheTexts) {
     const double s = f.Scale();
     for (QWidget* w : f.findChildren<QWidget*>()) {
       if (!w->isVisible() || qobject_cast<QPushButton*>(w)) continue;
-      if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+      if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+          !qobject_cast<QAbstractSpinBox*>(w)) {
+        continue;
+      }
       const std::string name = w->objectName().toStdString() + " at " +
                                std::to_string(screen.width());
       EXPECT_GE(w->width(), w->sizeHint().width()) << name;
@@ -222,6 +226,18 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_FALSE(kPanelArriveSlot.intersects(kPanelOptionSlot));
   EXPECT_FALSE(kPanelImportSlot.intersects(kPanelOptionSlot));
   EXPECT_FALSE(kPanelImportSlot.intersects(kPanelButtonSlot));
+  for (const QRect& slot : {kPanelReserveLabel, kPanelReserveSlot}) {
+    EXPECT_TRUE(kRightPanel.contains(slot));
+    for (const QRect& other :
+         {kPanelOptionSlot, kPanelButtonSlot, kPanelArriveSlot, kPanelImportSlot}) {
+      EXPECT_FALSE(slot.intersects(other));
+    }
+  }
+  EXPECT_FALSE(kPanelReserveLabel.intersects(kPanelReserveSlot));
+  EXPECT_EQ(f.reserve->objectName(), QStringLiteral("reserve"));
+  EXPECT_EQ(f.reserve->geometry(), kPanelReserveSlot);
+  EXPECT_EQ(f.LabelReserve->geometry(), kPanelReserveLabel);
+  EXPECT_EQ(f.LabelReserve->buddy(), f.reserve);
   EXPECT_EQ(f.ankunft->objectName(), QStringLiteral("ankunft"));
   EXPECT_EQ(f.ankunft->geometry(), kPanelArriveSlot);
   // Its text fits its slot.
@@ -239,11 +255,12 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_FALSE(f.LabelReisetag->isVisible());
   EXPECT_FALSE(f.Wochentag->isVisible());
   const QRect panelSlots[] = {kPanelOptionSlot, kPanelButtonSlot, kPanelArriveSlot,
-                              kPanelImportSlot};
+                              kPanelImportSlot, kPanelReserveLabel, kPanelReserveSlot};
   for (const QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!w->isVisible()) continue;
     for (const QRect& slot : panelSlots) {
-      if (w != f.gehzeit && w != f.oeffnen && w != f.ankunft && w != f.importieren) {
+      if (w != f.gehzeit && w != f.oeffnen && w != f.ankunft && w != f.importieren &&
+          w != f.reserve && w != f.LabelReserve) {
         EXPECT_FALSE(w->geometry().intersects(slot)) << w->objectName().toStdString();
       }
     }
@@ -253,6 +270,7 @@ TEST_F(WindowTest, PanelControlsSitInTheirSlots) {
   EXPECT_EQ(f.gehzeit->geometry(), kPanelOptionSlot.translated((1600 - kDesignWidth) / 2, 0));
   EXPECT_EQ(f.oeffnen->geometry(), kPanelButtonSlot.translated((1600 - kDesignWidth) / 2, 0));
   EXPECT_EQ(f.importieren->geometry(), kPanelImportSlot.translated((1600 - kDesignWidth) / 2, 0));
+  EXPECT_EQ(f.reserve->geometry(), kPanelReserveSlot.translated((1600 - kDesignWidth) / 2, 0));
   f.resize(kDesignWidth / 2 + 10, kDesignHeight / 2 + 10);
   EXPECT_TRUE(f.rect().contains(f.gehzeit->geometry()));
   EXPECT_TRUE(f.rect().contains(f.oeffnen->geometry()));
@@ -262,8 +280,9 @@ TEST_F(WindowTest, FocusStartsInTheStartBoxAndTabFollowsTheFixedOrder) {
   TForm1& f = Open();
   EXPECT_EQ(QApplication::focusWidget(), f.Ortvon);
   const QWidget* expected[] = {f.Ortbis,     f.Zeit,    f.Zeitbis, f.Button2,  f.huette,  f.schnell,
-                               f.uebernacht, f.anext,   f.cnext,   f.gehzeit,  f.ankunft, f.importieren,
-                               f.oeffnen,    f.msg,     f.Button1, f.cvb,      f.alleorte, f.Ortvon};
+                               f.uebernacht, f.anext,   f.cnext,   f.gehzeit,  f.ankunft, f.reserve,
+                               f.importieren, f.oeffnen, f.msg,    f.Button1,  f.cvb,     f.alleorte,
+                               f.Ortvon};
   for (const QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();

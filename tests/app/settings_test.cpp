@@ -404,6 +404,24 @@ TEST_F(OptionsFileTest, GarbageIsReportedOnceAndReplacedByTheFirstClose) {
   }
 }
 
+// The reserve comes back as stored while it is in its range; anything else
+// in its place is no reserve, and the default stands.
+TEST_F(OptionsFileTest, AStoredReserveOutsideItsRangeGivesTheDefault) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 0}, {"240", 240}, {"241", 15}, {"-1", 15}, {"x", 15}, {"1.5", 15}, {"", 15},
+      {"99999999999999999999", 15}};
+  for (const auto& [stored, expected] : cases) {
+    {
+      QFile f(path_);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(QByteArray("[window]\nstationReserve=") + stored + "\n");
+    }
+    QString problem;
+    EXPECT_EQ(LoadWindowOptions(path_, &problem).stationReserve, Minutes{expected}) << stored;
+    EXPECT_TRUE(problem.isEmpty()) << stored;
+  }
+}
+
 TEST_F(OptionsFileTest, ALinkIsWrittenThroughWithoutAFalseError) {
   ASSERT_TRUE(QDir().mkdir(QStringLiteral("kept")));
   {
@@ -468,7 +486,8 @@ TEST_F(OptionsFileTest, TheCloseWritesOnlyWhatReadsBackTheSame) {
       {"a path with control characters", "", "/daten/a\tb\x01.pdx", {}},
       {"a path that is not UTF-8", "", "/daten/\xe4\xff.pdx", {}},
   };
-  const QStringList ours{"data/lastFile", "window/showWalkTime", "window/travelDay"};
+  const QStringList ours{"data/lastFile", "window/showWalkTime", "window/travelDay",
+                         "window/stationReserve"};
   for (const auto& c : cases) {
     {
       QFile f(path_);
@@ -480,6 +499,7 @@ TEST_F(OptionsFileTest, TheCloseWritesOnlyWhatReadsBackTheSame) {
     options.showWalkTime = true;
     options.datasetFile = c.datasetFile;
     options.travelDay = DayNumber{20255};
+    options.stationReserve = Minutes{0};
     ASSERT_NO_THROW(SaveWindowOptions(options, path_)) << c.what;
     QString problem;
     const WindowOptions back = LoadWindowOptions(path_, &problem);
@@ -487,6 +507,7 @@ TEST_F(OptionsFileTest, TheCloseWritesOnlyWhatReadsBackTheSame) {
     EXPECT_TRUE(back.showWalkTime) << c.what;
     EXPECT_EQ(back.datasetFile, options.datasetFile) << c.what;
     EXPECT_EQ(back.travelDay, options.travelDay) << c.what;
+    EXPECT_EQ(back.stationReserve, options.stationReserve) << c.what;
     QVariantMap after = IniEntries(ReadFile(path_));
     for (const QString& key : ours) after.remove(key);
     QVariantMap expected;

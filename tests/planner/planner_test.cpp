@@ -176,6 +176,7 @@ TEST(Planner, DaylightWarningsOnADateWhereTheHutsPlaceIsKnown) {
     back.hut = biwak;
     back.date = c.date;
     back.arriveBy = c.by;
+    back.stationReserve = Minutes{0};  // the times as the walk and the timetable give them
     planner.ReturnFromHut(back, std::nullopt, ui);
     const std::string log = ui.TakeLog();
     EXPECT_EQ(log.substr(0, log.find("Elberfelder")), c.head) << c.by.v;

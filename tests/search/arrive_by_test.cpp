@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -303,8 +304,9 @@ TEST(ArriveBy, ChangeBetweenTwoStopsNeedsItsChangeTime) {
 
 // The way back from a hut against the same answer worked out station by
 // station: the latest departure home from each station in reach (by an
-// arrive-by search from it alone), less its walk down; the latest of these is
-// the time to leave.
+// arrive-by search from it alone), less its walk down and the reserve at the
+// station; the latest of these is the time to leave, and the first line says
+// the reserve unless it is 0.
 TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
   Planner planner(LoadBuiltinDataset());
   Dataset d = LoadBuiltinDataset();
@@ -321,7 +323,8 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
     const int home = positionOf(homeName);
     for (int hut = 3; hut < static_cast<int>(d.hutNames.size()); hut += 97) {
       const HutReach reach = huts.Reach(HutNo{static_cast<std::uint32_t>(hut)});
-      std::optional<ScanMinutes> latest;
+      // The latest departure home from each station, less its walk down.
+      std::vector<ScanMinutes> setOffs;  // without the reserve
       for (const StationInReach& station : reach.stations) {
         if (station.station == StationOfListPosition(d, home)) continue;
         ASSERT_FALSE(station.walk.legs.empty());
@@ -332,26 +335,70 @@ TEST(ReturnFromHut, LeavesAsLateAsTheBestStationInReachAllows) {
         r.arriveBy = Clock{2400};
         state.ResetSearchState(true, r.start);
         const auto t = scan.Run(ScanQueryOf(r), {r.start}, state.Struck())[0];
-        if (!t || t->at < static_cast<ScanMinutes>(*walk)) continue;
-        latest = std::max(latest.value_or(-1), t->at - static_cast<ScanMinutes>(*walk));
+        if (t) setOffs.push_back(t->at - static_cast<ScanMinutes>(*walk));
       }
-      FakeUi ui;
-      SearchRequest back;
-      back.start = home;
-      back.hut = hut;
-      planner.ReturnFromHut(back, std::nullopt, ui);
-      const std::string log = ui.TakeLog();
-      if (!latest) {
-        EXPECT_TRUE(log.starts_with("[box] ")) << d.hutNames[static_cast<std::size_t>(hut)];
-        continue;
+      for (const int reserve : {0, 15, 47}) {
+        std::optional<ScanMinutes> latest;
+        for (const ScanMinutes at : setOffs) {
+          if (at - reserve >= 0) latest = std::max(latest.value_or(-1), at - reserve);
+        }
+        FakeUi ui;
+        SearchRequest back;
+        back.start = home;
+        back.hut = hut;
+        back.stationReserve = Minutes{reserve};
+        planner.ReturnFromHut(back, std::nullopt, ui);
+        const std::string log = ui.TakeLog();
+        if (!latest) {
+          EXPECT_TRUE(log.starts_with("[box] ")) << d.hutNames[static_cast<std::size_t>(hut)];
+          continue;
+        }
+        const Clock clock{static_cast<std::uint16_t>(*latest / 60 * 100 + *latest % 60)};
+        const std::string said =
+            reserve == 0 ? ""
+                         : " (" + std::to_string(reserve) + " Min Reserve an der Haltestelle)";
+        EXPECT_TRUE(log.starts_with("Abmarsch spätestens " + FormatClock(clock) + said + "\n"))
+            << d.hutNames[static_cast<std::size_t>(hut)] << " to " << homeName << ", reserve "
+            << reserve << ":\n" << log;
+        ++checked;
       }
-      const Clock clock{static_cast<std::uint16_t>(*latest / 60 * 100 + *latest % 60)};
-      EXPECT_TRUE(log.starts_with("Abmarsch spätestens " + FormatClock(clock) + "\n"))
-          << d.hutNames[static_cast<std::size_t>(hut)] << " to " << homeName << ":\n" << log;
-      ++checked;
     }
   }
-  EXPECT_GT(checked, 5);
+  EXPECT_GT(checked, 15);
+}
+
+// Leaving the hut at a given time, the reserve decides which connection the
+// hiker still catches, and so which station wins: from the Olpererhütte at
+// 13:00 the walk reaches Schlegeisspeicher at 16:30, three minutes before its
+// bus; with 15 minutes' reserve that bus is gone and Hintertux wins.
+TEST(ReturnFromHut, ReserveAtTheStationCanChangeTheStationWhenLeavingAtATime) {
+  Planner planner(LoadBuiltinDataset());
+  const Dataset& d = planner.Data();
+  const auto positionOf = [](const std::vector<std::string>& names, const std::string& name) {
+    const auto at = std::find(names.begin(), names.end(), name);
+    EXPECT_NE(at, names.end()) << name;
+    return static_cast<int>(at - names.begin());
+  };
+  SearchRequest back;
+  back.start = positionOf(d.stationNames, "Innsbruck");
+  back.hut = positionOf(d.hutNames, "Olpererhütte");
+  const struct {
+    int reserve;
+    std::string walkEnd;  // the last walk line and the first leg
+  } cases[] = {
+      {0, "Ankunft ca. 16:30\nSchlegeisspeicher ab 16:33 "},
+      {3, "Ankunft ca. 16:30\nSchlegeisspeicher ab 16:33 "},
+      {4, "Ankunft ca. 16:15\nHintertux ab 17:29 "},
+      {15, "Ankunft ca. 16:15\nHintertux ab 17:29 "},
+  };
+  for (const auto& c : cases) {
+    back.stationReserve = Minutes{c.reserve};
+    FakeUi ui;
+    planner.ReturnFromHut(back, Clock{1300}, ui);
+    const std::string log = ui.TakeLog();
+    EXPECT_NE(log.find(c.walkEnd), std::string::npos) << c.reserve << ":\n" << log;
+    EXPECT_EQ(log.find("Abmarsch"), std::string::npos) << "a given time to leave is not repeated";
+  }
 }
 
 }  // namespace
