@@ -19,7 +19,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "usage: bash scripts/fuzz.sh [SECONDS] [TARGET...]" >&2
   exit 2
 fi
-all_targets=(binary_form text_form gtfs_zip gtfs_csv gtfs_merge batch batch_builtin settings config_files osm_xml)
+all_targets=(binary_form text_form gtfs_zip gtfs_csv gtfs_merge batch batch_builtin settings config_files osm_xml osm_pbf dem_tile)
 targets=("$@")
 if ((${#targets[@]} == 0)); then targets=("${all_targets[@]}"); fi
 for t in "${targets[@]}"; do
