@@ -254,14 +254,15 @@ bool ImportDialog::MakeJob(GtfsImportJob& job, QString& problem) const {
     }
   }
   if (!osmFile->text().trimmed().isEmpty()) {
-    job.hutsOsm = PathOfField(*osmFile);
-    if (!std::filesystem::is_regular_file(*job.hutsOsm, ec)) {
-      problem = QStringLiteral("Die Karte %1 gibt es nicht.").arg(ShownPath(*job.hutsOsm));
+    // The one map field gives a map of one file.
+    job.hutsOsm = {PathOfField(*osmFile)};
+    if (!std::filesystem::is_regular_file(job.hutsOsm.front(), ec)) {
+      problem = QStringLiteral("Die Karte %1 gibt es nicht.").arg(ShownPath(job.hutsOsm.front()));
       return false;
     }
   }
   if (!demFolder->text().trimmed().isEmpty()) {
-    if (!job.hutsOsm) {
+    if (job.hutsOsm.empty()) {
       problem = QStringLiteral("Höhendaten gelten für die Wege einer Karte: bitte auch eine Karte "
                                "angeben.");
       return false;

@@ -79,12 +79,8 @@ struct Result {
   Dataset data;
 };
 
-Result Import(const std::string& map, const HutImportOptions& options = {},
-              std::vector<StationStop> stops = {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}) {
-  Result r;
-  r.data = test::LoadFixture("huts");
-  const OsmExtract x = ReadOsmXml(Osm(map), options.read);
-  r.summary = AttachExtractHuts(r.data, stops, x, options);
+// Lists the walks of r.data and checks the data set.
+void ListWalks(Result& r) {
   const Dataset& d = r.data;
   for (std::uint32_t e = 0; e < d.EdgeCount(); ++e) {
     const HutEdge& h = d.hutEdges[e];
@@ -97,6 +93,15 @@ Result Import(const std::string& map, const HutImportOptions& options = {},
   std::vector<std::string> failures;
   for (const auto& f : CheckDataset(d)) failures.push_back(f.ToString());
   EXPECT_EQ(failures, std::vector<std::string>{}) << "check of the imported data set";
+}
+
+Result Import(const std::string& map, const HutImportOptions& options = {},
+              std::vector<StationStop> stops = {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}) {
+  Result r;
+  r.data = test::LoadFixture("huts");
+  const OsmExtract x = ReadOsmXml(Osm(map), options.read);
+  r.summary = AttachExtractHuts(r.data, stops, x, options);
+  ListWalks(r);
   return r;
 }
 
@@ -312,6 +317,80 @@ TEST(OsmImport, HutsReachingOnlyHutsAreLeftOut) {
   EXPECT_NE(text.str().find("huts reaching only huts that reach no station: 2 (Insel A, Insel B)"),
             std::string::npos)
       << text.str();
+}
+
+// Two extracts of neighbouring areas overlap on way 21 (nodes 2, 3), on the
+// hut node 9 and on the hut area 25. The walk to the Westhütte crosses from
+// the one (way 20) into the other (way 22). Read together they must give
+// exactly the walks and network of the whole map: the shared objects once.
+TEST(OsmImport, OverlappingExtractsAreOneMap) {
+  const std::string shared =
+      "n 2 47.009 11.000\nn 3 47.018 11.000 ele=2000\n"
+      "n 9 47.018 11.000 tourism=alpine_hut name=Alphütte ele=2000\n"
+      "n 10 47.018 11.001\nn 11 47.019 11.000\n"
+      "w 21 2,3 highway=path\n"
+      "w 25 3,10,11,3 tourism=wilderness_hut name=Biwak\n";
+  const std::string east = "n 1 47.000 11.000 ele=1000\nw 20 1,2 highway=path\n";
+  const std::string west =
+      "n 5 47.009 10.990\nn 8 47.009 10.990 tourism=alpine_hut name=Westhütte\n"
+      "w 22 2,5 highway=path sac_scale=mountain_hiking\n";
+  const Result whole = Import(east + shared + west);
+  ASSERT_EQ(whole.data.hutNames, (std::vector<std::string>{"Alphütte", "Biwak", "Westhütte"}));
+  ASSERT_NE(whole.walks.find("Westhütte <- Bischofshofen"), std::string::npos) << whole.walks;
+
+  test::TempDir dir;
+  const std::filesystem::path a = dir.path() / "east.osm", b = dir.path() / "west.osm";
+  std::ofstream(a) << Osm(east + shared);
+  std::ofstream(b) << Osm(shared + west);
+  Result halves;
+  halves.data = test::LoadFixture("huts");
+  halves.summary = AttachOsmHuts(halves.data, {{StationNo{1}, GeoPoint::FromDegrees(47, 11)}}, {a, b}, {});
+  ListWalks(halves);
+  EXPECT_EQ(halves.data.hutNames, whole.data.hutNames);
+  EXPECT_EQ(halves.walks, whole.walks);
+  EXPECT_EQ(halves.summary.waysRead, whole.summary.waysRead);
+  EXPECT_EQ(halves.summary.networkArcs, whole.summary.networkArcs);
+  EXPECT_EQ(halves.summary.pathPoints, whole.summary.pathPoints);
+  std::ostringstream text;
+  PrintHutSummary(text, halves.summary);
+  EXPECT_NE(text.str().find("  map file:      " + a.string() + "\n  map file:      " + b.string() + "\n"),
+            std::string::npos)
+      << text.str();
+
+  // The same file twice, by its name or another path to it, is refused.
+  for (const std::filesystem::path& again : {a, dir.path() / "." / "east.osm"}) {
+    try {
+      ReadOsmFiles({a, b, again}, {});
+      ADD_FAILURE() << again;
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()), again.string() + ": the same map file is given twice");
+    }
+  }
+
+  // osm-huts takes both files and writes the whole map's hut_edges.csv.
+  const std::filesystem::path set = dir.path() / "set.pdx";
+  const std::vector<std::uint8_t> bytes = EncodeBinary(whole.data);
+  std::ofstream(set, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+  const std::filesystem::path expected = dir.path() / "expected", out = dir.path() / "out";
+  std::filesystem::create_directory(expected);
+  WriteHutFolder(whole.data, expected);
+  const std::string tool = std::string(PENDLIX_DATA_TOOL) + " osm-huts ";
+  const std::string run = test::RunCommand(tool + a.string() + " " + b.string() + " --stations " +
+                                           set.string() + " --out " + out.string());
+  ASSERT_TRUE(run.starts_with("0\n")) << run;
+  const auto contents = [](const std::filesystem::path& f) {
+    std::ostringstream s;
+    s << std::ifstream(f).rdbuf();
+    return s.str();
+  };
+  EXPECT_EQ(contents(out / "hut_edges.csv"), contents(expected / "hut_edges.csv"));
+  EXPECT_EQ(contents(out / "huts.csv"), contents(expected / "huts.csv"));
+  const std::string twice = test::RunCommand(tool + a.string() + " " + a.string() + " --stations " +
+                                             set.string() + " --out " + (dir.path() / "twice").string());
+  EXPECT_TRUE(twice.starts_with("1\n")) << twice;
+  EXPECT_NE(twice.find("the same map file is given twice"), std::string::npos) << twice;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "twice"));
 }
 
 TEST(OsmImport, WithoutAReachableHutNothingIsAttached) {

@@ -246,7 +246,7 @@ TEST(OsmRealData, AndorraClimbsAgreeWithTheTile) {
     stops.push_back({StationNo{i + 1}, villages[i].second});
   HutImportOptions o;
   o.dem = OsmDir();
-  const HutImportSummary s = AttachOsmHuts(d, stops, OsmDir() / "andorra.osm.pbf", o);
+  const HutImportSummary s = AttachOsmHuts(d, stops, {OsmDir() / "andorra.osm.pbf"}, o);
   EXPECT_GE(s.hutsKept, 3u);
   EXPECT_EQ(s.walksWithoutHeight, 0u);
   const Tile tile(OsmDir() / "N42E001.hgt.zip");

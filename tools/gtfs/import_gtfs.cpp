@@ -41,7 +41,7 @@ constexpr double kMaxJoinMetres = 1000;
 constexpr std::string_view kHelp =
     "Usage: pendlix-data import-gtfs FEED [FEED...] --date YYYY-MM-DD [--days N]\n"
     "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
-    "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE [--dem DIR]\n"
+    "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE... [--dem DIR]\n"
     "                   [--max-difficulty T3]] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
     "Builds a data set from GTFS feeds (each a .zip file or a folder) for the trips\n"
@@ -58,7 +58,9 @@ constexpr std::string_view kHelp =
     "  --huts        join a hut network (huts.csv, hut_edges.csv) to the stations\n"
     "  --huts-osm    find huts and the walks to them in an OpenStreetMap file\n"
     "                (.osm.pbf, .osm, .osm.gz, .osm.bz2) and join them to the stations;\n"
-    "                the data set then also keeps where they lie and each walk's path\n"
+    "                the data set then also keeps where they lie and each walk's path;\n"
+    "                given more than once, the files (overlapping extracts) are one\n"
+    "                map, what they share counts once and walks cross between them\n"
     "  --out         write the data set in the text form (then: pendlix-data compile)\n"
     "  --out-binary  write the binary form that pendlix-cli --data loads\n"
     "\n"
@@ -164,7 +166,7 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
     } else if (arg == "--huts") {
       a.huts = fs::path(take());
     } else if (arg == "--huts-osm") {
-      a.hutsOsm = fs::path(take());
+      a.hutsOsm.emplace_back(take());
     } else if (arg == "--out") {
       a.out = fs::path(take());
     } else if (arg == "--out-binary") {
@@ -176,8 +178,8 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
     }
   }
   if (a.feeds.empty()) throw UsageError("no feed given");
-  if (a.huts && a.hutsOsm) throw UsageError("give --huts or --huts-osm, not both");
-  if (a.hutOptionGiven && !a.hutsOsm) throw UsageError("--dem, --max-difficulty, --unknown-difficulty, --snap-distance and --reach go with --huts-osm");
+  if (a.huts && !a.hutsOsm.empty()) throw UsageError("give --huts or --huts-osm, not both");
+  if (a.hutOptionGiven && a.hutsOsm.empty()) throw UsageError("--dem, --max-difficulty, --unknown-difficulty, --snap-distance and --reach go with --huts-osm");
   if (!haveDate) throw UsageError("--date is required");
   if (!a.out && !a.outBinary) throw UsageError("give --out TEXTDIR or --out-binary FILE");
   return a;
@@ -260,7 +262,7 @@ void PrintSummary(std::ostream& out, const GtfsImportJob& a, const gtfs::ImportR
     out << " at " << StationName(d, StationNo{static_cast<std::uint32_t>(longestStation)});
   if (withDepartures > 0) out << ", average " << inChains / withDepartures;
   out << "\n";
-  if (!d.hutNames.empty() && !a.hutsOsm) {
+  if (!d.hutNames.empty() && a.hutsOsm.empty()) {
     out << "  huts:          " << d.hutNames.size() << " with " << d.hutEdges.size()
         << " walking edges\n";
   }
@@ -279,8 +281,8 @@ std::string ImportGtfs(const GtfsImportJob& a, const gtfs::Progress& progress,
   const gtfs::OpenedFeeds feeds = gtfs::OpenFeeds(a.feeds);
   gtfs::ImportResult result = gtfs::ImportFeeds(feeds.inputs, a.options, progress);
   std::optional<osm::HutImportSummary> hutSummary;
-  if (a.hutsOsm) {
-    hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, *a.hutsOsm, a.hutOptions,
+  if (!a.hutsOsm.empty()) {
+    hutSummary = osm::AttachOsmHuts(result.data, result.stationStops, a.hutsOsm, a.hutOptions,
                                     progress);
   }
   if (a.huts) gtfs::AttachHuts(result.data, *a.huts);

@@ -21,8 +21,8 @@ struct GtfsImportJob {
   std::vector<std::filesystem::path> feeds;  // each a .zip file or a folder
   gtfs::ImportOptions options;
   std::optional<std::filesystem::path> huts;     // huts.csv and hut_edges.csv
-  std::optional<std::filesystem::path> hutsOsm;  // an OpenStreetMap file
-  osm::HutImportOptions hutOptions;              // with hutsOsm: --dem and the like
+  std::vector<std::filesystem::path> hutsOsm;  // OpenStreetMap files, read as one map
+  osm::HutImportOptions hutOptions;            // with hutsOsm: --dem and the like
   std::optional<std::filesystem::path> out;        // the text form's folder
   std::optional<std::filesystem::path> outBinary;  // the binary form's file
 };

@@ -126,46 +126,114 @@ struct AreaHut {
   std::vector<osmium::object_id_type> nodes;  // way: its nodes
 };
 
+// One file of the extract: several overlapping files read as one map.
+struct Source {
+  osmium::io::File file;
+  std::string name;
+  std::optional<std::filesystem::path> guardedPath;  // an XML file, read through the guard
+};
+
+// The ids of one kind of object already taken from earlier files, so that an
+// object in two overlapping files counts once. Within a file ids are unique;
+// only earlier files are searched, and only when there are several. The last
+// file's ids are not kept: no file comes after it.
+class SeenIds {
+ public:
+  explicit SeenIds(bool several) : several_(several) {}
+  void StartFile(bool last) { last_ = last; }
+  // True the first time `id` comes up across the files.
+  bool First(osmium::object_id_type id) {
+    if (!several_) return true;
+    if (std::binary_search(earlier_.begin(), earlier_.end(), id)) return false;
+    if (!last_) current_.push_back(id);
+    return true;
+  }
+  void EndFile() {
+    std::sort(current_.begin(), current_.end());
+    const auto middle = static_cast<std::ptrdiff_t>(earlier_.size());
+    earlier_.insert(earlier_.end(), current_.begin(), current_.end());
+    std::inplace_merge(earlier_.begin(), earlier_.begin() + middle, earlier_.end());
+    current_.clear();
+  }
+
+ private:
+  bool several_;
+  bool last_ = false;
+  std::vector<osmium::object_id_type> earlier_;  // ascending
+  std::vector<osmium::object_id_type> current_;  // this file's, in file order
+};
+
 class Extractor {
  public:
-  Extractor(const osmium::io::File& file, std::string name, const ReadOptions& options,
-            const Progress& progress, std::optional<std::filesystem::path> guardedPath)
-      : file_(file),
-        name_(std::move(name)),
+  Extractor(std::vector<Source> sources, const ReadOptions& options, const Progress& progress)
+      : sources_(std::move(sources)),
         options_(options),
         progress_(progress),
-        guardedPath_(std::move(guardedPath)) {}
+        relationsSeen_(sources_.size() > 1),
+        waysSeen_(sources_.size() > 1),
+        nodesSeen_(sources_.size() > 1) {}
 
   OsmExtract Run() {
-    Pass(osmium::osm_entity_bits::relation, "reading relations",
+    Pass(osmium::osm_entity_bits::relation, "reading relations", relationsSeen_,
          [&](const osmium::OSMObject& o) { Relation(static_cast<const osmium::Relation&>(o)); });
     std::sort(relationWays_.begin(), relationWays_.end());
-    Pass(osmium::osm_entity_bits::way, "reading ways",
+    Pass(osmium::osm_entity_bits::way, "reading ways", waysSeen_,
          [&](const osmium::OSMObject& o) { Way(static_cast<const osmium::Way&>(o)); });
     IndexNodes();
-    Pass(osmium::osm_entity_bits::node, "reading nodes",
+    Pass(osmium::osm_entity_bits::node, "reading nodes", nodesSeen_,
          [&](const osmium::OSMObject& o) { Node(static_cast<const osmium::Node&>(o)); });
     PlaceAreas();
     return std::move(out_);
   }
 
  private:
+  // Reads one kind of object from every file in turn. Relations and ways
+  // seen in an earlier file are skipped whole; nodes are too many to list
+  // by id, so Node() decides for itself what a repeated node may add.
   template <class Fn>
-  void Pass(osmium::osm_entity_bits::type bits, std::string_view stage, Fn fn) {
-    if (progress_) progress_(stage, 0);
+  void Pass(osmium::osm_entity_bits::type bits, std::string_view stage, SeenIds& seen, Fn fn) {
+    const bool nodes = bits == osmium::osm_entity_bits::node;
+    for (std::size_t k = 0; k < sources_.size(); ++k) {
+      cursor_ = 0;
+      seen.StartFile(k + 1 == sources_.size());
+      const auto done = [&](double f) {
+        if (progress_) progress_(stage, (static_cast<double>(k) + f) / static_cast<double>(sources_.size()));
+      };
+      try {
+        PassFile(sources_[k], bits, done, [&](const osmium::OSMObject& o) {
+          if (nodes || seen.First(o.id())) fn(o);
+        });
+      } catch (const DataError&) {
+        throw;
+      } catch (const std::length_error& e) {
+        // The object store refuses a key or value over 1024 bytes; a PBF file
+        // cannot be read past it (XML files have such values cut).
+        throw DataError(sources_[k].name + ": cannot read the OpenStreetMap data (" + e.what() +
+                        "; OpenStreetMap allows at most 255 characters)");
+      } catch (const std::exception& e) {
+        // libosmium reports a broken file with its own exceptions.
+        throw DataError(sources_[k].name + ": cannot read the OpenStreetMap data (" + e.what() + ")");
+      }
+      seen.EndFile();
+    }
+  }
+
+  template <class Done, class Fn>
+  static void PassFile(const Source& source, osmium::osm_entity_bits::type bits, const Done& done, Fn fn) {
+    done(0);
     // XML files from disk stream through the guard, which bounds what one
     // piece of markup may cost before the parser holds it.
     std::optional<GuardedXmlStream> guard;
-    if (guardedPath_) guard.emplace(*guardedPath_);
+    if (source.guardedPath) guard.emplace(*source.guardedPath);
     try {
-      osmium::io::Reader reader(guard ? osmium::io::File(guard->ReaderPath(), "osm") : file_, bits,
+      osmium::io::Reader reader(guard ? osmium::io::File(guard->ReaderPath(), "osm") : source.file, bits,
                                 osmium::io::read_meta::no);
       if (guard) guard->ReaderOpened();
       const double size = static_cast<double>(reader.file_size());
       while (osmium::memory::Buffer buffer = reader.read()) {
         for (const auto& item : buffer.select<osmium::OSMObject>()) fn(item);
-        if (progress_ && guard) progress_(stage, guard->Fraction());
-        if (progress_ && !guard && size > 0) progress_(stage, std::min(1.0, static_cast<double>(reader.offset()) / size));
+        if (guard) done(guard->Fraction());
+        if (!guard && size > 0) done(std::min(1.0, static_cast<double>(reader.offset()) / size));
       }
       reader.close();
     } catch (...) {
@@ -252,12 +320,17 @@ class Extractor {
     for (const auto& [way, refs] : memberNodes_) ids_.insert(ids_.end(), refs.begin(), refs.end());
     std::sort(ids_.begin(), ids_.end());
     ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
-    if (ids_.size() >= kNone32) throw DataError(name_ + ": too many nodes on walkable ways");
+    if (ids_.size() >= kNone32) {
+      std::string names;
+      for (const Source& s : sources_) names += (names.empty() ? "" : ", ") + s.name;
+      throw DataError(names + ": too many nodes on walkable ways");
+    }
     out_.wayNodes.reserve(wayRefs_.size());
     for (osmium::object_id_type ref : wayRefs_) out_.wayNodes.push_back(IndexOf(ref));
     std::vector<osmium::object_id_type>().swap(wayRefs_);
     out_.nodeAt.assign(ids_.size(), GeoPoint{});
     out_.nodeEle.assign(ids_.size(), kNoHeight);
+    nodeTaken_.assign(ids_.size(), false);
   }
 
   std::uint32_t IndexOf(osmium::object_id_type id) const {
@@ -267,8 +340,14 @@ class Extractor {
 
   void Node(const osmium::Node& n) {
     const osmium::Location loc = n.location();
-    const bool tagged = Intact(n, "node");
-    if (const auto kind = tagged ? HutKindOf(n.tags()) : std::nullopt) {
+    const bool intact = TagsIntact(n.tags());
+    const auto kind = intact ? HutKindOf(n.tags()) : std::nullopt;
+    const bool stop = intact && IsStop(n.tags());
+    // A hut, stop or broken node in two files is counted from the first;
+    // plain nodes are not listed, their place is taken once below.
+    const bool counted = (!intact || kind || stop) && !nodesSeen_.First(n.id());
+    const bool tagged = counted ? intact : Intact(n, "node");
+    if (kind && !counted) {
       OsmHut hut = HutOf(n.tags(), *kind, "node " + std::to_string(n.id()));
       if (Named(hut, n.tags()) && !loc.valid()) {
         ++out_.hutsWithoutPlace;
@@ -277,7 +356,7 @@ class Extractor {
         out_.huts.push_back(std::move(hut));
       }
     }
-    if (tagged && loc.valid() && IsStop(n.tags())) {
+    if (stop && !counted && loc.valid()) {
       std::string name(Tag(n.tags(), "name"));
       if (!name.empty()) out_.stops.push_back({std::move(name), {loc.y(), loc.x()}, ParseEle(Tag(n.tags(), "ele"))});
     }
@@ -293,6 +372,9 @@ class Extractor {
       at = IndexOf(n.id());
       if (at == kNone32) return;
     }
+    // The first file that has the node gives its place and height.
+    if (nodeTaken_[at]) return;
+    nodeTaken_[at] = true;
     if (loc.valid()) out_.nodeAt[at] = {loc.y(), loc.x()};
     if (tagged) out_.nodeEle[at] = ParseEle(Tag(n.tags(), "ele"));
   }
@@ -351,11 +433,11 @@ class Extractor {
     return h;
   }
 
-  const osmium::io::File& file_;
-  std::string name_;
+  std::vector<Source> sources_;
   const ReadOptions& options_;
   const Progress& progress_;
-  std::optional<std::filesystem::path> guardedPath_;  // an XML file, read through the guard
+  SeenIds relationsSeen_, waysSeen_, nodesSeen_;  // nodesSeen_: huts, stops and broken nodes only
+  std::vector<bool> nodeTaken_;  // by index into ids_: a file gave the node already
   OsmExtract out_;
   std::vector<AreaHut> relationHuts_, wayHuts_;
   std::vector<osmium::object_id_type> relationWays_;  // member ways of hut relations, sorted
@@ -364,24 +446,6 @@ class Extractor {
   std::vector<osmium::object_id_type> ids_;      // every node needed, ascending
   std::size_t cursor_ = 0;
 };
-
-OsmExtract Extract(const osmium::io::File& file, const std::string& name,
-                   const ReadOptions& options, const Progress& progress,
-                   std::optional<std::filesystem::path> guardedPath = std::nullopt) {
-  try {
-    return Extractor(file, name, options, progress, std::move(guardedPath)).Run();
-  } catch (const DataError&) {
-    throw;
-  } catch (const std::length_error& e) {
-    // The object store refuses a key or value over 1024 bytes; a PBF file
-    // cannot be read past it (XML files have such values cut).
-    throw DataError(name + ": cannot read the OpenStreetMap data (" + e.what() +
-                    "; OpenStreetMap allows at most 255 characters)");
-  } catch (const std::exception& e) {
-    // libosmium reports a broken file with its own exceptions.
-    throw DataError(name + ": cannot read the OpenStreetMap data (" + e.what() + ")");
-  }
-}
 
 }  // namespace
 
@@ -425,27 +489,41 @@ std::int16_t ParseEle(std::string_view value) {
 
 OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& options,
                        const Progress& progress) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    throw DataError(file.string() + ": no such OpenStreetMap file");
+  return ReadOsmFiles({file}, options, progress);
+}
+
+OsmExtract ReadOsmFiles(const std::vector<std::filesystem::path>& files, const ReadOptions& options,
+                        const Progress& progress) {
+  std::vector<Source> sources;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path& file = files[i];
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      throw DataError(file.string() + ": no such OpenStreetMap file");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (files[j] == file || std::filesystem::equivalent(files[j], file, ec)) {
+        throw DataError(file.string() + ": the same map file is given twice");
+      }
+    }
+    try {
+      sources.push_back({osmium::io::File(file.string()), file.string(),
+                         IsXmlMapFile(file) ? std::optional(file) : std::nullopt});
+    } catch (const std::exception& e) {
+      throw DataError(file.string() + ": not an OpenStreetMap file (" + e.what() + ")");
+    }
   }
-  try {
-    const osmium::io::File f(file.string());
-    if (IsXmlMapFile(file)) return Extract(f, file.string(), options, progress, file);
-    return Extract(f, file.string(), options, progress);
-  } catch (const DataError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw DataError(file.string() + ": not an OpenStreetMap file (" + e.what() + ")");
-  }
+  if (sources.empty()) throw DataError("no OpenStreetMap file given");
+  return Extractor(std::move(sources), options, progress).Run();
 }
 
 OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options) {
   XmlGuard guard;
   std::string guarded;
   if (!guard.Feed(xml, guarded)) throw DataError("OSM XML: " + guard.Error());
-  const osmium::io::File f(guarded.data(), guarded.size(), "osm");
-  return Extract(f, "OSM XML", options, {});
+  std::vector<Source> sources;
+  sources.push_back({osmium::io::File(guarded.data(), guarded.size(), "osm"), "OSM XML", std::nullopt});
+  return Extractor(std::move(sources), options, {}).Run();
 }
 
 }  // namespace pendlix::osm

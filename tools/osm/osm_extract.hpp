@@ -82,6 +82,13 @@ struct OsmExtract {
 OsmExtract ReadOsmFile(const std::filesystem::path& file, const ReadOptions& options,
                        const Progress& progress = {});
 
+// Several files of one map, such as the extracts of neighbouring countries,
+// read as one: an object (node, way, relation) in more than one file counts
+// once, as the first file has it, so walks cross where the files share ways.
+// The same file given twice is refused.
+OsmExtract ReadOsmFiles(const std::vector<std::filesystem::path>& files, const ReadOptions& options,
+                        const Progress& progress = {});
+
 // The same for OSM XML held in memory (tests, fuzzing).
 OsmExtract ReadOsmXml(std::string_view xml, const ReadOptions& options);
 

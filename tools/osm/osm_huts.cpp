@@ -113,10 +113,12 @@ std::vector<StationStop> StopsOfDataset(const Dataset& d) {
 }
 
 HutImportSummary AttachOsmHuts(Dataset& d, const std::vector<StationStop>& stops,
-                               const fs::path& osmFile, const HutImportOptions& options,
+                               const std::vector<fs::path>& osmFiles, const HutImportOptions& options,
                                const Progress& progress) {
-  const OsmExtract extract = ReadOsmFile(osmFile, options.read, progress);
-  return AttachExtractHuts(d, stops, extract, options, progress);
+  const OsmExtract extract = ReadOsmFiles(osmFiles, options.read, progress);
+  HutImportSummary sum = AttachExtractHuts(d, stops, extract, options, progress);
+  for (const fs::path& f : osmFiles) sum.mapFiles.push_back(f.string());
+  return sum;
 }
 
 HutImportSummary AttachExtractHuts(Dataset& d, const std::vector<StationStop>& stops,
@@ -333,6 +335,7 @@ void WriteHutFolder(const Dataset& d, const fs::path& dir) {
 
 void PrintHutSummary(std::ostream& out, const HutImportSummary& s) {
   out << "Huts from OpenStreetMap (" << kOsmCredit << "):\n";
+  for (const std::string& f : s.mapFiles) out << "  map file:      " << f << "\n";
   out << "  huts:          " << s.hutsKept << " kept";
   const std::size_t left = s.hutsUnnamed + s.hutsBadName.size() + s.hutsWithoutPlace +
                            s.hutsNotSnapped.size() + s.hutsWithoutWalk.size() + s.hutsOnlyHuts.size();

@@ -29,6 +29,7 @@ struct HutImportOptions {
 using StationStop = gtfs::StationStop;
 
 struct HutImportSummary {
+  std::vector<std::string> mapFiles;  // as given, in order
   std::size_t hutsKept = 0;
   std::size_t hutsUnnamed = 0;
   std::size_t hutsWithoutPlace = 0;
@@ -54,12 +55,13 @@ struct HutImportSummary {
   std::string demFolder;
 };
 
-// Replaces the huts, walks and geometry of `d` with those found in `osmFile`
-// for the stations of `stops`, and names the source in the description.
+// Replaces the huts, walks and geometry of `d` with those found in the map
+// files (one map, see ReadOsmFiles) for the stations of `stops`, and names
+// the source in the description.
 // Throws DataError for a file that cannot be read, or when no hut is left;
 // then the message names the likeliest cause and ends with the summary.
 HutImportSummary AttachOsmHuts(Dataset& d, const std::vector<StationStop>& stops,
-                               const std::filesystem::path& osmFile,
+                               const std::vector<std::filesystem::path>& osmFiles,
                                const HutImportOptions& options, const Progress& progress = {});
 
 // The same from an extract already read (tests, fuzzing).

@@ -23,13 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kHelp =
-    "Usage: pendlix-data osm-huts OSMFILE --stations FEED_OR_DATASET [--date YYYY-MM-DD]\n"
-    "                   [--dem DIR] [--max-difficulty T3] --out HUTDIR\n"
+    "Usage: pendlix-data osm-huts OSMFILE [OSMFILE...] --stations FEED_OR_DATASET\n"
+    "                   [--date YYYY-MM-DD] [--dem DIR] [--max-difficulty T3] --out HUTDIR\n"
     "\n"
     "Finds the huts (tourism=alpine_hut, wilderness_hut) of an OpenStreetMap file\n"
     "(.osm.pbf, .osm, .osm.gz, .osm.bz2) and the walks from them to the stations,\n"
     "and writes them as huts.csv and hut_edges.csv into HUTDIR, the form that\n"
-    "import-gtfs --huts reads: read or edit it before importing.\n"
+    "import-gtfs --huts reads: read or edit it before importing. Several files\n"
+    "(overlapping extracts of neighbouring countries) are read as one map: what\n"
+    "two of them share counts once, and walks cross from one into the other.\n"
     "\n"
     "  --stations    a GTFS feed (then --date chooses the day whose stations\n"
     "                count, as import-gtfs would join them), or a data set that\n"
@@ -88,7 +90,8 @@ int RunOsmHuts(int argc, char** argv) {
     return 0;
   }
   HutImportOptions options;
-  fs::path osmFile, out;
+  std::vector<fs::path> osmFiles;
+  fs::path out;
   std::vector<fs::path> stations;
   std::optional<gtfs::Day> date;
   try {
@@ -117,13 +120,11 @@ int RunOsmHuts(int argc, char** argv) {
         if (!date) throw std::invalid_argument("--date needs a date YYYY-MM-DD");
       } else if (arg.starts_with("-") && arg != "-") {
         throw std::invalid_argument("unknown option '" + std::string(arg) + "'");
-      } else if (osmFile.empty()) {
-        osmFile = fs::path(arg);
       } else {
-        throw std::invalid_argument("more than one OpenStreetMap file given");
+        osmFiles.emplace_back(arg);
       }
     }
-    if (osmFile.empty()) throw std::invalid_argument("no OpenStreetMap file given");
+    if (osmFiles.empty()) throw std::invalid_argument("no OpenStreetMap file given");
     if (stations.empty()) throw std::invalid_argument("--stations is required");
     if (out.empty()) throw std::invalid_argument("--out HUTDIR is required");
     if (stations.size() > 1 && std::any_of(stations.begin(), stations.end(), IsDataset)) {
@@ -156,7 +157,7 @@ int RunOsmHuts(int argc, char** argv) {
       d = std::move(result.data);
       stops = std::move(result.stationStops);
     }
-    const HutImportSummary sum = AttachOsmHuts(d, stops, osmFile, options, std::ref(progress));
+    const HutImportSummary sum = AttachOsmHuts(d, stops, osmFiles, options, std::ref(progress));
     progress.Finish();
     WriteHutFolder(d, folder.Temporary());
     folder.Commit();
