@@ -41,8 +41,8 @@ constexpr double kMaxJoinMetres = 1000;
 constexpr std::string_view kHelp =
     "Usage: pendlix-data import-gtfs FEED [FEED...] --date YYYY-MM-DD [--days N]\n"
     "                   [--bbox MINLAT,MINLON,MAXLAT,MAXLON] [--join-distance METRES]\n"
-    "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE... [--dem DIR]\n"
-    "                   [--max-difficulty T3]] (--out TEXTDIR | --out-binary FILE)...\n"
+    "                   [--no-joins] [--huts HUTDIR | --huts-osm OSMFILE [--huts-osm OSMFILE...]\n"
+    "                   [--dem DIR] [--max-difficulty T3]] (--out TEXTDIR | --out-binary FILE)...\n"
     "\n"
     "Builds a data set from GTFS feeds (each a .zip file or a folder) for the trips\n"
     "that run on the service days from --date on (--days, default 1). Each feed's\n"
