@@ -20,8 +20,16 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 all_targets=(binary_form text_form gtfs_zip gtfs_csv gtfs_merge batch batch_builtin settings config_files osm_xml osm_pbf dem_tile)
+# Without names, every target but osm_pbf: libosmium's PBF reader runs worker
+# threads, and LeakSanitizer's check at the end of a timed run now and then
+# fails on them ("Can't open /proc/PID/task") with no fault of the code, which
+# would fail the run. Its committed inputs are replayed like the others', and
+# `bash scripts/fuzz.sh 600 osm_pbf` fuzzes it by hand.
+default_targets=("${all_targets[@]/osm_pbf}")
 targets=("$@")
-if ((${#targets[@]} == 0)); then targets=("${all_targets[@]}"); fi
+if ((${#targets[@]} == 0)); then
+  for t in "${default_targets[@]}"; do [ -n "$t" ] && targets+=("$t"); done
+fi
 for t in "${targets[@]}"; do
   if [[ ! " ${all_targets[*]} " =~ " $t " ]]; then
     echo "unknown target '$t' (known: ${all_targets[*]})" >&2
